@@ -1,0 +1,68 @@
+# Build helpers shared by every subsystem folder.
+
+set(Q3_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+
+function(q3_target_defaults target)
+    target_compile_options(${target} PRIVATE ${Q3_WARNINGS})
+    target_compile_definitions(${target} PRIVATE
+        QT_NO_FOREACH QT_NO_URL_CAST_FROM_STRING)
+    if(Q3_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+            -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# q3_core_library(NAME DEPENDS lib...)
+# A QtCore-only library made of the *.cpp files of the calling folder.
+function(q3_core_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPENDS})
+        q3_target_defaults(${name})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE Qt6::Core ${ARG_DEPENDS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY Q3_CORE_LIBRARIES ${name})
+endfunction()
+
+# Widget sources are collected from every src/*/ui folder into one library,
+# so that the window, pages, dialogs and commands may call one another.
+function(q3_add_ui_sources)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+    set_property(GLOBAL APPEND PROPERTY Q3_UI_SOURCES ${sources})
+endfunction()
+
+# q3_add_tests(LIBS lib...)
+# One test program per tst_*.cpp file of the calling folder.
+function(q3_add_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" prefix "${rel}")
+    foreach(src ${tests})
+        get_filename_component(base ${src} NAME_WE)
+        set(target ${prefix}_${base})
+        add_executable(${target} ${src})
+        target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
+        target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+        target_compile_definitions(${target} PRIVATE
+            Q3_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+            Q3_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+            Q3_BUILD_DATA_DIR="${Q3_BUILD_DATA_DIR}")
+        q3_target_defaults(${target})
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        add_test(NAME ${prefix}/${base} COMMAND ${target})
+        set_tests_properties(${prefix}/${base} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA3_DATA_DIR=${Q3_BUILD_DATA_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            TIMEOUT 600)
+    endforeach()
+endfunction()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace q3 {
+
+// Per-user settings of application "QUENDRA3": an INI file with the sections
+// "Options" (document option defaults) and "Settings" (window placement, folders).
+// Values are text; Booleans are written "True"/"False", numbers as decimal text.
+namespace Settings {
+
+// The stored text of section/key, or nothing when the key is absent.
+std::optional<QString> read(const QString& section, const QString& key);
+void write(const QString& section, const QString& key, const QString& value);
+void write(const QString& section, const QString& key, int value);
+void write(const QString& section, const QString& key, bool value);
+// False when the settings file could not be written.
+bool sync();
+
+// Conversions of the stored texts, as the settings store has always read them:
+// a number from decimal text (a fraction rounds to the nearest, a half to even),
+// a flag from "True"/"False" in any letter case or from a number (0 is False).
+std::optional<int> toInt(const QString& text);
+std::optional<bool> toFlag(const QString& text);
+
+// Tests: keep the settings file in folder dir instead of the user's config folder.
+void setFolderForTests(const QString& dir);
+
+} // namespace Settings
+} // namespace q3

@@ -1,0 +1,98 @@
+#include "app/DocumentOptions.h"
+#include "platform/Settings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q3;
+
+class TestDocumentOptions : public QObject {
+    Q_OBJECT
+private:
+    static void store(const QString& key, const QString& value)
+    {
+        Settings::write(QStringLiteral("Options"), key, value);
+    }
+
+private Q_SLOTS:
+    void defaultsWithoutSection()
+    {
+        QTemporaryDir d;
+        Settings::setFolderForTests(d.path());
+        const DocumentOptions o = LoadOptionDefaults();
+        QCOMPARE(o.PaperStyle, 1);
+        QCOMPARE(o.OwnerCount, 1);
+        QCOMPARE(o.ConfirmFirst, false);
+        QCOMPARE(o.ConfirmLimit, false);
+        QCOMPARE(o.ConfirmPref, 1);
+        QCOMPARE(o.RoundLength, 3);
+        QCOMPARE(o.RoundArea, 0);
+        QCOMPARE(o.BuildCount, 1);
+        for (int n = 1; n <= 8; ++n) {
+            QCOMPARE(o.buildFloor(n), 4);
+            QCOMPARE(o.attachPerson(n), false);
+        }
+        QVERIFY(!o.BeforeProcess && !o.AfterProcess && !o.ChangeOutline && !o.AttachConfirm && !o.AttachOutline);
+    }
+
+    void storedValuesAreReadAndClamped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("owners in range") << "OwnerCount" << "5" << "OwnerCount" << 5;
+        QTest::newRow("owners 12 clamped") << "OwnerCount" << "12" << "OwnerCount" << 8;
+        QTest::newRow("owners 0 clamped") << "OwnerCount" << "0" << "OwnerCount" << 1;
+        QTest::newRow("pref 7 clamped") << "ConfirmPref" << "7" << "ConfirmPref" << 4;
+        QTest::newRow("buildings letters keep default") << "BuildCount" << "abc" << "BuildCount" << 1;
+        QTest::newRow("floor empty keeps default") << "BuildFloor3" << "" << "BuildFloor3" << 4;
+        QTest::newRow("floor 25 clamped") << "BuildFloor3" << "25" << "BuildFloor3" << 20;
+        QTest::newRow("floor 2.5 half to even") << "BuildFloor1" << "2.5" << "BuildFloor1" << 2;
+        QTest::newRow("flag letter case") << "ConfirmFirst" << "tRuE" << "ConfirmFirst" << 1;
+        QTest::newRow("flag number") << "ConfirmLimit" << "-1" << "ConfirmLimit" << 1;
+        QTest::newRow("attach empty is false") << "AttachPerson2" << "" << "AttachPerson2" << 0;
+        QTest::newRow("attach true") << "AttachPerson2" << "True" << "AttachPerson2" << 1;
+    }
+    void storedValuesAreReadAndClamped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, option);
+        QFETCH(int, expected);
+        QTemporaryDir d;
+        Settings::setFolderForTests(d.path());
+        store(key, text);
+        const DocumentOptions o = LoadOptionDefaults();
+        const QHash<QString, int> values{
+            {QStringLiteral("OwnerCount"), o.OwnerCount},      {QStringLiteral("ConfirmPref"), o.ConfirmPref},
+            {QStringLiteral("BuildCount"), o.BuildCount},      {QStringLiteral("BuildFloor1"), o.buildFloor(1)},
+            {QStringLiteral("BuildFloor3"), o.buildFloor(3)},  {QStringLiteral("ConfirmFirst"), o.ConfirmFirst},
+            {QStringLiteral("ConfirmLimit"), o.ConfirmLimit},  {QStringLiteral("AttachPerson2"), o.attachPerson(2)},
+        };
+        QCOMPARE(values.value(option, -999), expected);
+    }
+
+    void saveThenLoadRoundTrips()
+    {
+        QTemporaryDir d;
+        Settings::setFolderForTests(d.path());
+        DocumentOptions o;
+        o.PaperStyle = 2;
+        o.OwnerCount = 3;
+        o.ConfirmLimit = true;
+        o.ConfirmPref = 4;
+        o.RoundLength = 2;
+        o.RoundArea = 2;
+        o.BuildCount = 6;
+        o.setBuildFloor(6, 20);
+        o.setAttachPerson(5, true);
+        o.AttachOutline = true;
+        QVERIFY(SaveOptionDefaults(o));
+        QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("AttachPerson5")), QStringLiteral("True"));
+        QVERIFY(LoadOptionDefaults() == o);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentOptions)
+#include "tst_documentoptions.moc"

@@ -1,0 +1,88 @@
+#include "platform/Codec932.h"
+
+#include <QTest>
+
+using namespace q3;
+
+class TestCodec932 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << QStringLiteral("abc=\"1\"") << QByteArray("abc=\"1\"");
+        QTest::newRow("full-width minus") << QStringLiteral("－") << QByteArray("\x81\x7c");
+        QTest::newRow("wave dash") << QStringLiteral("～") << QByteArray("\x81\x60");
+        QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\x87\x40");
+        QTest::newRow("square metre") << QStringLiteral("㎡") << QByteArray("\x87\x75");
+        QTest::newRow("half-width kana") << QStringLiteral("ｱ") << QByteArray("\xb1");
+        QTest::newRow("kanji") << QStringLiteral("建築") << QByteArray("\x8c\x9a\x92\x7a");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QByteArray encoded;
+        QVERIFY(Cp932::encode(text, &encoded));
+        QCOMPARE(encoded, bytes);
+        QString decoded;
+        QVERIFY(Cp932::decode(bytes, &decoded));
+        QCOMPARE(decoded, text);
+    }
+
+    void invalidBytesFail_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("truncated lead byte") << QByteArray("ab\x82");
+        QTest::newRow("bad trail byte") << QByteArray("\x82\x0a");
+        QTest::newRow("undefined lead") << QByteArray("\xa0");
+    }
+    void invalidBytesFail()
+    {
+        QFETCH(QByteArray, bytes);
+        QString text;
+        QVERIFY(!Cp932::decode(bytes, &text));
+    }
+
+    void unencodableIsRefused()
+    {
+        QByteArray bytes;
+        QString bad;
+        QVERIFY(!Cp932::encode(QStringLiteral("a😀b"), &bytes, &bad));
+        QCOMPARE(bad, QStringLiteral("😀"));
+        // One-way mappings of the converter do not pass: they would not read back.
+        QVERIFY(!Cp932::canHold(QStringLiteral("〜")));
+        QVERIFY(!Cp932::canHold(QStringLiteral("é")));
+    }
+
+    void entryNormalisation_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("lookalikes") << QStringLiteral("〜−—‖¢£¬") << QStringLiteral("～－―∥￠￡￢");
+        QTest::newRow("line breaks") << QStringLiteral("a\r\nb\rc\nd") << QStringLiteral("a b c d");
+        QTest::newRow("plain") << QStringLiteral("東京都") << QStringLiteral("東京都");
+    }
+    void entryNormalisation()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QString result;
+        QVERIFY(Cp932::normalizeEntry(in, &result));
+        QCOMPARE(result, out);
+    }
+
+    void entryRefusesUnencodable()
+    {
+        QString result = QStringLiteral("unchanged");
+        QString bad;
+        QVERIFY(!Cp932::normalizeEntry(QStringLiteral("x\u20ACy"), &result, &bad));
+        QCOMPARE(bad, QStringLiteral("\u20AC"));
+        QCOMPARE(result, QStringLiteral("unchanged"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCodec932)
+#include "tst_codec932.moc"

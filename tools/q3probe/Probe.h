@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace q3::probe {
+
+// Output of q3probe is UTF-8 TSV; values escape backslash, tab, CR and LF.
+QString escape(const QString& value);
+QString tsv(const QStringList& cells);
+
+struct Command {
+    const char* name;
+    const char* usage;
+    // Returns the exit code. args excludes the program and command names.
+    int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);
+};
+
+// Registers a subcommand; use through Q3PROBE_COMMAND.
+struct Registrar {
+    explicit Registrar(const Command& command);
+};
+
+} // namespace q3::probe
+
+#define Q3PROBE_CAT2(a, b) a##b
+#define Q3PROBE_CAT(a, b) Q3PROBE_CAT2(a, b)
+#define Q3PROBE_COMMAND(name, usage, fn) \
+    static const q3::probe::Registrar Q3PROBE_CAT(q3probeRegistrar_, __LINE__)({name, usage, fn})
