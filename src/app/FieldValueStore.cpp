@@ -1,0 +1,110 @@
+#include "app/FieldValueStore.h"
+
+namespace q3 {
+
+FieldValue FieldValue::text(const QString& t)
+{
+    FieldValue v;
+    v.kind_ = Kind::Text;
+    v.text_ = t;
+    return v;
+}
+
+FieldValue FieldValue::number(qint64 n)
+{
+    FieldValue v;
+    v.kind_ = Kind::Number;
+    v.number_ = n;
+    return v;
+}
+
+FieldValue FieldValue::boolean(bool b)
+{
+    FieldValue v;
+    v.kind_ = Kind::Boolean;
+    v.number_ = b ? -1 : 0;
+    return v;
+}
+
+QString FieldValue::toText() const
+{
+    switch (kind_) {
+    case Kind::Empty:
+        return {};
+    case Kind::Text:
+        return text_;
+    case Kind::Number:
+    case Kind::Boolean:
+        return QString::number(number_);
+    }
+    return {};
+}
+
+bool FieldValue::operator==(const FieldValue& o) const
+{
+    const bool numeric = kind_ == Kind::Number || kind_ == Kind::Boolean;
+    const bool otherNumeric = o.kind_ == Kind::Number || o.kind_ == Kind::Boolean;
+    if (kind_ == Kind::Empty || o.kind_ == Kind::Empty) {
+        const FieldValue& other = kind_ == Kind::Empty ? o : *this;
+        switch (other.kind_) {
+        case Kind::Empty:
+            return true;
+        case Kind::Text:
+            return other.text_.isEmpty();
+        case Kind::Number:
+        case Kind::Boolean:
+            return other.number_ == 0;
+        }
+    }
+    if (numeric && otherNumeric)
+        return number_ == o.number_;
+    if (kind_ == Kind::Text && o.kind_ == Kind::Text)
+        return text_ == o.text_;
+    return false; // a number never equals a text
+}
+
+FieldValue FieldValueStore::value(const QString& id) const
+{
+    const auto it = index_.constFind(id);
+    if (it == index_.constEnd())
+        return {};
+    return entries_[static_cast<size_t>(*it)].value;
+}
+
+bool FieldValueStore::set(const QString& id, const FieldValue& value)
+{
+    const auto it = index_.constFind(id);
+    if (it == index_.constEnd()) {
+        index_.insert(id, static_cast<qsizetype>(entries_.size()));
+        entries_.push_back({id, value});
+        return true;
+    }
+    FieldValue& stored = entries_[static_cast<size_t>(*it)].value;
+    if (stored == value)
+        return false;
+    stored = value;
+    return true;
+}
+
+bool FieldValueStore::add(const QString& id, const FieldValue& value)
+{
+    if (index_.contains(id))
+        return false;
+    index_.insert(id, static_cast<qsizetype>(entries_.size()));
+    entries_.push_back({id, value});
+    return true;
+}
+
+void FieldValueStore::clear()
+{
+    entries_.clear();
+    index_.clear();
+}
+
+void FieldValueStore::reserve(qsizetype n)
+{
+    entries_.reserve(static_cast<size_t>(n));
+    index_.reserve(n);
+}
+
+} // namespace q3

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace q3 {
+
+// What the work-file reader asks of the earlier-version key map while it reads
+// a .QDW file. Tests of the reader pass a small double.
+class LegacyKeyMap {
+public:
+    virtual ~LegacyKeyMap() = default;
+
+    // The key table: old item key → current field id (keys compared exactly).
+    virtual bool Exists(const QString& key) const = 0;
+    // The field id of key; for an unknown key "" when emptyIfNotExists, else the key.
+    virtual QString Item(const QString& key, bool emptyIfNotExists) const = 0;
+
+    // The text table: the two old zone switches that become words of one field.
+    virtual bool ExistText(const QString& key) const = 0;
+    virtual QString ItemText(const QString& key) const = 0;
+
+    // The fire-resistance table: old fourth-face keys whose text also ticks a box.
+    virtual bool ExistCheck(const QString& key) const = 0;
+    virtual QString ItemCheck(const QString& key, const QString& text) const = 0;
+
+    // The copy list: the second field id that also receives the value of key, or "".
+    virtual QString CopyTarget(const QString& key) const = 0;
+};
+
+// The earlier-version importer with the full key map.
+class QDWImport : public LegacyKeyMap {
+public:
+    QDWImport();
+    ~QDWImport() override;
+
+    bool Exists(const QString& key) const override;
+    QString Item(const QString& key, bool emptyIfNotExists) const override;
+    bool ExistText(const QString& key) const override;
+    QString ItemText(const QString& key) const override;
+    bool ExistCheck(const QString& key) const override;
+    QString ItemCheck(const QString& key, const QString& text) const override;
+    QString CopyTarget(const QString& key) const override;
+
+    // Number of rows of the key table.
+    int size() const;
+
+private:
+    struct Tables;
+    const Tables* tables_;
+};
+
+} // namespace q3
