@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/DocumentOptions.h"
+#include "app/FieldValueStore.h"
+
+#include <QObject>
+
+namespace q3 {
+
+// The open document set: its options, the field-value store, the changed flag
+// and the work file's path. The main window owns one; fields reach it through
+// the main window's services.
+class DocumentSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentSet(QObject* parent = nullptr);
+
+    DocumentOptions& options() { return options_; }
+    const DocumentOptions& options() const { return options_; }
+
+    FieldValueStore& data() { return data_; }
+    const FieldValueStore& data() const { return data_; }
+
+    bool Dirty() const { return dirty_; }
+    void setDirty(bool dirty);
+
+    QString FilePath() const { return filePath_; }
+    void setFilePath(const QString& path);
+
+    // Stores the value under id; marks the set changed when the value is new or differs.
+    void SetDirtyFromName(const QString& id, const FieldValue& value);
+    // The stored value as text; "" when the id has none.
+    QString GetDirtyFromName(const QString& id) const;
+
+    // Replaces the whole set at once (a successful read, New).
+    void replace(FieldValueStore data, const DocumentOptions& options, const QString& filePath);
+
+    // "(無題)" or the title of field S000003, followed by "*" while changed.
+    QString rootText() const;
+    // "QUENDRA V3", or "QUENDRA V3 [path] " for a set with a file.
+    QString caption() const;
+
+Q_SIGNALS:
+    void dirtyChanged(bool dirty);
+    void rootTextChanged(const QString& text);
+    void filePathChanged(const QString& path);
+
+private:
+    void refreshRootText();
+
+    DocumentOptions options_;
+    FieldValueStore data_;
+    bool dirty_ = false;
+    QString filePath_;
+    QString lastRootText_;
+};
+
+} // namespace q3
