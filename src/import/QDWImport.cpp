@@ -1,15 +1,96 @@
 #include "import/QDWImport.h"
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QResource>
+
+// The tables live in a static library: their resource must be registered by hand.
+static void initKeyMapResource()
+{
+    Q_INIT_RESOURCE(keymap);
+}
 
 namespace q3 {
 
-// Placeholder tables; the key map data replaces them.
+namespace {
+
+// Calls row(columns) for every data line of a generated table: tab-separated
+// columns, lines ending in LF, lines beginning "#" being comments.
+template <typename Row> void forEachRow(const QString& path, Row row)
+{
+    const QResource resource(path);
+    const QByteArray bytes = resource.uncompressedData();
+    if (bytes.isEmpty())
+        qWarning("QDWImport: table %s is missing", qPrintable(path));
+    QByteArrayView rest(bytes);
+    QByteArrayView columns[4];
+    while (!rest.isEmpty()) {
+        qsizetype end = rest.indexOf('\n');
+        if (end < 0)
+            end = rest.size();
+        QByteArrayView line = rest.first(end);
+        rest = rest.sliced(end < rest.size() ? end + 1 : end);
+        if (line.isEmpty() || line.front() == '#')
+            continue;
+        int count = 0;
+        while (count < 4) {
+            const qsizetype tab = line.indexOf('\t');
+            columns[count++] = tab < 0 ? line : line.first(tab);
+            if (tab < 0)
+                break;
+            line = line.sliced(tab + 1);
+        }
+        row(columns, count);
+    }
+}
+
+QString ascii(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.data(), bytes.size());
+}
+
+QString utf8(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+} // namespace
+
 struct QDWImport::Tables {
+    // Old item key → field id.
     QHash<QString, QString> keys;
+    // The zone switches: old item key → the words their field receives.
+    QHash<QString, QString> texts;
+    // Old item key → the second field id that receives the value too.
+    QHash<QString, QString> copies;
+    // Fire-resistance keys: old item key → (old text → check-box field id).
+    QHash<QString, QHash<QString, QString>> checks;
 };
 
-QDWImport::QDWImport() : tables_(new Tables) {}
+QDWImport::QDWImport()
+    : tables_(nullptr)
+{
+    initKeyMapResource();
+    auto* t = new Tables;
+    t->keys.reserve(3500);
+    forEachRow(QStringLiteral(":/import/keymap.tsv"), [t](const QByteArrayView* c, int n) {
+        if (n >= 2)
+            t->keys.insert(ascii(c[0]), ascii(c[1]));
+    });
+    forEachRow(QStringLiteral(":/import/texts.tsv"), [t](const QByteArrayView* c, int n) {
+        if (n >= 2)
+            t->texts.insert(ascii(c[0]), utf8(c[1]));
+    });
+    forEachRow(QStringLiteral(":/import/copies.tsv"), [t](const QByteArrayView* c, int n) {
+        if (n >= 2)
+            t->copies.insert(ascii(c[0]), ascii(c[1]));
+    });
+    forEachRow(QStringLiteral(":/import/fireproof.tsv"), [t](const QByteArrayView* c, int n) {
+        if (n >= 3)
+            t->checks[ascii(c[0])].insert(utf8(c[1]), ascii(c[2]));
+    });
+    tables_ = t;
+}
 
 QDWImport::~QDWImport()
 {
@@ -29,34 +110,40 @@ QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
     return emptyIfNotExists ? QString() : key;
 }
 
-bool QDWImport::ExistText(const QString&) const
+bool QDWImport::ExistText(const QString& key) const
 {
-    return false;
+    return tables_->texts.contains(key);
 }
 
-QString QDWImport::ItemText(const QString&) const
+QString QDWImport::ItemText(const QString& key) const
 {
-    return {};
+    return tables_->texts.value(key);
 }
 
-bool QDWImport::ExistCheck(const QString&) const
+bool QDWImport::ExistCheck(const QString& key) const
 {
-    return false;
+    return tables_->checks.contains(key);
 }
 
-QString QDWImport::ItemCheck(const QString&, const QString&) const
+QString QDWImport::ItemCheck(const QString& key, const QString& text) const
 {
-    return {};
+    const auto it = tables_->checks.constFind(key);
+    return it == tables_->checks.constEnd() ? QString() : it->value(text);
 }
 
-QString QDWImport::CopyTarget(const QString&) const
+QString QDWImport::CopyTarget(const QString& key) const
 {
-    return {};
+    return tables_->copies.value(key);
 }
 
 int QDWImport::size() const
 {
     return static_cast<int>(tables_->keys.size());
+}
+
+QStringList QDWImport::keys() const
+{
+    return tables_->keys.keys();
 }
 
 } // namespace q3

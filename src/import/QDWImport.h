@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace q3 {
 
@@ -32,6 +33,8 @@ class QDWImport : public LegacyKeyMap {
 public:
     QDWImport();
     ~QDWImport() override;
+    QDWImport(const QDWImport&) = delete;
+    QDWImport& operator=(const QDWImport&) = delete;
 
     bool Exists(const QString& key) const override;
     QString Item(const QString& key, bool emptyIfNotExists) const override;
@@ -43,6 +46,8 @@ public:
 
     // Number of rows of the key table.
     int size() const;
+    // Every old item key of the key table, in no particular order.
+    QStringList keys() const;
 
 private:
     struct Tables;
