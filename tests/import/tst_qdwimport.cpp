@@ -63,6 +63,10 @@ private Q_SLOTS:
         QTest::newRow("B13") << QStringList{QStringLiteral("B13")} << 117;
         QTest::newRow("B14") << QStringList{QStringLiteral("B14")} << 321;
         QTest::newRow("B15") << QStringList{QStringLiteral("B15")} << 1215;
+        QTest::newRow("B31: notices and inspections") << QStringList{QStringLiteral("B3"), QStringLiteral("B4"),
+            QStringLiteral("B5"), QStringLiteral("B6"), QStringLiteral("B7"), QStringLiteral("B8")}
+                                                      << 578;
+        QTest::newRow("B91") << QStringList{QStringLiteral("B9")} << 1047;
         QTest::newRow("C, D, pictures, Z")
             << QStringList{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("PICTURE"), QStringLiteral("Z")}
             << 7;
@@ -76,6 +80,20 @@ private Q_SLOTS:
         QTest::newRow("B1442") << QStringList{QStringLiteral("B1442")} << 36;
         QTest::newRow("B15 building 2") << QStringList{QStringLiteral("B1502")} << 405;
         QTest::newRow("B15 building 3 floor 15") << QStringList{QStringLiteral("B150315")} << 27;
+        QTest::newRow("construction notice") << QStringList{QStringLiteral("B3")} << 250;
+        QTest::newRow("demolition, plan change") << QStringList{QStringLiteral("B4"), QStringLiteral("B5")} << 46;
+        QTest::newRow("interim inspection") << QStringList{QStringLiteral("B6")} << 154;
+        QTest::newRow("completion") << QStringList{QStringLiteral("B7"), QStringLiteral("B8")} << 128;
+        QTest::newRow("B32") << QStringList{QStringLiteral("B32")} << 100;
+        QTest::newRow("B3300") << QStringList{QStringLiteral("B3300")} << 37;
+        QTest::newRow("B3353") << QStringList{QStringLiteral("B3353")} << 37;
+        QTest::newRow("B630") << QStringList{QStringLiteral("B630")} << 47;
+        QTest::newRow("B64") << QStringList{QStringLiteral("B64")} << 56;
+        QTest::newRow("B730") << QStringList{QStringLiteral("B730")} << 21;
+        QTest::newRow("B91 first face") << QStringList{QStringLiteral("B91")} << 8;
+        QTest::newRow("B92") << QStringList{QStringLiteral("B92")} << 4;
+        QTest::newRow("B93") << QStringList{QStringLiteral("B93")} << 1035;
+        QTest::newRow("B9302") << QStringList{QStringLiteral("B9302")} << 345;
         QTest::newRow("D") << QStringList{QStringLiteral("D")} << 2;
         QTest::newRow("Z") << QStringList{QStringLiteral("Z")} << 2;
     }
@@ -92,7 +110,7 @@ private Q_SLOTS:
         // lost to a repeated key.
         const QList<QStringList> rows = tableRows(QStringLiteral("keymap.tsv"));
         QCOMPARE(rows.size(), qsizetype(map_->size()));
-        QCOMPARE(map_->size(), 1837);
+        QCOMPARE(map_->size(), 3462);
         QSet<QString> keys;
         for (const QStringList& row : rows) {
             QCOMPARE(row.size(), 3);
@@ -236,6 +254,91 @@ private Q_SLOTS:
         row("B150208070603", "S002008010025");
         row("B150115040100", "S002007017005");
         row("B150315090102", "S002009017028");
+        // Construction notice, with its two short keys.
+        row("B310000010102", "S004001002");
+        row("B310000020100", "S004001004");
+        row("B310000050202", "S004001017");
+        row("B310000060100", "S004001020");
+        row("B320000010213", "S004002019");
+        row("B32000001024", "S004002020");
+        row("B320000010215", "S004002021");
+        row("B320000050111", "S004002034");
+        row("B320000050114", "S004002036");
+        row("B320000061000", "S004002043");
+        row("B320000061101", "S004002047");
+        row("B320000061200", "S004002046");
+        row("B320000062301", "S004002076");
+        row("B320000063700", "S004002099");
+        row("B320000064000", "S004002100");
+        row("B330000012202", "S004003001005");
+        row("B330000016101", "S004003001028");
+        row("B33000001610", "S004003001029");
+        row("B335200016102", "S004003002029");
+        row("B335300016102", "S004003003029");
+        row("B335300018104", "S004003003039");
+        row("B340000010114", "S004006003");
+        row("B340000080100", "S004006020");
+        // Demolition notice and plan change.
+        row("B410000010103", "S005001003");
+        row("B410000010200", "S005001004");
+        row("B410000020400", "S005001008");
+        row("B420000020101", "S005002002");
+        row("B420000030124", "S005002010");
+        row("B420000080102", "S005002021");
+        row("B420000100100", "S005002024");
+        row("B510000030102", "S006001006");
+        row("B510000060100", "S006001012");
+        row("B510000070102", "S006001014");
+        // Interim inspection; B630 020101 against B730 020100.
+        row("B610000050105", "S007001009");
+        row("B630000020101", "S007006001");
+        row("B630000020208", "S007006002");
+        row("B630000091000", "S007006020");
+        row("B630000092403", "S007006033");
+        row("B636000012403", "S007007014");
+        row("B637000010000", "S007008001");
+        row("B637000020203", "S007008010");
+        row("B638000090200", "S007009018");
+        row("B640000050600", "S007010030");
+        row("B640000060100", "S007010037");
+        row("B640000090102", "S007010056");
+        row("B640000100100", "S007010031");
+        // Completion inspection and completion notice.
+        row("B710000050106", "S008001010");
+        row("B730000020100", "S008006001");
+        row("B730000091000", "S008006004");
+        row("B730000100200", "S008006019");
+        row("B730000110102", "S008006021");
+        row("B732000012403", "S008007014");
+        row("B738000010100", "S008008001");
+        row("B740000060100", "S008009037");
+        row("B740000100600", "S008009036");
+        row("B810000020103", "S009001004");
+        row("B830000090200", "S009006003");
+        row("B830000100102", "S009006005");
+        // Permit application: labels first, the annex from 016, 【ﾛ.用途別】 between.
+        row("B910000010101", "S010001001");
+        row("B910000020100", "S010001005");
+        row("B910000030103", "S010001008");
+        row("B920000140101", "S010005001");
+        row("B920000150102", "S010005004");
+        row("B930100020100", "S010006001");
+        row("B930100050110", "S010006002");
+        row("B930100050111", "S010006007");
+        row("B930100050545", "S010006106");
+        row("B930100050610", "S010007001");
+        row("B930100050611", "S010007016");
+        row("B930100051345", "S010007175");
+        row("B930100051410", "S010007009");
+        row("B930100051545", "S010007215");
+        row("B930100150111", "S010006107");
+        row("B930100150155", "S010006131");
+        row("B930100060101", "S010006132");
+        row("B930100070102", "S010006135");
+        row("B930200020100", "S010008001");
+        row("B930200050611", "S010009016");
+        row("B930300050110", "S010010002");
+        row("B930300051545", "S010011215");
     }
     void keysTranslate()
     {
@@ -274,6 +377,21 @@ private Q_SLOTS:
         row("B150101010100"); // fifth-face item 01
         row("B11000000010"); // a key cut short
         row("B1100000001000"); // and one too long
+        row("B320000010214"); // the long form of the short key
+        row("B330000016102"); // building 1 keeps the short key only
+        row("B320000050112"); // part 2 of a use category
+        row("B320000064100"); // item 06, building digit 4, another column
+        row("B335100012101"); // third face, sheet and building 51
+        row("B510000050300");
+        row("B630000020100"); // the class number has detail 01 here
+        row("B730000020101"); // and detail 00 there
+        row("B620000010100"); // forms 62, 72 and 82
+        row("B720000010100");
+        row("B820000010100");
+        row("B736000011000"); // other inspection steps with sheet digit 6
+        row("B737000011000"); // or 7
+        row("B930400020100"); // permit, building 4
+        row("B930100051610"); // and floor row 16
         row("");
     }
     void unknownKeysAreAbsent()

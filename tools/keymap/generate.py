@@ -275,6 +275,266 @@ def fill_b15(km):
 
 
 # ---------------------------------------------------------------------------
+# Construction notice, demolition notice and plan change
+
+def use_rows(item, first):
+    """The three use categories of a 主要用途 item: check box, use code and name
+    (parts 1, 3 and 4 of the detail; part 2 has no box)."""
+    rows = []
+    for cat in rng(1, 3):
+        for k, part in enumerate((1, 3, 4)):
+            rows.append(("%02d01%d%d" % (item, cat, part), None, first + 3 * (cat - 1) + k))
+    return rows
+
+
+B31_RUNS = [
+    ("010101", "010103", 1),
+    ("020100", None, 4),
+    ("040100", "040500", 5),
+    ("050100", None, 15),
+    ("050201", "050203", 16),
+    ("050300", None, 19),
+    ("060100", "060500", 20),
+]
+
+B32_RUNS = [
+    ("010101", "010106", 1),
+    ("010201", "010213", 7),
+    ("010215", None, 21),
+    ("010300", None, 22),
+    ("020201", "020205", 23),
+    ("030101", "030102", 28),
+    ("040101", "040104", 30),
+] + use_rows(5, 34) + [
+    ("064000", None, 100),
+]
+
+# Item 06 of the second face: "06" + building + column + detail; per column
+# the details and the first field of buildings 1, 2 and 3.
+B32_BUILDING_COLUMNS = [
+    (0, [0], (43, 44, 45)),
+    (1, rng(1, 7), (47, 55, 63)),
+    (2, [0], (46, 54, 62)),
+    (3, rng(1, 6), (70, 76, 82)),
+    (4, [0], (88, 89, 90)),
+    (5, [0], (91, 92, 93)),
+    (6, [0], (94, 95, 96)),
+    (7, [0], (97, 98, 99)),
+]
+
+# The two keys of twelve characters, kept as the earlier version wrote them.
+B32_SHORT_KEY = ("B32000001024", "S004002020")
+B33_SHORT_KEY = ("B33000001610", "S004003001029")
+
+B33_RUNS = [
+    ("012101", "012103", 2),
+    ("012202", "012203", 5),
+    ("013101", "013105", 7),
+    ("014101", "014103", 13),
+    ("015101", "015104", 16),
+    ("015201", "015204", 20),
+    ("015301", "015304", 24),
+    ("016101", "016104", 28),
+    ("017101", "017104", 32),
+    ("018101", "018104", 36),
+]
+
+B34_RUNS = use_rows(1, 1) + [
+    ("020101", "020102", 10),
+    ("030101", "030102", 12),
+    ("040100", None, 14),
+    ("050100", None, 15),
+    ("060101", "060103", 16),
+    ("070100", None, 19),
+    ("080100", None, 20),
+]
+
+B41_RUNS = [
+    ("010101", "010103", 1),
+    ("010200", None, 4),
+    ("020100", "020500", 5),
+]
+
+B42_RUNS = [("020101", "020103", 2)] + use_rows(3, 5) + [
+    ("040101", "040102", 14),
+    ("050101", "050102", 16),
+    ("060100", None, 18),
+    ("070100", None, 19),
+    ("080101", "080103", 20),
+    ("090100", None, 23),
+    ("100100", None, 24),
+]
+
+B51_RUNS = [
+    ("010100", None, 1),
+    ("020101", "020103", 2),
+    ("030101", "030102", 5),
+    ("040100", None, 7),
+    ("050100", None, 8),
+    ("050201", "050203", 9),
+    ("060100", None, 12),
+    ("070101", "070102", 13),
+]
+
+
+def add_sorted(km, key_prefix, target_prefix, family, runs, extra=(), drop=()):
+    """Adds the rows of the runs in ascending key order; codes in drop have no
+    row, extra rows are added as they are."""
+    rows = []
+    for first, last, start in runs:
+        for k, code in enumerate(run_codes(first, last)):
+            if code not in drop:
+                rows.append((key_prefix + code, target_prefix + f3(start + k)))
+    rows.extend(extra)
+    for key, target in sorted(rows):
+        km.add(key, target, family)
+
+
+def fill_construction(km):
+    add_sorted(km, "B310000", "S004001", "B31", B31_RUNS)
+    matrix = []
+    for col, details, firsts in B32_BUILDING_COLUMNS:
+        for b, first in zip(rng(1, 3), firsts):
+            for k, d in enumerate(details):
+                matrix.append(("06%d%d%02d" % (b, col, d), None, first + k))
+    add_sorted(km, "B320000", "S004002", "B32", B32_RUNS + matrix, [B32_SHORT_KEY])
+    for prefix, sheet, family in (("B330000", "001", "B3300"), ("B335200", "002", "B3352"),
+                                  ("B335300", "003", "B3353")):
+        if sheet == "001":
+            # Building 1 keeps 貸家 of 利用関係 under a short key instead of 016102.
+            add_sorted(km, prefix, "S004003" + sheet, family, B33_RUNS, [B33_SHORT_KEY], drop={"016102"})
+        else:
+            add_sorted(km, prefix, "S004003" + sheet, family, B33_RUNS)
+    add_sorted(km, "B340000", "S004006", "B34", B34_RUNS)
+    add_sorted(km, "B410000", "S005001", "B41", B41_RUNS)
+    add_sorted(km, "B420000", "S005002", "B42", B42_RUNS)
+    add_sorted(km, "B510000", "S006001", "B51", B51_RUNS)
+
+
+# ---------------------------------------------------------------------------
+# Interim and completion inspections, completion notice: fields count up from
+# 001 in the order the codes are listed.
+
+def inspections(item):
+    """Two columns of inspections: sub-item 10 × column + part; parts 0 to 3
+    one field each, part 4 the date."""
+    runs = []
+    for col in (1, 2):
+        runs.append(("%02d%02d00" % (item, 10 * col), "%02d%02d00" % (item, 10 * col + 3)))
+        runs.append(("%02d%02d01" % (item, 10 * col + 4), "%02d%02d03" % (item, 10 * col + 4)))
+    return runs
+
+
+def later_inspections(item):
+    runs = []
+    for col in (1, 2):
+        runs.append(("%02d%02d00" % (item, 10 * col), "%02d%02d00" % (item, 10 * col + 1)))
+        runs.append(("%02d%02d01" % (item, 10 * col + 2), "%02d%02d03" % (item, 10 * col + 2)))
+    return runs
+
+
+FIRST_FACE = [("010100", None), ("020101", "020103")]
+
+MINOR_CHANGES = [("%02d0100" % n, "%02d0200" % n) for n in rng(1, 9)]
+
+# The fourth face lists the old items in the page's order: old item 10 is the
+# page's item 6.
+CHECK_FACE = [("%02d0100" % i, "%02d0600" % i) for i in (1, 2, 3, 4, 5, 10, 6, 7, 8)] + [("090101", "090102")]
+
+B61_RUNS = FIRST_FACE + [("050101", "050105")]
+B630_RUNS = [
+    ("020101", None),
+    ("020208", None),
+    ("020300", None),
+    ("030100", None),
+    ("040101", "040103"),
+    ("050100", None),
+    ("060101", "060103"),
+    ("070101", "070103"),
+    ("080100", None),
+    ("080201", "080203"),
+    ("080300", None),
+] + inspections(9) + later_inspections(10) + [("110100", "110200"), ("120101", "120102")]
+B637_RUNS = [("010000", "010100"), ("010201", "010203"), ("020000", "020100"), ("020201", "020203")]
+
+B71_RUNS = FIRST_FACE + [("050101", "050106")]
+B730_RUNS = [("020100", None), ("020208", None), ("020300", None)] + inspections(9) + [
+    ("100100", "100200"), ("110101", "110102")]
+
+B83_RUNS = [("020100", None), ("090100", "090200"), ("100101", "100102")]
+
+INSPECTION_FAMILIES = [
+    ("B610000", "S007001", "B61", B61_RUNS),
+    ("B630000", "S007006", "B630", B630_RUNS),
+    ("B636000", "S007007", "B636", inspections(1)),
+    ("B637000", "S007008", "B637", B637_RUNS),
+    ("B638000", "S007009", "B638", MINOR_CHANGES),
+    ("B640000", "S007010", "B64", CHECK_FACE),
+    ("B710000", "S008001", "B71", B71_RUNS),
+    ("B730000", "S008006", "B730", B730_RUNS),
+    ("B732000", "S008007", "B732", inspections(1)),
+    ("B738000", "S008008", "B738", MINOR_CHANGES),
+    ("B740000", "S008009", "B74", CHECK_FACE),
+    ("B810000", "S009001", "B81", FIRST_FACE),
+    ("B830000", "S009006", "B83", B83_RUNS),
+]
+
+
+def fill_inspections(km):
+    for key_prefix, target_prefix, family, runs in INSPECTION_FAMILIES:
+        n = 1
+        for first, last in runs:
+            for code in run_codes(first, last):
+                km.add(key_prefix + code, target_prefix + f3(n), family)
+                n += 1
+
+
+def fill_b31(km):
+    fill_construction(km)
+    fill_inspections(km)
+
+
+# ---------------------------------------------------------------------------
+# Permit application
+
+B91_RUNS = [("010101", "010104", 1), ("020100", None, 5), ("030101", "030103", 6)]
+B92_RUNS = [("140101", "140102", 1), ("150101", "150102", 3)]
+
+
+def b93_rows(b):
+    """Third face (sheet 004 + 2b) and its floor-area annex (sheet 005 + 2b):
+    floor rows 1 to 5 on the face, 6 to 15 on the annex; labels first."""
+    face, annex = "S010" + f3(4 + 2 * b), "S010" + f3(5 + 2 * b)
+    rows = [("020100", face + "001")]
+    for r in rng(1, 15):
+        if r <= 5:
+            rows.append(("05%02d10" % r, face + f3(1 + r)))
+        else:
+            rows.append(("05%02d10" % r, annex + f3(r - 5)))
+        for x in rng(1, 4):
+            for y in rng(1, 5):
+                if r <= 5:
+                    field = face + f3(7 + 20 * (r - 1) + 5 * (x - 1) + (y - 1))
+                else:
+                    field = annex + f3(16 + 20 * (r - 6) + 5 * (x - 1) + (y - 1))
+                rows.append(("05%02d%d%d" % (r, x, y), field))
+    rows += [("060101", face + "132"), ("060102", face + "133"), ("070101", face + "134"), ("070102", face + "135")]
+    for x in rng(1, 5):
+        for y in rng(1, 5):
+            rows.append(("1501%d%d" % (x, y), face + f3(107 + 5 * (x - 1) + (y - 1))))
+    return rows
+
+
+def fill_b91(km):
+    add_runs(km, "B910000", "S010001", "B91", B91_RUNS)
+    add_runs(km, "B920000", "S010005", "B92", B92_RUNS)
+    for b in rng(1, 3):
+        family = "B930%d" % b
+        for code, target in b93_rows(b):
+            km.add(family + "00" + code, target, family)
+
+
+# ---------------------------------------------------------------------------
 # The tables beside the key table
 
 FIREPROOF_TEXTS = [
@@ -304,7 +564,7 @@ def copy_rows():
     return rows
 
 
-FILLERS = [fill_a, fill_b11, fill_b12, fill_b13, fill_b14, fill_b15, fill_c]
+FILLERS = [fill_a, fill_b11, fill_b12, fill_b13, fill_b14, fill_b15, fill_b31, fill_b91, fill_c]
 
 
 def build():
