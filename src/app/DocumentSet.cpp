@@ -1,8 +1,14 @@
 #include "app/DocumentSet.h"
 
+#include "platform/Codec932.h"
+
 namespace q3 {
 
-DocumentSet::DocumentSet(QObject* parent) : QObject(parent), lastRootText_(rootText()) {}
+DocumentSet::DocumentSet(QObject* parent)
+    : QObject(parent)
+    , lastRootText_(rootText())
+{
+}
 
 void DocumentSet::setDirty(bool dirty)
 {
@@ -19,16 +25,26 @@ void DocumentSet::setFilePath(const QString& path)
     Q_EMIT filePathChanged(filePath_);
 }
 
-void DocumentSet::SetDirtyFromName(const QString& id, const FieldValue& value)
+bool DocumentSet::SetDirtyFromName(const QString& id, const FieldValue& value)
 {
     if (id.isEmpty())
-        return;
-    if (data_.set(id, value) && !dirty_) {
+        return false;
+    bool changed = false;
+    if (value.kind() == FieldValue::Kind::Text) {
+        QString text;
+        if (!Cp932::normalizeEntry(value.textValue(), &text))
+            return false;
+        changed = data_.set(id, FieldValue::text(text));
+    } else {
+        changed = data_.set(id, value);
+    }
+    if (changed && !dirty_) {
         dirty_ = true;
         Q_EMIT dirtyChanged(true);
     }
     if (dirty_)
         refreshRootText();
+    return true;
 }
 
 QString DocumentSet::GetDirtyFromName(const QString& id) const

@@ -27,8 +27,12 @@ public:
     QString FilePath() const { return filePath_; }
     void setFilePath(const QString& path);
 
-    // Stores the value under id; marks the set changed when the value is new or differs.
-    void SetDirtyFromName(const QString& id, const FieldValue& value);
+    // Stores the value under id; marks the set changed when the value is new or
+    // differs. A text enters the store as Cp932::normalizeEntry makes it (look-alikes
+    // mapped, line breaks turned into spaces); a text holding a character that code
+    // page 932 cannot hold is refused: nothing changes and false is returned. The
+    // field wrappers filter such characters at typing; this is the last guard.
+    bool SetDirtyFromName(const QString& id, const FieldValue& value);
     // The stored value as text; "" when the id has none.
     QString GetDirtyFromName(const QString& id) const;
 

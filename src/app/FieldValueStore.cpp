@@ -34,8 +34,9 @@ QString FieldValue::toText() const
     case Kind::Text:
         return text_;
     case Kind::Number:
-    case Kind::Boolean:
         return QString::number(number_);
+    case Kind::Boolean:
+        return number_ != 0 ? QStringLiteral("True") : QStringLiteral("False");
     }
     return {};
 }

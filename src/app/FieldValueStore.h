@@ -21,9 +21,12 @@ public:
     Kind kind() const { return kind_; }
     bool isEmpty() const { return kind_ == Kind::Empty; }
 
-    // The value as text: a text unchanged, a number in decimal, a Boolean as its
-    // number (-1 True, 0 False), empty as the empty text.
+    // The value as text: a text unchanged, a number in decimal digits, a Boolean
+    // as "True" or "False", empty as the empty text.
     QString toText() const;
+
+    // The text of a text value; "" for the other kinds.
+    const QString& textValue() const { return text_; }
 
     // Texts equal only character for character; numbers and Booleans by numeric
     // value; a number never equals a text; empty equals "" and 0.

@@ -1,0 +1,389 @@
+#include "app/WorkFile.h"
+
+#include "app/DocumentSet.h"
+#include "fields/FieldNames.h"
+#include "fields/Rounding.h"
+#include "import/QDWImport.h"
+#include "platform/Codec932.h"
+#include "platform/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace q3 {
+namespace WorkFile {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool fail(QString* detail, const QString& why)
+{
+    if (detail)
+        *detail = why;
+    return false;
+}
+
+// A header value as a 16-bit whole number: read as a decimal number, halves
+// rounded to the even neighbour.
+bool toWhole(const QString& value, int* n)
+{
+    const auto v = NumberFromText(value);
+    if (!v)
+        return false;
+    const double r = std::nearbyint(*v);
+    if (r < -32768 || r > 32767)
+        return false;
+    *n = static_cast<int>(r);
+    return true;
+}
+
+// The building number 1..8 of keys such as "_FLOOR3"; 0 for any other key.
+int buildingOf(QStringView key, QStringView stem)
+{
+    if (key.size() != stem.size() + 1 || !key.startsWith(stem))
+        return 0;
+    const char16_t c = key.back().unicode();
+    return c >= u'1' && c <= u'8' ? c - u'0' : 0;
+}
+
+bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QString* detail)
+{
+    auto whole = [&](int* n) {
+        if (toWhole(value, n))
+            return true;
+        return fail(detail, QStringLiteral("%1: \"%2\" is no 16-bit whole number").arg(key, value));
+    };
+    const bool one = value == QLatin1String("1");
+    int n = 0;
+    if (key == u"_DOCUMENT") {
+        if (!whole(&n))
+            return false;
+        o->PaperStyle = n == 1 ? 2 : 1;
+    } else if (key == u"_FORMAT") {
+        if (!whole(&n))
+            return false;
+        o->ConfirmLimit = n >= 1 && n <= 4;
+    } else if (key == u"_OWNER") {
+        if (!whole(&n))
+            return false;
+        o->OwnerCount = n >= 1 && n <= DocumentOptions::MaxOwners ? n : 1;
+    } else if (key == u"_BUILD") {
+        if (!whole(&n))
+            return false;
+        o->BuildCount = n >= 1 && n <= DocumentOptions::MaxBuildings ? n : 1;
+    } else if (const int b = buildingOf(key, u"_FLOOR")) {
+        if (!whole(&n))
+            return false;
+        o->setBuildFloor(b, n >= 1 && n <= DocumentOptions::MaxFloors ? n : DocumentOptions::MaxFloors);
+    } else if (key == u"_DECIMAL") {
+        o->RoundLength = value == QLatin1String("#0.000") ? 3 : 2;
+    } else if (key == u"_DECIMALAREA") {
+        if (!whole(&n))
+            return false;
+        o->RoundArea = n;
+    } else if (const int m = buildingOf(key, u"_MEMBER")) {
+        o->setAttachPerson(m, one);
+    } else if (key == u"_KENSA1") {
+        o->BeforeProcess = one;
+    } else if (key == u"_KENSA1_2") {
+        o->AfterProcess = one;
+    } else if (key == u"_HENKOU1") {
+        o->ChangeOutline = one;
+    } else if (key == u"_KENSA2") {
+        o->AttachConfirm = one;
+    } else if (key == u"_HENKOU2") {
+        o->AttachOutline = one;
+    } else if (key == u"_OP_FORMAT") {
+        if (!whole(&n))
+            return false;
+        if (n < 1 || n > 4)
+            return fail(detail, QStringLiteral("_OP_FORMAT: %1 is not 1..4").arg(n));
+        o->ConfirmPref = n;
+    } else if (key == u"_OP_SUMMARY") {
+        o->ConfirmFirst = one;
+    }
+    // Other keys beginning "_" are passed over.
+    return true;
+}
+
+bool addField(FieldValueStore* data, const QString& id, const QString& value, QString* detail)
+{
+    if (data->add(id, FieldValue::text(value)))
+        return true;
+    return fail(detail, QStringLiteral("field %1 stands twice").arg(id));
+}
+
+// One field line of an earlier-version file, old key k and value v.
+bool translate(const LegacyKeyMap& map, const QString& k, const QString& v, FieldValueStore* data, QString* detail)
+{
+    if (!map.Exists(k))
+        return true; // unknown keys are dropped
+    if (map.ExistText(k)) {
+        // An old zone switch: when set, its words join the one field both feed.
+        if (v != QLatin1String("1"))
+            return true;
+        const QString id = map.Item(k, false);
+        const QString words = map.ItemText(k);
+        if (data->contains(id))
+            data->set(id, FieldValue::text(data->value(id).toText() + QStringLiteral("、") + words));
+        else
+            data->add(id, FieldValue::text(words));
+        return true;
+    }
+    if (!addField(data, map.Item(k, false), v, detail))
+        return false;
+    const QString copy = map.CopyTarget(k);
+    if (!copy.isEmpty() && !addField(data, copy, v, detail))
+        return false;
+    if (map.ExistCheck(k)) {
+        const QString box = map.ItemCheck(k, v);
+        if (!box.isEmpty() && !addField(data, box, QStringLiteral("1"), detail))
+            return false;
+    }
+    return true;
+}
+
+// The longest run of bytes without a CR; the decoded line is no longer.
+qint64 longestLine(const QByteArray& bytes)
+{
+    qint64 longest = 0;
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p));
+        const char* stop = cr ? static_cast<const char*>(cr) : end;
+        longest = qMax<qint64>(longest, stop - p);
+        p = stop + 1;
+    }
+    return longest;
+}
+
+bool readBytes(const QString& path, QByteArray* bytes, QString* detail)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(detail, QStringLiteral("%1: no such file").arg(path));
+    if (!info.isFile())
+        return fail(detail, QStringLiteral("%1: not a regular file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(detail, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (file.size() > MaxFileBytes)
+        return fail(detail, QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MaxFileBytes));
+    *bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(detail, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (bytes->size() > MaxFileBytes)
+        return fail(detail, QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MaxFileBytes));
+    return true;
+}
+
+} // namespace
+
+QString readErrorMessage()
+{
+    return QStringLiteral("ファイルの読込中にエラーが発生しました。");
+}
+
+QString writeErrorMessage()
+{
+    return QStringLiteral("ファイルの保存中にエラーが発生しました。");
+}
+
+QString quote(const QString& value)
+{
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString unquote(QStringView value)
+{
+    if (value.size() > 1 && value.front() == u'"' && value.back() == u'"') {
+        const QStringView inner = value.mid(1, value.size() - 2);
+        if (!inner.contains(u'"'))
+            return inner.toString();
+        QString out;
+        out.reserve(inner.size());
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            out += inner[i];
+            if (inner[i] == u'"' && i + 1 < inner.size() && inner[i + 1] == u'"')
+                ++i;
+        }
+        return out;
+    }
+    return value.toString();
+}
+
+bool parse(
+    const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
+{
+    if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
+        return fail(detail, QStringLiteral("a NUL byte: not a text file"));
+    if (longestLine(bytes) > MaxLineBytes)
+        return fail(detail, QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes));
+    QString text;
+    if (!Cp932::decode(bytes, &text))
+        return fail(detail, QStringLiteral("bytes that are no code page 932 text"));
+
+    Contents result{start, {}};
+    result.data.reserve(text.size() / 24);
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf(u'\r', pos);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.mid(pos, end - pos);
+        pos = end + 1;
+        if (pos < all.size() && all[pos] == u'\n')
+            ++pos;
+
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue; // also the empty line
+        const QStringView key = line.left(eq);
+        QString value = unquote(line.mid(eq + 1));
+        if (key.startsWith(u'_')) {
+            if (!applyHeader(key, value, &result.options, detail))
+                return false;
+            continue;
+        }
+        // A lone LF belongs to the line; in the store it is a space, like every
+        // line break that enters it.
+        value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const bool ok = keyMap ? translate(*keyMap, key.toString(), value, &result.data, detail)
+                               : addField(&result.data, key.toString(), value, detail);
+        if (!ok)
+            return false;
+    }
+    *out = std::move(result);
+    return true;
+}
+
+bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)
+{
+    QString text;
+    text.reserve(data.size() * 32 + 512);
+    auto header = [&](const QString& key, const QString& value) {
+        text += QLatin1Char('_');
+        text += key;
+        text += QLatin1Char('=');
+        text += value;
+        text += kCrLf;
+    };
+    auto number = [](int n) { return QString::number(n); };
+    auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    const int buildings = qBound(0, o.BuildCount, DocumentOptions::MaxBuildings);
+
+    header(QStringLiteral("DOCUMENT"), number(o.PaperStyle - 1));
+    header(QStringLiteral("FORMAT"), number(o.ConfirmLimit ? o.ConfirmPref : o.ConfirmFirst ? 5 : 0));
+    header(QStringLiteral("OWNER"), number(o.OwnerCount));
+    header(QStringLiteral("BUILD"), number(o.BuildCount));
+    for (int b = 1; b <= buildings; ++b)
+        header(QStringLiteral("FLOOR%1").arg(b), number(o.buildFloor(b)));
+    header(QStringLiteral("DECIMAL"), o.RoundLength == 2 ? QStringLiteral("#0.00") : QStringLiteral("#0.000"));
+    header(QStringLiteral("DECIMALAREA"), number(o.RoundArea));
+    for (int b = 2; b <= buildings; ++b)
+        header(QStringLiteral("MEMBER%1").arg(b), flag(o.attachPerson(b)));
+    header(QStringLiteral("KENSA1"), flag(o.BeforeProcess));
+    header(QStringLiteral("KENSA1_2"), flag(o.AfterProcess));
+    header(QStringLiteral("HENKOU1"), flag(o.ChangeOutline));
+    header(QStringLiteral("KENSA2"), flag(o.AttachConfirm));
+    header(QStringLiteral("HENKOU2"), flag(o.AttachOutline));
+    header(QStringLiteral("OP_FORMAT"), number(o.ConfirmPref));
+    header(QStringLiteral("OP_SUMMARY"), flag(o.ConfirmFirst));
+
+    for (const auto& entry : data.entries()) {
+        const QString& id = entry.id;
+        if (id.startsWith(QLatin1String("cmd")))
+            continue;
+        if (id.startsWith(QLatin1Char('_')) || id.contains(QLatin1Char('=')) || id.contains(QLatin1Char('\r')))
+            return fail(detail, QStringLiteral("field id \"%1\" cannot be written").arg(id));
+        const QString value = entry.value.toText();
+        if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+            return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
+        text += id;
+        text += QLatin1Char('=');
+        text += quote(value);
+        text += kCrLf;
+    }
+
+    QString bad;
+    if (!Cp932::encode(text, out, &bad)) {
+        for (const auto& entry : data.entries()) {
+            if (!Cp932::canHold(entry.id) || !Cp932::canHold(entry.value.toText()))
+                return fail(detail,
+                    QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(entry.id, bad));
+        }
+        return fail(detail, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+    }
+    return true;
+}
+
+} // namespace WorkFile
+
+namespace {
+
+WorkFileResult failure(const QString& message, const QString& detail)
+{
+    return {false, message, detail};
+}
+
+} // namespace
+
+WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
+{
+    QByteArray bytes;
+    QString detail;
+    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail))
+        return failure(WorkFile::writeErrorMessage(), detail);
+    if (!SafeFile::write(fileName, bytes, &detail))
+        return failure(WorkFile::writeErrorMessage(), detail);
+    set.setFilePath(fileName);
+    set.setDirty(false);
+    return {};
+}
+
+WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap)
+{
+    if (fileName.isEmpty()) {
+        set.replace(FieldValueStore(), set.options(), QString());
+        return {};
+    }
+    QString path = fileName;
+    if (path.size() > 1 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+
+    // The importer lives for this one read.
+    std::unique_ptr<QDWImport> importer;
+    const LegacyKeyMap* map = nullptr;
+    if (GetUpperExtension(path) == QLatin1String("QDW")) {
+        if (!keyMap) {
+            importer = std::make_unique<QDWImport>();
+            keyMap = importer.get();
+        }
+        map = keyMap;
+    }
+
+    QByteArray bytes;
+    QString detail;
+    WorkFile::Contents contents;
+    if (!WorkFile::readBytes(path, &bytes, &detail) || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
+        return failure(WorkFile::readErrorMessage(), detail);
+    set.replace(std::move(contents.data), contents.options, path);
+    return {};
+}
+
+} // namespace q3

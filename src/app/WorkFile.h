@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/DocumentOptions.h"
+#include "app/FieldValueStore.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace q3 {
+
+class DocumentSet;
+class LegacyKeyMap;
+
+// A work file: code page 932, CR LF line ends, option header lines "_KEY=value"
+// first, then one field line id="value" per stored field, quotes inside a value
+// doubled. Lines end at CR LF or a lone CR; a lone LF belongs to the line.
+namespace WorkFile {
+
+// Files and lines beyond these sizes are refused as no work file (a full set of
+// fields is well under 1 MB, the longest field value a few hundred characters).
+inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+inline constexpr qint64 MaxLineBytes = 1024 * 1024;
+
+// The user's messages of a failed read and a failed write.
+QString readErrorMessage();
+QString writeErrorMessage();
+
+struct Contents {
+    DocumentOptions options;
+    FieldValueStore data;
+};
+
+// Parses the bytes of a work file, applying its header lines over start. With a
+// key map the field lines are translated as those of an earlier-version file.
+// False, with *detail saying why, for a file that is not a readable work file:
+// bytes that are no code page 932 text, a NUL byte, an over-long line, a header
+// number that does not read or is out of range, a field id added twice.
+bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
+    QString* detail = nullptr);
+
+// The bytes of a work file holding options and data; ids beginning "cmd" are
+// left out. False, with *detail, when an entry cannot be written so that it reads
+// back as it is: a character that code page 932 cannot hold, a line break in a
+// value, or an id that holds "=" or CR or begins with "_".
+bool format(const DocumentOptions& options, const FieldValueStore& data, QByteArray* out, QString* detail = nullptr);
+
+// A field value as written: between double quotes, each quote inside doubled.
+QString quote(const QString& value);
+// A value as read: a value of two or more characters that begins and ends with a
+// double quote loses those two and each doubled quote inside becomes one; any
+// other value is taken unchanged.
+QString unquote(QStringView value);
+
+} // namespace WorkFile
+
+struct WorkFileResult {
+    bool ok = true;
+    QString message; // the user's message on failure
+    QString detail; // why, for logs and tools
+
+    explicit operator bool() const { return ok; }
+};
+
+// Writes the set to fileName through SafeFile: on success FilePath becomes
+// fileName and the set is no longer changed; on failure the file keeps its old
+// contents and the set stays as it was.
+WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName);
+
+// With the empty text, starts a new empty set (options kept). Otherwise reads the
+// work file fileName (one pair of surrounding double quotes removed); a file whose
+// extension is QDW is read as an earlier-version file through keyMap, or through
+// a QDWImport created for this read when keyMap is null. Options and store are
+// replaced together, and only on success: a failed read changes nothing.
+WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap = nullptr);
+
+} // namespace q3

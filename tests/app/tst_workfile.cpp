@@ -1,0 +1,606 @@
+#include "app/DocumentSet.h"
+#include "app/WorkFile.h"
+#include "import/QDWImport.h"
+#include "platform/Codec932.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace q3;
+
+namespace {
+
+const QString kData = QStringLiteral(Q3_TEST_DATA_DIR "/workfile/");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray cp932(const QString& text)
+{
+    QByteArray bytes;
+    if (!Cp932::encode(text, &bytes))
+        qFatal("test text not in code page 932");
+    return bytes;
+}
+
+QStringList fields(const FieldValueStore& data)
+{
+    QStringList out;
+    for (const auto& e : data.entries())
+        out << e.id + QLatin1Char('=') + e.value.toText();
+    return out;
+}
+
+// An option by its name, as a number (flags 0/1).
+int option(const DocumentOptions& o, const QString& name)
+{
+    const QHash<QString, int> scalar{{"PaperStyle", o.PaperStyle}, {"OwnerCount", o.OwnerCount},
+        {"ConfirmFirst", o.ConfirmFirst}, {"ConfirmLimit", o.ConfirmLimit}, {"ConfirmPref", o.ConfirmPref},
+        {"RoundLength", o.RoundLength}, {"RoundArea", o.RoundArea}, {"BuildCount", o.BuildCount},
+        {"BeforeProcess", o.BeforeProcess}, {"AfterProcess", o.AfterProcess}, {"ChangeOutline", o.ChangeOutline},
+        {"AttachConfirm", o.AttachConfirm}, {"AttachOutline", o.AttachOutline}};
+    if (scalar.contains(name))
+        return scalar.value(name);
+    const int n = name.right(1).toInt();
+    if (name.startsWith(QLatin1String("BuildFloor")))
+        return o.buildFloor(n);
+    if (name.startsWith(QLatin1String("AttachPerson")))
+        return o.attachPerson(n);
+    qFatal("unknown option");
+}
+
+// An earlier-version key map with a couple of rows of each table.
+class KeyMapDouble : public LegacyKeyMap {
+public:
+    QHash<QString, QString> keys{{"B110000000100", "S000003"}, {"B120000020101", "S003001001"},
+        {"B110000000304", "S002001004"}, {"B130000050200", "S002006011"}, {"B130000050300", "S002006011"},
+        {"B140100050100", "S004001050"}, {"B190000000001", "S000034"}};
+    QHash<QString, QString> copies{{"B120000020101", "S001001"}, {"B110000000304", "S000034"}};
+
+    bool Exists(const QString& key) const override { return keys.contains(key); }
+    QString Item(const QString& key, bool emptyIfNotExists) const override
+    {
+        return keys.value(key, emptyIfNotExists ? QString() : key);
+    }
+    bool ExistText(const QString& key) const override
+    {
+        return key == QLatin1String("B130000050200") || key == QLatin1String("B130000050300");
+    }
+    QString ItemText(const QString& key) const override
+    {
+        if (key == QLatin1String("B130000050200"))
+            return QStringLiteral("法第22条区域");
+        if (key == QLatin1String("B130000050300"))
+            return QStringLiteral("法第52条第7項適用区域");
+        return {};
+    }
+    bool ExistCheck(const QString& key) const override { return key == QLatin1String("B140100050100"); }
+    QString ItemCheck(const QString& key, const QString& text) const override
+    {
+        if (key == QLatin1String("B140100050100") && text == QStringLiteral("耐火建築物"))
+            return QStringLiteral("SO002007001001");
+        return {};
+    }
+    QString CopyTarget(const QString& key) const override { return copies.value(key); }
+};
+
+// What a failed read or write must leave as it was.
+struct Snapshot {
+    QStringList fields;
+    DocumentOptions options;
+    QString filePath;
+    bool dirty;
+    QString rootText;
+
+    explicit Snapshot(const DocumentSet& s)
+        : fields(::fields(s.data()))
+        , options(s.options())
+        , filePath(s.FilePath())
+        , dirty(s.Dirty())
+        , rootText(s.rootText())
+    {
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+// A set with some work in it, as a user leaves it before opening another file.
+void fillWork(DocumentSet& set)
+{
+    set.options().OwnerCount = 2;
+    set.options().RoundArea = 1;
+    set.setFilePath(QStringLiteral("/work/before.Q3W"));
+    set.SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
+    set.SetDirtyFromName(QStringLiteral("S002006011"), FieldValue::number(1));
+}
+
+} // namespace
+
+class TestWorkFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        writeRaw(path, bytes);
+        return path;
+    }
+
+private Q_SLOTS:
+    void cleanup() { SafeFile::setDeviceWrapperForTests({}); }
+
+    void fieldValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quoted") << "S000005=\"abc\""
+                                << "S000005"
+                                << "abc";
+        QTest::newRow("two quotes: empty") << "S000005=\"\""
+                                           << "S000005"
+                                           << "";
+        QTest::newRow("lone quote") << "S000005=\""
+                                    << "S000005"
+                                    << "\"";
+        QTest::newRow("four quotes: one") << "S000005=\"\"\"\""
+                                          << "S000005"
+                                          << "\"";
+        QTest::newRow("doubled inside") << "S000005=\"a\"\"b\"\"\""
+                                        << "S000005"
+                                        << "a\"b\"";
+        QTest::newRow("three quotes") << "S000005=\"\"\""
+                                      << "S000005"
+                                      << "\"";
+        QTest::newRow("unquoted") << "S000005=abc"
+                                  << "S000005"
+                                  << "abc";
+        QTest::newRow("unquoted keeps pairs") << "S000005=a\"\"b"
+                                              << "S000005"
+                                              << "a\"\"b";
+        QTest::newRow("open quote only") << "S000005=\"abc"
+                                         << "S000005"
+                                         << "\"abc";
+        QTest::newRow("first = splits") << "S000005=a=b"
+                                        << "S000005"
+                                        << "a=b";
+        QTest::newRow("no trimming") << " S000005 = \" x \""
+                                     << " S000005 "
+                                     << " \" x \"";
+        QTest::newRow("empty value") << "S000005="
+                                     << "S000005"
+                                     << "";
+        QTest::newRow("lone LF becomes a space") << "S000005=\"a\nb\""
+                                                 << "S000005"
+                                                 << "a b";
+        QTest::newRow("cmd id is read") << "cmdS000005=\"x\""
+                                        << "cmdS000005"
+                                        << "x";
+    }
+    void fieldValues()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, id);
+        QFETCH(QString, value);
+        WorkFile::Contents c;
+        QVERIFY(WorkFile::parse(cp932(line + QStringLiteral("\r\n")), {}, nullptr, &c));
+        QCOMPARE(fields(c.data), QStringList{id + QLatin1Char('=') + value});
+        QCOMPARE(c.data.entries().front().value.kind(), FieldValue::Kind::Text);
+    }
+
+    void lineRule()
+    {
+        WorkFile::Contents c;
+        QVERIFY(WorkFile::parse("A=\"1\"\rB=\"x\ny\"\r\n\r\nno equals sign\r\n\nC=3", {}, nullptr, &c));
+        // A lone LF begins the last line, whose key therefore holds it.
+        QCOMPARE(fields(c.data), QStringList({"A=1", "B=x y", "\nC=3"}));
+    }
+
+    void headers_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("_DOCUMENT 1") << "_DOCUMENT=1"
+                                     << "PaperStyle" << 2;
+        QTest::newRow("_DOCUMENT 0") << "_DOCUMENT=0"
+                                     << "PaperStyle" << 1;
+        QTest::newRow("_DOCUMENT 7") << "_DOCUMENT=7"
+                                     << "PaperStyle" << 1;
+        QTest::newRow("_DOCUMENT 1.4 rounds to 1") << "_DOCUMENT=1.4"
+                                                   << "PaperStyle" << 2;
+        QTest::newRow("_DOCUMENT 1.5 rounds to 2") << "_DOCUMENT=1.5"
+                                                   << "PaperStyle" << 1;
+        QTest::newRow("_DOCUMENT 0.5 rounds to 0") << "_DOCUMENT=0.5"
+                                                   << "PaperStyle" << 1;
+        QTest::newRow("_DOCUMENT quoted") << "_DOCUMENT=\"1\""
+                                          << "PaperStyle" << 2;
+        QTest::newRow("_FORMAT 4") << "_FORMAT=4"
+                                   << "ConfirmLimit" << 1;
+        QTest::newRow("_FORMAT 5") << "_FORMAT=5"
+                                   << "ConfirmLimit" << 0;
+        QTest::newRow("_FORMAT keeps pref") << "_FORMAT=3"
+                                            << "ConfirmPref" << 1;
+        QTest::newRow("_OWNER 8") << "_OWNER=8"
+                                  << "OwnerCount" << 8;
+        QTest::newRow("_OWNER 9") << "_OWNER=9"
+                                  << "OwnerCount" << 1;
+        QTest::newRow("_OWNER 2.5 to even") << "_OWNER=2.5"
+                                            << "OwnerCount" << 2;
+        QTest::newRow("_OWNER 3.5 to even") << "_OWNER=3.5"
+                                            << "OwnerCount" << 4;
+        QTest::newRow("_OWNER blanks") << "_OWNER= 3 "
+                                       << "OwnerCount" << 3;
+        QTest::newRow("_BUILD 0") << "_BUILD=0"
+                                  << "BuildCount" << 1;
+        QTest::newRow("_BUILD 32767") << "_BUILD=32767"
+                                      << "BuildCount" << 1;
+        QTest::newRow("_FLOOR3 25") << "_FLOOR3=25"
+                                    << "BuildFloor3" << 20;
+        QTest::newRow("_FLOOR8 1, one building") << "_BUILD=1\r\n_FLOOR8=1"
+                                                 << "BuildFloor8" << 1;
+        QTest::newRow("_FLOOR1 -3") << "_FLOOR1=-3"
+                                    << "BuildFloor1" << 20;
+        QTest::newRow("_DECIMAL #0.000") << "_DECIMAL=#0.000"
+                                         << "RoundLength" << 3;
+        QTest::newRow("_DECIMAL #0.00") << "_DECIMAL=#0.00"
+                                        << "RoundLength" << 2;
+        QTest::newRow("_DECIMAL other") << "_DECIMAL=#0.0000"
+                                        << "RoundLength" << 2;
+        QTest::newRow("_DECIMALAREA unchecked") << "_DECIMALAREA=7"
+                                                << "RoundArea" << 7;
+        QTest::newRow("_MEMBER1 accepted") << "_MEMBER1=1"
+                                           << "AttachPerson1" << 1;
+        QTest::newRow("_MEMBER5 beyond buildings") << "_BUILD=2\r\n_MEMBER5=1"
+                                                   << "AttachPerson5" << 1;
+        QTest::newRow("_MEMBER2 01") << "_MEMBER2=01"
+                                     << "AttachPerson2" << 0;
+        QTest::newRow("_MEMBER9 ignored") << "_MEMBER9=1"
+                                          << "AttachPerson1" << 0;
+        QTest::newRow("_KENSA1") << "_KENSA1=1"
+                                 << "BeforeProcess" << 1;
+        QTest::newRow("_KENSA1 exact") << "_KENSA1=1.0"
+                                       << "BeforeProcess" << 0;
+        QTest::newRow("_KENSA1_2") << "_KENSA1_2=1"
+                                   << "AfterProcess" << 1;
+        QTest::newRow("_HENKOU1") << "_HENKOU1=1"
+                                  << "ChangeOutline" << 1;
+        QTest::newRow("_KENSA2") << "_KENSA2=1"
+                                 << "AttachConfirm" << 1;
+        QTest::newRow("_HENKOU2") << "_HENKOU2=1"
+                                  << "AttachOutline" << 1;
+        QTest::newRow("_OP_FORMAT 4") << "_OP_FORMAT=4"
+                                      << "ConfirmPref" << 4;
+        QTest::newRow("_OP_SUMMARY") << "_OP_SUMMARY=1"
+                                     << "ConfirmFirst" << 1;
+        QTest::newRow("later line wins") << "_OWNER=3\r\n_OWNER=4"
+                                         << "OwnerCount" << 4;
+        QTest::newRow("keys are case-sensitive") << "_owner=3"
+                                                 << "OwnerCount" << 1;
+        QTest::newRow("unknown key ignored") << "_OWNERS=abc"
+                                             << "OwnerCount" << 1;
+        QTest::newRow("absent key keeps option") << ""
+                                                 << "RoundLength" << 3;
+    }
+    void headers()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, option);
+        QFETCH(int, expected);
+        WorkFile::Contents c;
+        QString detail;
+        QVERIFY2(WorkFile::parse(cp932(lines + QStringLiteral("\r\n")), {}, nullptr, &c, &detail), qPrintable(detail));
+        QCOMPARE(::option(c.options, option), expected);
+        QVERIFY(c.data.isEmpty());
+    }
+
+    void badHeaders_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("_DOCUMENT abc") << "_DOCUMENT=abc";
+        QTest::newRow("_DOCUMENT empty") << "_DOCUMENT=";
+        QTest::newRow("_OP_FORMAT 5") << "_OP_FORMAT=5";
+        QTest::newRow("_OP_FORMAT 0") << "_OP_FORMAT=0";
+        QTest::newRow("_OWNER 32767.5 overflows") << "_OWNER=32767.5";
+        QTest::newRow("_FLOOR2 40000") << "_FLOOR2=40000";
+        QTest::newRow("_FORMAT -32769") << "_FORMAT=-32769";
+        QTest::newRow("_DECIMALAREA x") << "_DECIMALAREA=x";
+        QTest::newRow("_BUILD 1,5") << "_BUILD=1,5";
+    }
+    void badHeaders()
+    {
+        QFETCH(QString, line);
+        // The earlier header line would change an option: a failed read keeps it.
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        const QString path = file(QStringLiteral("bad-header.q3w"),
+            cp932(QStringLiteral("_OWNER=5\r\n_DECIMALAREA=2\r\nS000003=\"x\"\r\n") + line + QStringLiteral("\r\n")));
+        const WorkFileResult r = InitializeDocuments(set, path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        QVERIFY(Snapshot(set) == before);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString tmp = dir_.path() + QLatin1Char('/');
+        writeRaw(tmp + QStringLiteral("nul.q3w"), QByteArray("S000003=\"a\0b\"\r\n", 15));
+        QFile::copy(kData + QStringLiteral("garbage.bin"), tmp + QStringLiteral("garbage.q3w"));
+        QDir(tmp).mkdir(QStringLiteral("folder.q3w"));
+        QTest::newRow("missing file") << tmp + QStringLiteral("missing.q3w");
+        QTest::newRow("directory") << tmp + QStringLiteral("folder.q3w");
+        QTest::newRow("binary garbage") << tmp + QStringLiteral("garbage.q3w");
+        QTest::newRow("NUL byte") << tmp + QStringLiteral("nul.q3w");
+        QTest::newRow("truncated double-byte character") << kData + QStringLiteral("truncated.q3w");
+        QTest::newRow("duplicate id") << kData + QStringLiteral("duplicate.q3w");
+        QTest::newRow("read error") << QStringLiteral("/proc/self/mem");
+        if (geteuid() != 0) {
+            writeRaw(tmp + QStringLiteral("locked.q3w"), "S000003=\"a\"\r\n");
+            QFile::setPermissions(tmp + QStringLiteral("locked.q3w"), {});
+            QTest::newRow("unreadable file") << tmp + QStringLiteral("locked.q3w");
+        }
+    }
+    void badInput()
+    {
+        QFETCH(QString, path);
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        const WorkFileResult r = InitializeDocuments(set, path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        QVERIFY(!r.detail.isEmpty());
+        QVERIFY(Snapshot(set) == before);
+    }
+
+    void fiftyMegabyteLine()
+    {
+        QByteArray bytes("_OWNER=4\r\nS000003=\"");
+        bytes.append(QByteArray(50 * 1024 * 1024, 'a'));
+        bytes.append("\"\r\n");
+        const QString path = file(QStringLiteral("long.q3w"), bytes);
+        bytes.clear();
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        const WorkFileResult r = InitializeDocuments(set, path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, WorkFile::readErrorMessage());
+        QVERIFY(Snapshot(set) == before);
+        QFile::remove(path);
+    }
+
+    void emptyFileReads()
+    {
+        DocumentSet set;
+        fillWork(set);
+        const DocumentOptions options = set.options();
+        const QString path = file(QStringLiteral("empty.q3w"), {});
+        QVERIFY(InitializeDocuments(set, path).ok);
+        QVERIFY(set.data().isEmpty());
+        QVERIFY(set.options() == options);
+        QCOMPARE(set.FilePath(), path);
+        QVERIFY(!set.Dirty());
+        QCOMPARE(set.rootText(), QStringLiteral("(無題)"));
+    }
+
+    void readReplacesSet()
+    {
+        DocumentSet set;
+        fillWork(set);
+        const QString path = file(QStringLiteral("a.q3w"),
+            cp932(QStringLiteral("_OWNER=5\r\nS000010=\"x\"\r\n"
+                                 "S000003=\"工事\"\r\n")));
+        QVERIFY(InitializeDocuments(set, QLatin1Char('"') + path + QLatin1Char('"')).ok);
+        QCOMPARE(set.FilePath(), path); // without the quotes
+        QCOMPARE(set.caption(), QStringLiteral("QUENDRA V3 [") + path + QStringLiteral("] "));
+        QCOMPARE(fields(set.data()), QStringList({"S000010=x", "S000003=工事"}));
+        QCOMPARE(set.options().OwnerCount, 5);
+        QCOMPARE(set.options().RoundArea, 1); // absent from the file
+        QVERIFY(!set.Dirty());
+        QCOMPARE(set.rootText(), QStringLiteral("工事"));
+    }
+
+    void newSetKeepsOptions()
+    {
+        DocumentSet set;
+        fillWork(set);
+        const DocumentOptions options = set.options();
+        QVERIFY(InitializeDocuments(set, QString()).ok);
+        QVERIFY(set.data().isEmpty());
+        QVERIFY(set.options() == options);
+        QCOMPARE(set.FilePath(), QString());
+        QCOMPARE(set.caption(), QStringLiteral("QUENDRA V3"));
+        QVERIFY(!set.Dirty());
+        QCOMPARE(set.rootText(), QStringLiteral("(無題)"));
+    }
+
+    void writesHeaderInOrder_data()
+    {
+        QTest::addColumn<int>("buildings");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one building") << 1
+                                      << "_DOCUMENT=0\r\n_FORMAT=5\r\n_OWNER=1\r\n_BUILD=1\r\n_FLOOR1=4\r\n"
+                                         "_DECIMAL=#0.000\r\n_DECIMALAREA=0\r\n_KENSA1=0\r\n_KENSA1_2=0\r\n"
+                                         "_HENKOU1=0\r\n_KENSA2=0\r\n_HENKOU2=0\r\n_OP_FORMAT=1\r\n_OP_SUMMARY=1\r\n";
+        QTest::newRow("three buildings") << 3
+                                         << "_DOCUMENT=0\r\n_FORMAT=5\r\n_OWNER=1\r\n_BUILD=3\r\n_FLOOR1=4\r\n"
+                                            "_FLOOR2=4\r\n_FLOOR3=9\r\n_DECIMAL=#0.000\r\n_DECIMALAREA=0\r\n"
+                                            "_MEMBER2=0\r\n_MEMBER3=1\r\n_KENSA1=0\r\n_KENSA1_2=0\r\n_HENKOU1=0\r\n"
+                                            "_KENSA2=0\r\n_HENKOU2=0\r\n_OP_FORMAT=1\r\n_OP_SUMMARY=1\r\n";
+    }
+    void writesHeaderInOrder()
+    {
+        QFETCH(int, buildings);
+        QFETCH(QString, expected);
+        DocumentOptions o;
+        o.ConfirmFirst = true;
+        o.BuildCount = buildings;
+        o.setBuildFloor(3, 9);
+        o.setAttachPerson(1, true); // building 1 has no such sheet
+        o.setAttachPerson(3, true);
+        QByteArray bytes;
+        QVERIFY(WorkFile::format(o, {}, &bytes));
+        QCOMPARE(QString::fromLatin1(bytes), expected);
+    }
+
+    void writesFieldValues()
+    {
+        FieldValueStore data;
+        data.set(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("a\"b")));
+        data.set(QStringLiteral("cmdS000005"), FieldValue::text(QStringLiteral("button")));
+        data.set(QStringLiteral("CMDS000005"), FieldValue::text(QStringLiteral("kept")));
+        data.set(QStringLiteral("S002006011"), FieldValue::number(1));
+        data.set(QStringLiteral("S000006"), FieldValue::boolean(true));
+        data.set(QStringLiteral("S000007"), FieldValue());
+        data.set(QStringLiteral("S000008"), FieldValue::text(QStringLiteral("\"")));
+        QByteArray bytes;
+        QVERIFY(WorkFile::format(DocumentOptions{}, data, &bytes));
+        const QByteArray body = bytes.mid(bytes.indexOf("_OP_SUMMARY=0\r\n") + 15);
+        QCOMPARE(body,
+            QByteArray("S000005=\"a\"\"b\"\r\nCMDS000005=\"kept\"\r\nS002006011=\"1\"\r\n"
+                       "S000006=\"True\"\r\nS000007=\"\"\r\nS000008=\"\"\"\"\r\n"));
+    }
+
+    void roundTripIsByteIdentical()
+    {
+        const QString source = kData + QStringLiteral("roundtrip.q3w");
+        DocumentSet set;
+        QVERIFY(InitializeDocuments(set, source).ok);
+        QCOMPARE(set.options().BuildCount, 8);
+        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000005")), QStringLiteral("1～2 －3"));
+        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000007")), QStringLiteral("\"引用\" a\"b"));
+        const QString out = dir_.filePath(QStringLiteral("back.q3w"));
+        set.setDirty(true);
+        QVERIFY(SerializeDocuments(set, out).ok);
+        QCOMPARE(readAll(out), readAll(source));
+        QCOMPARE(set.FilePath(), out);
+        QVERIFY(!set.Dirty());
+    }
+
+    void failedWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("read-only file") << "read-only file";
+        QTest::newRow("missing folder") << "missing folder";
+        QTest::newRow("unencodable character") << "unencodable";
+        QTest::newRow("line break in a value") << "line break";
+        QTest::newRow("id read as a header") << "header id";
+        if (geteuid() != 0)
+            QTest::newRow("read-only folder") << "read-only folder";
+    }
+    void failedWriteKeepsOldFile()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("work.q3w"));
+        const QByteArray old = readAll(kData + QStringLiteral("roundtrip.q3w"));
+        writeRaw(path, old);
+
+        DocumentSet set;
+        fillWork(set);
+        if (how == QLatin1String("full disk")) {
+            SafeFile::setDeviceWrapperForTests([](QIODevice*) {
+                auto device = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+                device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+                return device;
+            });
+        } else if (how == QLatin1String("read-only file")) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+        } else if (how == QLatin1String("missing folder")) {
+            path = folder.filePath(QStringLiteral("gone/work.q3w"));
+        } else if (how == QLatin1String("unencodable")) {
+            set.data().set(QStringLiteral("S000009"), FieldValue::text(QStringLiteral("😀")));
+        } else if (how == QLatin1String("line break")) {
+            set.data().set(QStringLiteral("S000009"), FieldValue::text(QStringLiteral("a\r\n_OP_FORMAT=9")));
+        } else if (how == QLatin1String("header id")) {
+            set.data().set(QStringLiteral("_OWNER"), FieldValue::text(QStringLiteral("3")));
+        } else if (how == QLatin1String("read-only folder")) {
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        const Snapshot before(set);
+        const WorkFileResult r = SerializeDocuments(set, path);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, QStringLiteral("ファイルの保存中にエラーが発生しました。"));
+        QVERIFY(Snapshot(set) == before);
+        QVERIFY(set.Dirty());
+        QCOMPARE(readAll(folder.filePath(QStringLiteral("work.q3w"))), old);
+    }
+
+    void legacyFile_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("unknown key dropped") << "B999=\"x\"\r\nB110000000100=\"題\"" << QStringList{"S000003=題"};
+        QTest::newRow("agent copy") << "B120000020101=\"代理者\"" << QStringList{"S003001001=代理者", "S001001=代理者"};
+        QTest::newRow("owner copy") << "B110000000304=\"b\"" << QStringList{"S002001004=b", "S000034=b"};
+        QTest::newRow("zone switch 0 adds nothing") << "B130000050200=\"0\"" << QStringList{};
+        QTest::newRow("one zone switch") << "B130000050300=\"1\"" << QStringList{"S002006011=法第52条第7項適用区域"};
+        QTest::newRow("both zone switches in line order")
+            << "B130000050300=\"1\"\r\nB130000050200=\"1\""
+            << QStringList{"S002006011=法第52条第7項適用区域、法第22条区域"};
+        QTest::newRow("fire resistance ticks its box")
+            << "B140100050100=\"耐火建築物\"" << QStringList{"S004001050=耐火建築物", "SO002007001001=1"};
+        QTest::newRow("fire resistance, other text") << "B140100050100=\"木造\"" << QStringList{"S004001050=木造"};
+        QTest::newRow("headers read") << "_OWNER=3\r\nB110000000100=\"題\"" << QStringList{"S000003=題"};
+    }
+    void legacyFile()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QStringList, expected);
+        const KeyMapDouble map;
+        const QString path = file(QStringLiteral("old.qdw"), cp932(lines + QStringLiteral("\r\n")));
+        DocumentSet set;
+        const WorkFileResult r = InitializeDocuments(set, path, &map);
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QCOMPARE(fields(set.data()), expected);
+    }
+    void legacyDuplicateFails()
+    {
+        // The owner copy lands on an id the file already gave a value.
+        KeyMapDouble map;
+        const QString path
+            = file(QStringLiteral("dup.QDW"), cp932(QStringLiteral("B190000000001=\"a\"\r\nB110000000304=\"b\"\r\n")));
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        const WorkFileResult r = InitializeDocuments(set, path, &map);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, WorkFile::readErrorMessage());
+        QVERIFY(Snapshot(set) == before);
+    }
+    void currentFileIgnoresKeyMap()
+    {
+        KeyMapDouble map;
+        const QString path = file(QStringLiteral("new.q3w"), "B110000000100=\"x\"\r\n");
+        DocumentSet set;
+        QVERIFY(InitializeDocuments(set, path, &map).ok);
+        QCOMPARE(fields(set.data()), QStringList{"B110000000100=x"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkFile)
+#include "tst_workfile.moc"
