@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace q3 {
+
+// The fields of one line of a comma-separated file, left to right. Never empty:
+// an empty line yields one empty field.
+QStringList SplitCsvLine(const QString& line);
+
+// Cuts the text of a comma-separated file into its lines: at every CR LF and at
+// every LF without a CR before it. A lone CR stays inside its line; a double
+// quote never joins lines. The piece after the last line end is included, so a
+// text ending in a line end ends with an empty piece.
+QStringList CutCsvLines(const QString& text);
+
+// One row of a comma-separated file: its fields by 1-based position and, when
+// the file was read with a header, by the header text at the same position.
+class CsvRow {
+public:
+    CsvRow() = default;
+    explicit CsvRow(QStringList fields, QStringList names = {})
+        : fields_(std::move(fields))
+        , names_(std::move(names))
+    {
+    }
+
+    qsizetype count() const { return fields_.size(); }
+    // The field at 1-based position; empty past the end.
+    QString field(qsizetype position) const;
+    // The field under a header name; empty when no header field has that name.
+    QString value(const QString& name) const;
+    const QStringList& fields() const { return fields_; }
+    // The header names of the fields (empty for a row read without a header).
+    const QStringList& names() const { return names_; }
+
+private:
+    QStringList fields_;
+    QStringList names_;
+};
+
+// A row and its key: the decimal text of its ordinal among the rows returned.
+struct CsvKeyedRow {
+    QString key;
+    CsvRow row;
+};
+using CsvRowList = QList<CsvKeyedRow>;
+
+// The one reader of the choice tables, the master table and import files. A
+// file is read whole when it is opened and decoded from code page 932 when it is
+// first read.
+class CSVStream {
+public:
+    CSVStream() = default;
+    ~CSVStream() { CloseStream(); }
+    CSVStream(const CSVStream&) = delete;
+    CSVStream& operator=(const CSVStream&) = delete;
+
+    const QString& FilePath() const { return filePath_; }
+    bool HasHeader() const { return hasHeader_; }
+    bool IgnoreError() const { return ignoreError_; }
+    void setIgnoreError(bool ignore) { ignoreError_ = ignore; }
+
+    // True when the open stream is at its end, and when no stream is open.
+    bool EndOfStream() const;
+
+    // Opens path for reading without creating it. False, with nothing open, when
+    // the file is missing, unreadable or a folder; FilePath keeps the path.
+    bool OpenStream(const QString& path);
+    void CloseStream();
+
+    // Each read returns nothing when it fails: no open stream, text that is not
+    // code page 932, a keyed row with more fields than the header, a header with
+    // two equal field texts, or a read past the end.
+    std::optional<CsvRow> ReadHeader();
+    std::optional<CsvRow> ReadLine();
+    // All the rest of the stream. Empty lines are skipped unless
+    // containsEmptyLines, in which case every line is a row and a row's key is
+    // its line number. A final line end adds no empty row.
+    std::optional<CsvRowList> ReadToEnd(bool containsEmptyLines);
+
+private:
+    bool ensureDecoded();
+    std::optional<CsvRow> ParseRecord(const QString& line) const;
+
+    QString filePath_;
+    bool open_ = false;
+    bool hasHeader_ = false;
+    bool ignoreError_ = false;
+    bool decoded_ = false;
+    QByteArray bytes_;
+    QString text_;
+    qsizetype position_ = 0;
+    QStringList header_;
+};
+
+} // namespace q3

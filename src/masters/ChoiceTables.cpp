@@ -1,0 +1,256 @@
+#include "masters/ChoiceTables.h"
+
+#include "masters/CSVStream.h"
+#include "masters/CsvFolder.h"
+#include "platform/Codec932.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+
+#include <limits>
+#include <utility>
+
+namespace q3 {
+namespace {
+
+struct NamedTable {
+    QString name;
+    std::optional<ChoiceTable> table;
+};
+
+// The program-wide set of tables, in load order.
+QList<NamedTable>& choiceTables()
+{
+    static QList<NamedTable> tables;
+    return tables;
+}
+
+NamedTable* findNamed(const QString& name)
+{
+    for (NamedTable& t : choiceTables()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+ChoiceTable* findTable(const QString& name)
+{
+    NamedTable* named = findNamed(name);
+    return named && named->table ? &*named->table : nullptr;
+}
+
+// A text as written into a table file: a line break would split the record.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QString quoted(const QString& text)
+{
+    QString doubled = oneLine(text);
+    doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+// Keys are written bare; one that would not read back as itself is quoted.
+QString writtenKey(const QString& key)
+{
+    const QString line = oneLine(key);
+    if (line.contains(u',') || line.contains(u'"') || line.startsWith(u' '))
+        return quoted(line);
+    return line;
+}
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+ChoiceListFill listLines(const QString& name, const QString& text, bool codes)
+{
+    ChoiceListFill fill;
+    const NamedTable* named = findNamed(name);
+    if (!named)
+        return fill;
+    if (!named->table) {
+        fill.state = ChoiceListFill::State::Absent;
+        return fill;
+    }
+    fill.state = ChoiceListFill::State::Loaded;
+    const QList<ChoiceTable::Entry>& entries = named->table->entries();
+    fill.lines.reserve(entries.size());
+    for (const ChoiceTable::Entry& e : entries) {
+        fill.lines.append(codes ? e.key + QLatin1Char('\t') + e.text : e.text);
+        if ((codes ? e.key : e.text) == text)
+            fill.current = static_cast<int>(fill.lines.size() - 1);
+    }
+    return fill;
+}
+
+} // namespace
+
+QStringList ChoiceTable::texts() const
+{
+    QStringList out;
+    out.reserve(entries_.size());
+    for (const Entry& e : entries_)
+        out.append(e.text);
+    return out;
+}
+
+bool ChoiceTable::append(const QString& key, const QString& text)
+{
+    if (keys_.contains(key))
+        return false;
+    keys_.insert(key);
+    entries_.append({key, text});
+    return true;
+}
+
+bool ChoiceTable::removeText(const QString& text)
+{
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (entries_.at(i).text == text) {
+            keys_.remove(entries_.at(i).key);
+            entries_.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const QStringList& ChoiceTableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("TBL_BENJO"),
+        QStringLiteral("TBL_GYOUSHU"),
+        QStringLiteral("TBL_KABE"),
+        QStringLiteral("TBL_KOUZOU"),
+        QStringLiteral("TBL_KUBUN"),
+        QStringLiteral("TBL_NOKI"),
+        QStringLiteral("TBL_SHIKAKU"),
+        QStringLiteral("TBL_SHINSEI"),
+        QStringLiteral("TBL_SYUYOTO2"),
+        QStringLiteral("TBL_SYUYOTO3"),
+        QStringLiteral("TBL_SYUYOTO4"),
+        QStringLiteral("TBL_TAIKA"),
+        QStringLiteral("TBL_TOUROKU"),
+        QStringLiteral("TBL_TOUROKU2"),
+        QStringLiteral("TBL_SONOTA"),
+        QStringLiteral("TBL_YANE"),
+        QStringLiteral("TBL_YOUTO"),
+        QStringLiteral("TBL_YOUTOLONG"),
+    };
+    return names;
+}
+
+QString ChoiceTablePath(const QString& name)
+{
+    return CsvFolder::filePath(name + QStringLiteral(".csv"));
+}
+
+std::optional<ChoiceTable> ReadChoiceTable(const QString& name)
+{
+    CSVStream stream;
+    if (!stream.OpenStream(ChoiceTablePath(name)))
+        return ChoiceTable();
+    const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
+    if (!rows)
+        return std::nullopt;
+    ChoiceTable table;
+    for (const CsvKeyedRow& r : *rows) {
+        if (r.row.count() < 2 || !table.append(r.row.field(1), r.row.field(2)))
+            return std::nullopt;
+    }
+    return table;
+}
+
+void LoadChoiceTables()
+{
+    QList<NamedTable> loaded;
+    for (const QString& name : ChoiceTableNames()) {
+        CsvFolder::ensureUserCopy(name + QStringLiteral(".csv"));
+        loaded.append({name, ReadChoiceTable(name)});
+    }
+    choiceTables() = std::move(loaded);
+}
+
+bool HasChoiceTable(const QString& name)
+{
+    return findNamed(name) != nullptr;
+}
+
+const ChoiceTable* GetChoiceTable(const QString& name)
+{
+    return findTable(name);
+}
+
+QStringList ChoiceTexts(const QString& name)
+{
+    const ChoiceTable* table = findTable(name);
+    return table ? table->texts() : QStringList();
+}
+
+ChoiceListFill ChoiceListLines(const QString& name, const QString& text)
+{
+    return listLines(name, text, false);
+}
+
+ChoiceListFill ChoiceCodeLines(const QString& name, const QString& text)
+{
+    return listLines(name, text, true);
+}
+
+bool RegistChoice(const QString& name, const QString& text)
+{
+    ChoiceTable* table = findTable(name);
+    if (!table)
+        return false;
+    QString entry;
+    if (!Cp932::normalizeEntry(text, &entry))
+        return false;
+    QString key = QStringLiteral("1");
+    if (!table->isEmpty()) {
+        const std::optional<qint64> last = wholeNumber(table->entries().constLast().key);
+        if (!last || *last == std::numeric_limits<qint64>::max())
+            return false;
+        key = QString::number(*last + 1);
+    }
+    return table->append(key, entry);
+}
+
+bool DeleteChoice(const QString& name, const QString& text)
+{
+    ChoiceTable* table = findTable(name);
+    return table && table->removeText(text);
+}
+
+bool SerialChoice(const QString& name, QString* error)
+{
+    const ChoiceTable* table = findTable(name);
+    if (!table) {
+        if (error)
+            *error = QStringLiteral("選択テーブル \"%1\" は読み込まれていません。").arg(name);
+        return false;
+    }
+    QString text;
+    for (const ChoiceTable::Entry& e : table->entries())
+        text += writtenKey(e.key) + QLatin1Char(',') + quoted(e.text) + QLatin1String("\r\n");
+    QByteArray bytes;
+    QString badChar;
+    if (!Cp932::encode(text, &bytes, &badChar)) {
+        if (error)
+            *error = QStringLiteral("文字 \"%1\" は保存できません。").arg(badChar);
+        return false;
+    }
+    QDir().mkpath(CsvFolder::path());
+    return SafeFile::write(ChoiceTablePath(name), bytes, error);
+}
+
+} // namespace q3

@@ -1,0 +1,292 @@
+#include "masters/MasterTable.h"
+
+#include "masters/CSVStream.h"
+#include "masters/CsvFolder.h"
+#include "platform/Codec932.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace q3 {
+namespace {
+
+constexpr QString MasterRecord::*textMembers[MasterRecord::TextCount] = {
+    &MasterRecord::KanaName,
+    &MasterRecord::FullName,
+    &MasterRecord::OfficeName,
+    &MasterRecord::Zip,
+    &MasterRecord::Address,
+    &MasterRecord::Phone,
+    &MasterRecord::PersonalType,
+    &MasterRecord::PersonalKind,
+    &MasterRecord::PersonalNo,
+    &MasterRecord::OfficeType,
+    &MasterRecord::OfficeKind,
+    &MasterRecord::OfficeNo,
+};
+
+constexpr bool MasterRecord::*flagMembers[MasterRecord::FlagCount] = {
+    &MasterRecord::IsShow1,
+    &MasterRecord::IsShow2,
+    &MasterRecord::IsShow3,
+    &MasterRecord::IsShow4,
+    &MasterRecord::IsShow5,
+    &MasterRecord::IsShow6,
+};
+
+QString fieldText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    t.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("\"True\"") : QStringLiteral("\"False\"");
+}
+
+QString masterLine(const MasterRecord& r)
+{
+    QString line;
+    line.reserve(256);
+    for (int i = 0; i < MasterRecord::TextCount; ++i) {
+        line += fieldText(r.text(i));
+        line += QLatin1Char(',');
+    }
+    for (int i = 0; i < MasterRecord::FlagCount; ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        line += flagText(r.flag(i));
+    }
+    for (const bool extra : r.ExtraFlags) {
+        line += QLatin1Char(',');
+        line += flagText(extra);
+    }
+    line += QLatin1String("\r\n");
+    return line;
+}
+
+} // namespace
+
+const QString& MasterRecord::text(int i) const
+{
+    return this->*textMembers[i];
+}
+
+QString& MasterRecord::text(int i)
+{
+    return this->*textMembers[i];
+}
+
+bool MasterRecord::flag(int i) const
+{
+    return this->*flagMembers[i];
+}
+
+bool& MasterRecord::flag(int i)
+{
+    return this->*flagMembers[i];
+}
+
+bool IsPartyOfKind(const MasterRecord& r, PartyListKind kind)
+{
+    switch (kind) {
+    case PartyListKind::Owner:
+        return r.IsShow1;
+    case PartyListKind::Staff:
+        return r.IsShow2 || r.IsShow3 || r.IsShow5;
+    case PartyListKind::Inquiry:
+        return r.IsShow4;
+    case PartyListKind::Contractor:
+        return r.IsShow6;
+    }
+    return false;
+}
+
+bool MasterFlagFromText(const QString& text)
+{
+    // A text that reads as a number: optional blanks, a sign, digits with an
+    // optional decimal point, an optional exponent.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?\\s*$"));
+    if (number.match(text).hasMatch()) {
+        const double value = text.trimmed().toDouble();
+        return std::nearbyint(value) != 0.0;
+    }
+    return text != QLatin1String("False");
+}
+
+std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields)
+{
+    if (fields.size() < MasterRecord::FieldCount)
+        return std::nullopt;
+    MasterRecord r;
+    for (int i = 0; i < MasterRecord::TextCount; ++i)
+        r.text(i) = fields.at(i);
+    for (int i = 0; i < MasterRecord::FlagCount; ++i)
+        r.flag(i) = MasterFlagFromText(fields.at(MasterRecord::TextCount + i));
+    for (qsizetype i = MasterRecord::FieldCount; i < fields.size(); ++i)
+        r.ExtraFlags.append(MasterFlagFromText(fields.at(i)));
+    return r;
+}
+
+QList<MasterRecord>& MasterTable()
+{
+    static QList<MasterRecord> table;
+    return table;
+}
+
+QString MasterFilePath()
+{
+    return CsvFolder::filePath(QStringLiteral("MASTER.csv"));
+}
+
+bool LoadMaster()
+{
+    CsvFolder::ensureUserCopy(QStringLiteral("MASTER.csv"));
+    CSVStream stream;
+    if (!stream.OpenStream(MasterFilePath())) {
+        MasterTable().clear();
+        return true;
+    }
+    const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
+    if (!rows)
+        return false;
+    QList<MasterRecord> records;
+    records.reserve(rows->size());
+    for (const CsvKeyedRow& r : *rows) {
+        if (std::optional<MasterRecord> record = MasterRecordFromFields(r.row.fields()))
+            records.append(std::move(*record));
+    }
+    MasterTable() = std::move(records);
+    return true;
+}
+
+bool SaveMaster(const QString& path, QString* error)
+{
+    const bool toMasterFile = path.isEmpty();
+    const QString target = toMasterFile ? MasterFilePath() : path;
+    QString text;
+    for (const MasterRecord& r : MasterTable())
+        text += masterLine(r);
+    QByteArray bytes;
+    QString badChar;
+    if (!Cp932::encode(text, &bytes, &badChar)) {
+        if (error)
+            *error = QStringLiteral("文字 \"%1\" は保存できません。").arg(badChar);
+        return false;
+    }
+    if (toMasterFile)
+        QDir().mkpath(CsvFolder::path());
+    return SafeFile::write(target, bytes, error);
+}
+
+QString MasterBadLineList(const QList<int>& lineNumbers)
+{
+    QStringList items;
+    for (qsizetype i = 0; i < lineNumbers.size() && i < 11; ++i)
+        items.append(i < 10 ? QString::number(lineNumbers.at(i)) + QStringLiteral("行目") : QStringLiteral("..."));
+    return items.join(QLatin1Char(','));
+}
+
+QString MasterImportQuestion(const QString& badLineList)
+{
+    return QStringLiteral("マスターテーブルファイルが正しくインポートできませんでした。\r\n"
+                          "以下の行の書式に誤りがあります。\r\n")
+        + badLineList + QStringLiteral("\r\n書式の正常な行のみインポートしますか？");
+}
+
+int ImportMasterFile(const QString& path, const MasterImportConfirm& confirm, QString* error)
+{
+    CSVStream stream;
+    if (!stream.OpenStream(path)) {
+        if (error)
+            *error = QStringLiteral("ファイル \"%1\" を開けませんでした。").arg(path);
+        return -1;
+    }
+    const std::optional<CsvRowList> rows = stream.ReadToEnd(true);
+    if (!rows) {
+        if (error)
+            *error = QStringLiteral("ファイル \"%1\" を読み込めませんでした。").arg(path);
+        return -1;
+    }
+    QList<int> badLines;
+    QList<MasterRecord> records;
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        const CsvRow& row = rows->at(i).row;
+        const bool emptyLine = row.count() == 1 && row.field(1).isEmpty();
+        if (std::optional<MasterRecord> record = MasterRecordFromFields(row.fields()))
+            records.append(std::move(*record));
+        else if (!emptyLine)
+            badLines.append(static_cast<int>(i + 1));
+    }
+    if (!badLines.isEmpty() && confirm && !confirm(MasterImportQuestion(MasterBadLineList(badLines))))
+        return -2;
+
+    QList<MasterRecord>& table = MasterTable();
+    const qsizetype before = table.size();
+    table.append(records);
+    if (!SaveMaster(QString(), error)) {
+        // The table mirrors its file: what could not be saved is not kept.
+        table.resize(before);
+        return -1;
+    }
+    return static_cast<int>(records.size());
+}
+
+int RegistMaster(int id, const MasterRecord& record)
+{
+    QList<MasterRecord>& table = MasterTable();
+    if (id != -1 && (id < 1 || id > table.size()))
+        return 0;
+    MasterRecord entry;
+    for (int i = 0; i < MasterRecord::TextCount; ++i) {
+        if (!Cp932::normalizeEntry(record.text(i), &entry.text(i)))
+            return 0;
+    }
+    for (int i = 0; i < MasterRecord::FlagCount; ++i)
+        entry.flag(i) = record.flag(i);
+    if (id == -1) {
+        table.append(std::move(entry));
+        return static_cast<int>(table.size());
+    }
+    table[id - 1] = std::move(entry);
+    return id;
+}
+
+bool DeleteMaster(int id)
+{
+    QList<MasterRecord>& table = MasterTable();
+    if (id < 1 || id > table.size())
+        return false;
+    table.removeAt(id - 1);
+    return true;
+}
+
+const MasterRecord& GetMaster(int id)
+{
+    static const MasterRecord blank;
+    const QList<MasterRecord>& table = MasterTable();
+    return id >= 1 && id <= table.size() ? table.at(id - 1) : blank;
+}
+
+QList<PartyListRow> PartyListRows(PartyListKind kind)
+{
+    QList<PartyListRow> rows;
+    rows.append({kind == PartyListKind::Contractor ? QStringLiteral("未定") : QString(), QString(), 0});
+    const QList<MasterRecord>& table = MasterTable();
+    for (qsizetype p = 0; p < table.size(); ++p) {
+        const MasterRecord& r = table.at(p);
+        if (IsPartyOfKind(r, kind))
+            rows.append({r.FullName, kind == PartyListKind::Owner ? QString() : r.OfficeName, static_cast<int>(p + 1)});
+    }
+    return rows;
+}
+
+} // namespace q3

@@ -1,0 +1,352 @@
+#include "masters/MasterTable.h"
+
+#include "masters/TestFolders.h"
+
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+// A master line of 18 quoted fields: the name, 11 more texts, then the flags.
+QString line(const QString& name, const QStringList& flags, int fieldCount = 18)
+{
+    QStringList fields{QStringLiteral("\"ｶﾅ\""), QLatin1Char('"') + name + QLatin1Char('"')};
+    while (fields.size() < 12)
+        fields.append(QStringLiteral("\"t%1\"").arg(fields.size() + 1));
+    fields += flags;
+    while (fields.size() < fieldCount)
+        fields.append(QStringLiteral("False"));
+    return fields.mid(0, fieldCount).join(QLatin1Char(','));
+}
+
+MasterRecord record(const QString& name, std::initializer_list<int> flags = {})
+{
+    MasterRecord r;
+    r.FullName = name;
+    r.OfficeName = name + QStringLiteral("事務所");
+    for (const int f : flags)
+        r.flag(f - 1) = true;
+    return r;
+}
+
+QStringList names()
+{
+    QStringList out;
+    for (const MasterRecord& r : MasterTable())
+        out.append(r.FullName);
+    return out;
+}
+
+QList<int> tags(PartyListKind kind)
+{
+    QList<int> out;
+    for (const PartyListRow& row : PartyListRows(kind))
+        out.append(row.tag);
+    return out;
+}
+
+} // namespace
+
+class TestMasterTable : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { MasterTable().clear(); }
+
+    void flagRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("True") << QStringLiteral("True") << true;
+        QTest::newRow("False") << QStringLiteral("False") << false;
+        QTest::newRow("empty text") << QString() << true;
+        QTest::newRow("0") << QStringLiteral("0") << false;
+        QTest::newRow("1") << QStringLiteral("1") << true;
+        QTest::newRow("false is not False") << QStringLiteral("false") << true;
+        QTest::newRow("FALSE") << QStringLiteral("FALSE") << true;
+        QTest::newRow("half rounds to even 0") << QStringLiteral("0.5") << false;
+        QTest::newRow("above a half") << QStringLiteral("0.51") << true;
+        QTest::newRow("one and a half rounds to 2") << QStringLiteral("1.5") << true;
+        QTest::newRow("negative half") << QStringLiteral("-0.5") << false;
+        QTest::newRow("blanks around a number") << QStringLiteral(" 0 ") << false;
+        QTest::newRow("exponent") << QStringLiteral("1e-3") << false;
+        QTest::newRow("minus one") << QStringLiteral("-1") << true;
+        QTest::newRow("other text") << QStringLiteral("はい") << true;
+        QTest::newRow("not quite a number") << QStringLiteral("0x") << true;
+    }
+    void flagRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, flag);
+        QCOMPARE(MasterFlagFromText(text), flag);
+    }
+
+    void loadAppliesFlagRuleAndDropsShortLines()
+    {
+        test::TempFolders folders;
+        const QString content = line(QStringLiteral("甲"),
+                                    {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("\"\""),
+                                        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("false")})
+            + QStringLiteral("\r\n") + line(QStringLiteral("短"), {}, 17) + QStringLiteral("\r\n\r\n")
+            + line(QStringLiteral("乙"), {QStringLiteral("False")}) + QStringLiteral("\n");
+        QVERIFY(test::writeCp932(MasterFilePath(), content));
+        QVERIFY(LoadMaster());
+        QCOMPARE(names(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        const MasterRecord& r = GetMaster(1);
+        QCOMPARE((QList<bool>{r.IsShow1, r.IsShow2, r.IsShow3, r.IsShow4, r.IsShow5, r.IsShow6}),
+            (QList<bool>{true, false, true, false, true, true}));
+        QCOMPARE(r.KanaName, QStringLiteral("ｶﾅ"));
+        QCOMPARE(r.OfficeNo, QStringLiteral("t12"));
+    }
+
+    void firstStartCopiesEmptyMaster()
+    {
+        test::TempFolders folders(false); // the installed defaults of the build
+        MasterTable().append(record(QStringLiteral("old")));
+        QVERIFY(LoadMaster());
+        QVERIFY(MasterTable().isEmpty());
+        QVERIFY(QFileInfo::exists(folders.userCsv() + QStringLiteral("/MASTER.csv")));
+    }
+
+    void missingFileGivesEmptyTable()
+    {
+        test::TempFolders folders;
+        MasterTable().append(record(QStringLiteral("old")));
+        QVERIFY(LoadMaster());
+        QVERIFY(MasterTable().isEmpty());
+    }
+
+    void failedReadKeepsTable()
+    {
+        test::TempFolders folders;
+        QVERIFY(test::writeBytes(MasterFilePath(), QByteArray("\"\x81\"\r\n")));
+        MasterTable().append(record(QStringLiteral("kept")));
+        QVERIFY(!LoadMaster());
+        QCOMPARE(names(), QStringList{QStringLiteral("kept")});
+    }
+
+    void saveWrittenFormAndRoundTrip()
+    {
+        test::TempFolders folders;
+        MasterRecord r = record(QStringLiteral("山田 \"太郎\""), {1, 6});
+        r.Address = QStringLiteral("東京都千代田区①-2, ㎡");
+        r.Phone = QStringLiteral("03\r\n1234\n5678");
+        QCOMPARE(RegistMaster(-1, r), 1);
+        QVERIFY(SaveMaster());
+        const QString written = test::readCp932(MasterFilePath());
+        QCOMPARE(written,
+            QStringLiteral("\"\",\"山田 \"\"太郎\"\"\",\"山田 \"\"太郎\"\"事務所\",\"\",\"東京都千代田区①-2, ㎡\","
+                           "\"03 1234 5678\",\"\",\"\",\"\",\"\",\"\",\"\",\"True\",\"False\",\"False\",\"False\","
+                           "\"False\",\"True\"\r\n"));
+        const MasterRecord saved = GetMaster(1);
+        MasterTable().clear();
+        QVERIFY(LoadMaster());
+        QCOMPARE(MasterTable().size(), 1);
+        QCOMPARE(GetMaster(1), saved);
+        QCOMPARE(GetMaster(1).FullName, QStringLiteral("山田 \"太郎\""));
+    }
+
+    void extraFieldsPassThroughAsFlags()
+    {
+        test::TempFolders folders;
+        QVERIFY(test::writeCp932(MasterFilePath(), line(QStringLiteral("甲"), {}, 18) + QStringLiteral(",0,x\r\n")));
+        QVERIFY(LoadMaster());
+        QCOMPARE(GetMaster(1).ExtraFlags, (QList<bool>{false, true}));
+        QVERIFY(SaveMaster());
+        QVERIFY(test::readCp932(MasterFilePath()).endsWith(QStringLiteral(",\"False\",\"True\"\r\n")));
+    }
+
+    void saveToExportPath()
+    {
+        test::TempFolders folders;
+        RegistMaster(-1, record(QStringLiteral("甲"), {2, 3, 5}));
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("export.CSV"));
+        QVERIFY(SaveMaster(path));
+        QVERIFY(test::readCp932(path).startsWith(QStringLiteral("\"\",\"甲\",")));
+        QVERIFY(!QFileInfo::exists(MasterFilePath()));
+    }
+
+    void readOnlyFolderSaveFails()
+    {
+        test::TempFolders folders;
+        RegistMaster(-1, record(QStringLiteral("甲")));
+        QVERIFY(SaveMaster());
+        const QByteArray old = test::readBytes(MasterFilePath());
+        RegistMaster(-1, record(QStringLiteral("乙")));
+        test::makeReadOnly(folders.userCsv());
+        QString error;
+        QVERIFY(!SaveMaster(QString(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(test::readBytes(MasterFilePath()), old);
+        QCOMPARE(MasterTable().size(), 2); // the table keeps the change
+    }
+
+    void registReplacesOrAppends()
+    {
+        for (int i = 1; i <= 4; ++i)
+            RegistMaster(-1, record(QString::number(i)));
+        QCOMPARE(RegistMaster(2, record(QStringLiteral("二"))), 2);
+        QCOMPARE(names(), (QStringList{"1", QStringLiteral("二"), "3", "4"}));
+        QCOMPARE(RegistMaster(-1, record(QStringLiteral("五"))), 5);
+        QCOMPARE(RegistMaster(0, record(QStringLiteral("x"))), 0);
+        QCOMPARE(RegistMaster(6, record(QStringLiteral("x"))), 0);
+        QCOMPARE(RegistMaster(-2, record(QStringLiteral("x"))), 0);
+        QCOMPARE(RegistMaster(-1, record(QStringLiteral("\u00e9"))), 0); // code page 932 lacks it
+        QCOMPARE(names().size(), 5);
+        QCOMPARE(RegistMaster(1, record(QStringLiteral("1〜2\n3"))), 1);
+        QCOMPARE(GetMaster(1).FullName, QStringLiteral("1～2 3"));
+    }
+
+    void deleteMovesLaterRecordsDown()
+    {
+        for (int i = 1; i <= 5; ++i)
+            RegistMaster(-1, record(QString::number(i)));
+        QVERIFY(DeleteMaster(3));
+        QCOMPARE(GetMaster(3).FullName, QStringLiteral("4"));
+        QCOMPARE(GetMaster(5), MasterRecord());
+        QVERIFY(!DeleteMaster(0));
+        QVERIFY(!DeleteMaster(5));
+        QCOMPARE(MasterTable().size(), 4);
+        QCOMPARE(GetMaster(0), MasterRecord());
+        QCOMPARE(GetMaster(-1), MasterRecord());
+    }
+
+    void partyLists()
+    {
+        RegistMaster(-1, record(QStringLiteral("owner"), {1}));
+        RegistMaster(-1, record(QStringLiteral("staff3"), {3}));
+        RegistMaster(-1, record(QStringLiteral("none")));
+        RegistMaster(-1, record(QStringLiteral("inquiry"), {4}));
+        RegistMaster(-1, record(QStringLiteral("all"), {1, 2, 3, 4, 5, 6}));
+        RegistMaster(-1, record(QStringLiteral("staff5"), {5}));
+        RegistMaster(-1, record(QStringLiteral("contractor"), {6}));
+        QCOMPARE(tags(PartyListKind::Owner), (QList<int>{0, 1, 5}));
+        QCOMPARE(tags(PartyListKind::Staff), (QList<int>{0, 2, 5, 6}));
+        QCOMPARE(tags(PartyListKind::Inquiry), (QList<int>{0, 4, 5}));
+        QCOMPARE(tags(PartyListKind::Contractor), (QList<int>{0, 5, 7}));
+        const QList<PartyListRow> contractors = PartyListRows(PartyListKind::Contractor);
+        QCOMPARE(contractors.first().text, QStringLiteral("未定"));
+        QCOMPARE(contractors.last().text, QStringLiteral("contractor"));
+        QCOMPARE(contractors.last().second, QStringLiteral("contractor事務所"));
+        QCOMPARE(PartyListRows(PartyListKind::Owner).first().text, QString());
+        QCOMPARE(PartyListRows(PartyListKind::Owner).last().second, QString());
+    }
+
+    void badLineList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("one") << 1 << QStringLiteral("1行目");
+        QTest::newRow("ten") << 10 << QStringLiteral("1行目,2行目,3行目,4行目,5行目,6行目,7行目,8行目,9行目,10行目");
+        QTest::newRow("eleven") << 11
+                                << QStringLiteral("1行目,2行目,3行目,4行目,5行目,6行目,7行目,8行目,9行目,10行目,...");
+        QTest::newRow("thirty") << 30
+                                << QStringLiteral("1行目,2行目,3行目,4行目,5行目,6行目,7行目,8行目,9行目,10行目,...");
+    }
+    void badLineList()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, list);
+        QList<int> lines;
+        for (int i = 1; i <= count; ++i)
+            lines.append(i);
+        QCOMPARE(MasterBadLineList(lines), list);
+    }
+
+    void importAsksAboutBadLines()
+    {
+        test::TempFolders folders;
+        RegistMaster(-1, record(QStringLiteral("既存")));
+        const QString path = QStringLiteral(Q3_TEST_DATA_DIR "/masters/import25.csv");
+        QStringList asked;
+        const int added = ImportMasterFile(path, [&](const QString& q) {
+            asked.append(q);
+            return true;
+        });
+        QCOMPARE(added, 13);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(),
+            QStringLiteral("マスターテーブルファイルが正しくインポートできませんでした。\r\n"
+                           "以下の行の書式に誤りがあります。\r\n"
+                           "2行目,3行目,4行目,5行目,6行目,7行目,8行目,9行目,10行目,11行目,...\r\n"
+                           "書式の正常な行のみインポートしますか？"));
+        QCOMPARE(MasterTable().size(), 14);
+        QCOMPARE(GetMaster(2).FullName, QStringLiteral("良1"));
+        QCOMPARE(GetMaster(14).FullName, QStringLiteral("良13"));
+        // Saved to the master file at once.
+        MasterTable().clear();
+        QVERIFY(LoadMaster());
+        QCOMPARE(MasterTable().size(), 14);
+    }
+
+    void importCancelChangesNothing()
+    {
+        test::TempFolders folders;
+        RegistMaster(-1, record(QStringLiteral("既存")));
+        int questions = 0;
+        const int result
+            = ImportMasterFile(QStringLiteral(Q3_TEST_DATA_DIR "/masters/import25.csv"), [&](const QString&) {
+                  ++questions;
+                  return false;
+              });
+        QCOMPARE(result, -2);
+        QCOMPARE(questions, 1);
+        QCOMPARE(names(), QStringList{QStringLiteral("既存")});
+        QVERIFY(!QFileInfo::exists(MasterFilePath()));
+    }
+
+    void importWithoutBadLines_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("added");
+        QTest::newRow("all lines good") << line(QStringLiteral("a"), {}) + QStringLiteral("\r\n\r\n")
+                + line(QStringLiteral("b"), {}) + QStringLiteral(",\"x\"\r\n")
+                                        << 2;
+        QTest::newRow("only empty lines") << QStringLiteral("\r\n\r\n\r\n") << 0;
+        QTest::newRow("zero-length file") << QString() << 0;
+    }
+    void importWithoutBadLines()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, added);
+        test::TempFolders folders;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        QVERIFY(test::writeCp932(path, content));
+        bool asked = false;
+        QCOMPARE(ImportMasterFile(path, [&](const QString&) { return asked = true; }), added);
+        QVERIFY(!asked);
+        QCOMPARE(MasterTable().size(), added);
+        QVERIFY(QFileInfo::exists(MasterFilePath())); // rewritten even when nothing was added
+    }
+
+    void importFailures()
+    {
+        test::TempFolders folders;
+        QTemporaryDir dir;
+        QCOMPARE(ImportMasterFile(dir.filePath(QStringLiteral("missing.csv")), {}), -1);
+        const QString bad = dir.filePath(QStringLiteral("bad.csv"));
+        QVERIFY(test::writeBytes(bad, QByteArray("\x81")));
+        QString error;
+        QCOMPARE(ImportMasterFile(bad, {}, &error), -1);
+        QVERIFY(!error.isEmpty());
+    }
+
+    void importThatCannotBeSavedAddsNothing()
+    {
+        test::TempFolders folders;
+        RegistMaster(-1, record(QStringLiteral("既存")));
+        QVERIFY(SaveMaster());
+        const QByteArray old = test::readBytes(MasterFilePath());
+        test::makeReadOnly(folders.userCsv());
+        QString error;
+        QCOMPARE(ImportMasterFile(QStringLiteral(Q3_TEST_DATA_DIR "/masters/import25.csv"), {}, &error), -1);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(names(), QStringList{QStringLiteral("既存")});
+        QCOMPARE(test::readBytes(MasterFilePath()), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMasterTable)
+#include "tst_mastertable.moc"
