@@ -54,11 +54,43 @@ QString utf8(QByteArrayView bytes)
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
+// The key table: rows "key<TAB>id<TAB>family" in LF-ended lines, "#" lines
+// being comments. The text is kept whole; the map holds views into it.
+void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
+{
+    const QResource resource(QStringLiteral(":/import/keymap.tsv"));
+    const QByteArray bytes = resource.uncompressedData();
+    if (bytes.isEmpty())
+        qWarning("QDWImport: the key table is missing");
+    *keyText = QString::fromLatin1(bytes);
+    const QStringView text(*keyText);
+    keys->reserve(text.count(QLatin1Char('\n')));
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.sliced(pos, end - pos);
+        pos = end + 1;
+        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+            continue;
+        const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
+        if (tab1 < 0)
+            continue;
+        qsizetype tab2 = line.indexOf(QLatin1Char('\t'), tab1 + 1);
+        if (tab2 < 0)
+            tab2 = line.size();
+        keys->insert(line.first(tab1), line.sliced(tab1 + 1, tab2 - tab1 - 1));
+    }
+}
+
 } // namespace
 
 struct QDWImport::Tables {
-    // Old item key → field id.
-    QHash<QString, QString> keys;
+    // The key table's text, and old item key → field id as views into it: one
+    // allocation for the whole table instead of two for every row.
+    QString keyText;
+    QHash<QStringView, QStringView> keys;
     // The zone switches: old item key → the words their field receives.
     QHash<QString, QString> texts;
     // Old item key → the second field id that receives the value too.
@@ -72,11 +104,7 @@ QDWImport::QDWImport()
 {
     initKeyMapResource();
     auto* t = new Tables;
-    t->keys.reserve(3500);
-    forEachRow(QStringLiteral(":/import/keymap.tsv"), [t](const QByteArrayView* c, int n) {
-        if (n >= 2)
-            t->keys.insert(ascii(c[0]), ascii(c[1]));
-    });
+    loadKeyTable(&t->keyText, &t->keys);
     forEachRow(QStringLiteral(":/import/texts.tsv"), [t](const QByteArrayView* c, int n) {
         if (n >= 2)
             t->texts.insert(ascii(c[0]), utf8(c[1]));
@@ -99,14 +127,14 @@ QDWImport::~QDWImport()
 
 bool QDWImport::Exists(const QString& key) const
 {
-    return tables_->keys.contains(key);
+    return tables_->keys.contains(QStringView(key));
 }
 
 QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
 {
-    const auto it = tables_->keys.constFind(key);
+    const auto it = tables_->keys.constFind(QStringView(key));
     if (it != tables_->keys.constEnd())
-        return *it;
+        return it->toString();
     return emptyIfNotExists ? QString() : key;
 }
 
@@ -143,7 +171,11 @@ int QDWImport::size() const
 
 QStringList QDWImport::keys() const
 {
-    return tables_->keys.keys();
+    QStringList out;
+    out.reserve(tables_->keys.size());
+    for (auto it = tables_->keys.cbegin(); it != tables_->keys.cend(); ++it)
+        out.append(it.key().toString());
+    return out;
 }
 
 } // namespace q3

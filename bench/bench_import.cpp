@@ -1,0 +1,127 @@
+// The earlier-version import: building the key map, looking every key up, and
+// reading a file that holds every key of the map once against reading a current
+// work file of the same number of lines.
+
+#include "app/DocumentSet.h"
+#include "app/WorkFile.h"
+#include "import/QDWImport.h"
+#include "platform/Codec932.h"
+#include "platform/SafeFile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace q3;
+
+namespace {
+
+// A .QDW file with every key of the map once and a .Q3W file with as many lines.
+struct Files {
+    QTemporaryDir dir;
+    QString earlier;
+    QString current;
+    int fieldLines = 0;
+
+    Files()
+    {
+        const QDWImport map;
+        QStringList keys = map.keys();
+        keys.sort();
+        QString text;
+        int n = 0;
+        for (const QString& key : std::as_const(keys)) {
+            const QString value = map.ExistText(key) ? QStringLiteral("1")
+                : map.ExistCheck(key)                ? QStringLiteral("準耐火建築物（イ－２）")
+                                                     : QStringLiteral("建築確認%1").arg(++n);
+            text += key + QLatin1Char('=') + WorkFile::quote(value) + QStringLiteral("\r\n");
+        }
+        fieldLines = static_cast<int>(keys.size());
+
+        // The current file: the imported fields, as many as the old file has lines.
+        WorkFile::Contents imported;
+        QByteArray bytes;
+        if (!Cp932::encode(text, &bytes) || !WorkFile::parse(bytes, DocumentOptions{}, &map, &imported))
+            std::abort();
+        FieldValueStore data;
+        for (const FieldValueStore::Entry& e : imported.data.entries()) {
+            if (data.size() == fieldLines)
+                break;
+            data.add(e.id, e.value);
+        }
+        QByteArray currentBytes;
+        if (!WorkFile::format(DocumentOptions{}, data, &currentBytes))
+            std::abort();
+        // Both files carry the same header lines.
+        QByteArray header;
+        for (const QByteArray& line : currentBytes.split('\n')) {
+            if (line.startsWith('_'))
+                header += line + '\n';
+        }
+        earlier = dir.filePath(QStringLiteral("every-key.QDW"));
+        current = dir.filePath(QStringLiteral("same-lines.Q3W"));
+        if (!SafeFile::write(earlier, header + bytes) || !SafeFile::write(current, currentBytes))
+            std::abort();
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+void readFile(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        DocumentSet set;
+        if (!InitializeDocuments(set, path).ok)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(set.data().size());
+    }
+    state.SetItemsProcessed(state.iterations() * files().fieldLines);
+}
+
+} // namespace
+
+static void BM_BuildKeyMap(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QDWImport map;
+        benchmark::DoNotOptimize(map.size());
+    }
+}
+BENCHMARK(BM_BuildKeyMap)->Unit(benchmark::kMicrosecond);
+
+static void BM_LookUpEveryKey(benchmark::State& state)
+{
+    const QDWImport map;
+    const QStringList keys = map.keys();
+    for (auto _ : state) {
+        qsizetype n = 0;
+        for (const QString& key : keys) {
+            if (map.Exists(key))
+                n += map.Item(key, false).size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * keys.size());
+}
+BENCHMARK(BM_LookUpEveryKey)->Unit(benchmark::kMicrosecond);
+
+static void BM_ReadCurrentWorkFile(benchmark::State& state)
+{
+    readFile(state, files().current);
+}
+BENCHMARK(BM_ReadCurrentWorkFile)->Unit(benchmark::kMicrosecond);
+
+// The map is built anew for every read, as the reader does.
+static void BM_ImportEveryKeyOnce(benchmark::State& state)
+{
+    readFile(state, files().earlier);
+}
+BENCHMARK(BM_ImportEveryKeyOnce)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
