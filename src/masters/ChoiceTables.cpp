@@ -165,7 +165,8 @@ std::optional<ChoiceTable> ReadChoiceTable(const QString& name)
         return std::nullopt;
     ChoiceTable table;
     for (const CsvKeyedRow& r : *rows) {
-        if (r.row.count() < 2 || !table.append(r.row.field(1), r.row.field(2)))
+        // A lone CR read inside a line enters the table as a space, as it is written.
+        if (r.row.count() < 2 || !table.append(oneLine(r.row.field(1)), oneLine(r.row.field(2))))
             return std::nullopt;
     }
     return table;

@@ -43,7 +43,8 @@ QString ChoiceTablePath(const QString& name);
 
 // Reads one table from its file. A missing file gives an empty table; a file
 // that cannot be read as a table (a line with one field, a repeated key, text
-// that is not code page 932) gives no table.
+// that is not code page 932) gives no table. A CR inside a key or text becomes
+// a space, as it would be written.
 std::optional<ChoiceTable> ReadChoiceTable(const QString& name);
 
 // Replaces the set of tables with the 18 tables read from their files, copying

@@ -37,12 +37,17 @@ constexpr bool MasterRecord::*flagMembers[MasterRecord::FlagCount] = {
     &MasterRecord::IsShow6,
 };
 
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
 QString fieldText(const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    t.replace(u'\r', u' ');
-    t.replace(u'\n', u' ');
+    QString t = oneLine(text);
     t.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
@@ -127,8 +132,9 @@ std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields)
     if (fields.size() < MasterRecord::FieldCount)
         return std::nullopt;
     MasterRecord r;
+    // A lone CR read inside a line enters the table as a space, as it is written.
     for (int i = 0; i < MasterRecord::TextCount; ++i)
-        r.text(i) = fields.at(i);
+        r.text(i) = oneLine(fields.at(i));
     for (int i = 0; i < MasterRecord::FlagCount; ++i)
         r.flag(i) = MasterFlagFromText(fields.at(MasterRecord::TextCount + i));
     for (qsizetype i = MasterRecord::FieldCount; i < fields.size(); ++i)

@@ -61,7 +61,7 @@ bool IsPartyOfKind(const MasterRecord& record, PartyListKind kind);
 bool MasterFlagFromText(const QString& text);
 
 // A record from the fields of a line; nothing when there are fewer than 18.
-// Fields after the 12th are flags.
+// Fields after the 12th are flags; a CR inside a text becomes a space.
 std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields);
 
 // The program-wide master table.
