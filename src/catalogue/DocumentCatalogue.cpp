@@ -86,12 +86,27 @@ public:
     {
     }
 
-    void build()
+    // 確認申請 style: every document, the plan summary K003 included.
+    void buildConfirmStyle()
     {
         powerOfAttorney();
         application();
-        if (confirm_)
-            planSummary();
+        planSummary();
+        commonDocuments();
+    }
+
+    // 計画通知 style: the same documents without the plan summary.
+    void buildPlanStyle()
+    {
+        powerOfAttorney();
+        application();
+        commonDocuments();
+    }
+
+private:
+    // K004 to K010, in this order, in both styles.
+    void commonDocuments()
+    {
         constructionNotice();
         demolitionNotice();
         planChange();
@@ -101,11 +116,10 @@ public:
         permit();
     }
 
-private:
     // 委任状: one page under the root.
     void powerOfAttorney()
     {
-        page(root_, confirm_ ? edition(QStringLiteral("S001") + variant_, u"TON") : QStringLiteral("S001_1"),
+        AddPageNode(root_, confirm_ ? edition(QStringLiteral("S001") + variant_, u"TON") : QStringLiteral("S001_1"),
             QStringLiteral("委任状"));
     }
 
@@ -114,30 +128,30 @@ private:
     {
         const QString k = QStringLiteral("K002");
         group(k, confirm_ ? QStringLiteral("確認申請書") : QStringLiteral("計画通知書"));
-        page(k, confirm_ ? edition(QStringLiteral("S002001") + variant_, u"O") : QStringLiteral("T002001"),
+        AddPageNode(k, confirm_ ? edition(QStringLiteral("S002001") + variant_, u"O") : QStringLiteral("T002001"),
             QStringLiteral("第一面"));
         if (edition_ == u"N")
-            page(k, QStringLiteral("SN002001002"), QStringLiteral("第一面（裏面）"));
-        page(k, edition(QStringLiteral("S002002"), u"TO"), QStringLiteral("第二面"));
-        page(k, edition(QStringLiteral("S002002_2"), u"TO"), QStringLiteral("第二面：続き"));
+            AddPageNode(k, QStringLiteral("SN002001002"), QStringLiteral("第一面（裏面）"));
+        AddPageNode(k, edition(QStringLiteral("S002002"), u"TO"), QStringLiteral("第二面"));
+        AddPageNode(k, edition(QStringLiteral("S002002_2"), u"TO"), QStringLiteral("第二面：続き"));
         if (otherOwners_)
-            page(k, QStringLiteral("S002003"), QStringLiteral("第二面別紙：他の建築主"));
+            AddPageNode(k, QStringLiteral("S002003"), QStringLiteral("第二面別紙：他の建築主"));
         otherDesigners(k, QStringLiteral("S002004"), QStringLiteral("第二面別紙"), true);
-        page(k, edition(QStringLiteral("S002006"), u"O"), QStringLiteral("第三面"));
+        AddPageNode(k, edition(QStringLiteral("S002006"), u"O"), QStringLiteral("第三面"));
         for (int i = 1; i <= buildings_; ++i) {
             const QString c = buildingCode(i);
             const QString g = k + c;
             const int f = floors(i);
             b_.add(CatalogueNode::Building, k, g, QStringLiteral("棟") + QString::number(i));
-            page(g, edition(QStringLiteral("S002") + c + QStringLiteral("001"), u"O"), QStringLiteral("第四面"));
+            AddPageNode(g, edition(QStringLiteral("S002") + c + QStringLiteral("001"), u"O"), QStringLiteral("第四面"));
             if (f >= 7) {
-                page(g, QStringLiteral("S002") + c + QStringLiteral("002"), QStringLiteral("第四面別紙"));
+                AddPageNode(g, QStringLiteral("S002") + c + QStringLiteral("002"), QStringLiteral("第四面別紙"));
                 if (edition_ == u"O")
-                    page(g, QStringLiteral("SO002") + c + QStringLiteral("002002"),
+                    AddPageNode(g, QStringLiteral("SO002") + c + QStringLiteral("002002"),
                         QStringLiteral("第四面別紙（裏面）"));
             }
             for (int j = 1; j <= f; ++j)
-                page(g, QStringLiteral("S002") + c + three(j + 2),
+                AddPageNode(g, QStringLiteral("S002") + c + three(j + 2),
                     QStringLiteral("第五面(") + QString::number(j) + QLatin1Char(')'));
         }
     }
@@ -147,15 +161,15 @@ private:
     {
         const QString k = QStringLiteral("K003");
         group(k, QStringLiteral("建築計画概要書"));
-        page(k, QStringLiteral("S003001"), QStringLiteral("第一面"));
-        page(k, edition(QStringLiteral("S003001_2"), u"O"), QStringLiteral("第一面：続き"));
+        AddPageNode(k, QStringLiteral("S003001"), QStringLiteral("第一面"));
+        AddPageNode(k, edition(QStringLiteral("S003001_2"), u"O"), QStringLiteral("第一面：続き"));
         if (otherOwners_)
-            page(k, QStringLiteral("S003002"), QStringLiteral("第一面別紙：他の建築主"));
+            AddPageNode(k, QStringLiteral("S003002"), QStringLiteral("第一面別紙：他の建築主"));
         otherDesigners(k, QStringLiteral("S003003"), QStringLiteral("第一面別紙"), true);
-        page(k, edition(QStringLiteral("S003005"), u"O"), QStringLiteral("第二面"));
-        page(k, QStringLiteral("S003006"), QStringLiteral("第三面"));
+        AddPageNode(k, edition(QStringLiteral("S003005"), u"O"), QStringLiteral("第二面"));
+        AddPageNode(k, QStringLiteral("S003006"), QStringLiteral("第三面"));
         if (edition_ == u"T" || edition_ == u"O")
-            page(k, edition(QStringLiteral("S003007"), u"TO"), QStringLiteral("第四面"));
+            AddPageNode(k, edition(QStringLiteral("S003007"), u"TO"), QStringLiteral("第四面"));
     }
 
     // K004 建築工事届: one third face per building.
@@ -163,15 +177,15 @@ private:
     {
         const QString k = QStringLiteral("K004");
         group(k, QStringLiteral("建築工事届"));
-        page(k, QStringLiteral("S004001"), QStringLiteral("第一面"));
-        page(k, edition(QStringLiteral("S004002"), u"B"), QStringLiteral("第二面"));
+        AddPageNode(k, QStringLiteral("S004001"), QStringLiteral("第一面"));
+        AddPageNode(k, edition(QStringLiteral("S004002"), u"B"), QStringLiteral("第二面"));
         if (buildings_ >= 4)
-            page(k, edition(QStringLiteral("S004002001"), u"B"), QStringLiteral("第二面：別紙"));
-        page(k, edition(QStringLiteral("S004003001"), u"TNB"), QStringLiteral("第三面"));
+            AddPageNode(k, edition(QStringLiteral("S004002001"), u"B"), QStringLiteral("第二面：別紙"));
+        AddPageNode(k, edition(QStringLiteral("S004003001"), u"TNB"), QStringLiteral("第三面"));
         for (int i = 2; i <= buildings_; ++i)
-            page(k, edition(QStringLiteral("S004003") + three(i), u"TNB"),
+            AddPageNode(k, edition(QStringLiteral("S004003") + three(i), u"TNB"),
                 QStringLiteral("第三面(") + QString::number(i) + QLatin1Char(')'));
-        page(k, QStringLiteral("S004006"), QStringLiteral("第四面"));
+        AddPageNode(k, QStringLiteral("S004006"), QStringLiteral("第四面"));
     }
 
     // K005 建築物除却届.
@@ -179,8 +193,8 @@ private:
     {
         const QString k = QStringLiteral("K005");
         group(k, QStringLiteral("建築物除却届"));
-        page(k, QStringLiteral("S005001"), QStringLiteral("第一面"));
-        page(k, QStringLiteral("S005002"), QStringLiteral("第二面"));
+        AddPageNode(k, QStringLiteral("S005001"), QStringLiteral("第一面"));
+        AddPageNode(k, QStringLiteral("S005002"), QStringLiteral("第二面"));
     }
 
     // K006 計画変更確認申請書 / 計画変更通知書.
@@ -188,10 +202,10 @@ private:
     {
         const QString k = QStringLiteral("K006");
         group(k, confirm_ ? QStringLiteral("計画変更確認申請書") : QStringLiteral("計画変更通知書"));
-        page(k, confirm_ ? edition(QStringLiteral("S006001"), u"O") : QStringLiteral("T006001"),
+        AddPageNode(k, confirm_ ? edition(QStringLiteral("S006001"), u"O") : QStringLiteral("T006001"),
             QStringLiteral("第一面"));
         if (edition_ == u"N")
-            page(k, QStringLiteral("SN006001002"), QStringLiteral("第一面（裏面）"));
+            AddPageNode(k, QStringLiteral("SN006001002"), QStringLiteral("第一面（裏面）"));
     }
 
     // K007 中間検査申請書 / 特定工程工事終了通知書.
@@ -199,20 +213,20 @@ private:
     {
         const QString k = QStringLiteral("K007");
         group(k, confirm_ ? QStringLiteral("中間検査申請書") : QStringLiteral("特定工程工事終了通知書"));
-        page(k, QStringLiteral("S007001"), QStringLiteral("第一面"));
-        page(k, edition(QStringLiteral("S007002"), u"T"), QStringLiteral("第二面"));
-        page(k, edition(QStringLiteral("S007002_2"), u"T"), QStringLiteral("第二面：続き"));
+        AddPageNode(k, QStringLiteral("S007001"), QStringLiteral("第一面"));
+        AddPageNode(k, edition(QStringLiteral("S007002"), u"T"), QStringLiteral("第二面"));
+        AddPageNode(k, edition(QStringLiteral("S007002_2"), u"T"), QStringLiteral("第二面：続き"));
         if (otherOwners_)
-            page(k, QStringLiteral("S007003"), QStringLiteral("第二面別紙：他の建築主"));
+            AddPageNode(k, QStringLiteral("S007003"), QStringLiteral("第二面別紙：他の建築主"));
         otherDesigners(k, QStringLiteral("S007004"), QStringLiteral("第二面別紙"), true);
-        page(k, QStringLiteral("S007006"), QStringLiteral("第三面"));
+        AddPageNode(k, QStringLiteral("S007006"), QStringLiteral("第三面"));
         if (o_.BeforeProcess)
-            page(k, QStringLiteral("S007007"), QStringLiteral("第三面別紙：今回申請以前の検査過程"));
+            AddPageNode(k, QStringLiteral("S007007"), QStringLiteral("第三面別紙：今回申請以前の検査過程"));
         if (o_.AfterProcess)
-            page(k, QStringLiteral("S007008"), QStringLiteral("第三面別紙：今回申請以降の検査過程"));
+            AddPageNode(k, QStringLiteral("S007008"), QStringLiteral("第三面別紙：今回申請以降の検査過程"));
         if (o_.ChangeOutline)
-            page(k, QStringLiteral("S007009"), QStringLiteral("第三面別紙：軽微な変更の概要"));
-        page(k, QStringLiteral("S007010"), QStringLiteral("第四面"));
+            AddPageNode(k, QStringLiteral("S007009"), QStringLiteral("第三面別紙：軽微な変更の概要"));
+        AddPageNode(k, QStringLiteral("S007010"), QStringLiteral("第四面"));
     }
 
     // K008 完了検査申請書 / 工事完了通知書（第十三号様式）.
@@ -220,18 +234,18 @@ private:
     {
         const QString k = QStringLiteral("K008");
         group(k, confirm_ ? QStringLiteral("完了検査申請書") : QStringLiteral("工事完了通知書（第十三号様式）"));
-        page(k, QStringLiteral("S008001"), QStringLiteral("第一面"));
-        page(k, edition(QStringLiteral("S008002"), u"T"), QStringLiteral("第二面"));
-        page(k, edition(QStringLiteral("S008002_2"), u"T"), QStringLiteral("第二面：続き"));
+        AddPageNode(k, QStringLiteral("S008001"), QStringLiteral("第一面"));
+        AddPageNode(k, edition(QStringLiteral("S008002"), u"T"), QStringLiteral("第二面"));
+        AddPageNode(k, edition(QStringLiteral("S008002_2"), u"T"), QStringLiteral("第二面：続き"));
         if (otherOwners_)
-            page(k, QStringLiteral("S008003"), QStringLiteral("第二面別紙：他の建築主"));
+            AddPageNode(k, QStringLiteral("S008003"), QStringLiteral("第二面別紙：他の建築主"));
         otherDesigners(k, QStringLiteral("S008004"), QStringLiteral("第二面別紙"), true);
-        page(k, QStringLiteral("S008006"), QStringLiteral("第三面"));
+        AddPageNode(k, QStringLiteral("S008006"), QStringLiteral("第三面"));
         if (o_.AttachConfirm)
-            page(k, QStringLiteral("S008007"), QStringLiteral("第三面別紙：他の検査過程"));
+            AddPageNode(k, QStringLiteral("S008007"), QStringLiteral("第三面別紙：他の検査過程"));
         if (o_.AttachOutline)
-            page(k, QStringLiteral("S008008"), QStringLiteral("第三面別紙：軽微な変更の概要"));
-        page(k, QStringLiteral("S008009"), QStringLiteral("第四面"));
+            AddPageNode(k, QStringLiteral("S008008"), QStringLiteral("第三面別紙：軽微な変更の概要"));
+        AddPageNode(k, QStringLiteral("S008009"), QStringLiteral("第四面"));
     }
 
     // K009 工事完了届 / 工事完了通知書（第十四号様式）.
@@ -239,17 +253,17 @@ private:
     {
         const QString k = QStringLiteral("K009");
         group(k, confirm_ ? QStringLiteral("工事完了届") : QStringLiteral("工事完了通知書（第十四号様式）"));
-        page(k, QStringLiteral("S009001"), QStringLiteral("第一面"));
-        page(k, QStringLiteral("S009002"), QStringLiteral("第二面"));
-        page(k, QStringLiteral("S009002_2"), QStringLiteral("第二面：続き"));
+        AddPageNode(k, QStringLiteral("S009001"), QStringLiteral("第一面"));
+        AddPageNode(k, QStringLiteral("S009002"), QStringLiteral("第二面"));
+        AddPageNode(k, QStringLiteral("S009002_2"), QStringLiteral("第二面：続き"));
         if (otherOwners_)
-            page(k, QStringLiteral("S009003"), QStringLiteral("第二面別紙：他の建築主"));
+            AddPageNode(k, QStringLiteral("S009003"), QStringLiteral("第二面別紙：他の建築主"));
         otherDesigners(k, QStringLiteral("S009004"), QStringLiteral("第二面別紙"), false);
-        page(k, QStringLiteral("S009006"), QStringLiteral("第三面"));
+        AddPageNode(k, QStringLiteral("S009006"), QStringLiteral("第三面"));
         for (int i = 2; i <= buildings_; ++i)
-            page(k, QStringLiteral("S009007") + three(i - 1), QStringLiteral("第三面別紙") + fullWidth(i - 1));
+            AddPageNode(k, QStringLiteral("S009007") + three(i - 1), QStringLiteral("第三面別紙") + fullWidth(i - 1));
         if (o_.AttachOutline)
-            page(k, QStringLiteral("S009009"),
+            AddPageNode(k, QStringLiteral("S009009"),
                 confirm_ ? QStringLiteral("第三面：軽微な変更の概要") : QStringLiteral("第三面別紙：軽微な変更の概要"));
     }
 
@@ -258,27 +272,27 @@ private:
     {
         const QString k = QStringLiteral("K010");
         group(k, QStringLiteral("許可申請書"));
-        page(k, QStringLiteral("S010001"), QStringLiteral("第一面"));
+        AddPageNode(k, QStringLiteral("S010001"), QStringLiteral("第一面"));
         if (otherOwners_)
-            page(k, QStringLiteral("S010002"), QStringLiteral("第一面：他の申請者"));
+            AddPageNode(k, QStringLiteral("S010002"), QStringLiteral("第一面：他の申請者"));
         otherDesigners(k, QStringLiteral("S010003"), QStringLiteral("第一面別紙"), false);
-        page(k, QStringLiteral("S010005"), QStringLiteral("第二面"));
-        page(k, QStringLiteral("S010006"), QStringLiteral("第三面"));
+        AddPageNode(k, QStringLiteral("S010005"), QStringLiteral("第二面"));
+        AddPageNode(k, QStringLiteral("S010006"), QStringLiteral("第三面"));
         if (o_.buildFloor(1) >= 6)
-            page(k, QStringLiteral("S010007"), QStringLiteral("第三面別紙：階別床面積"));
+            AddPageNode(k, QStringLiteral("S010007"), QStringLiteral("第三面別紙：階別床面積"));
         if (o_.buildFloor(1) >= 14)
-            page(k, QStringLiteral("S010007_2"), QStringLiteral("第三面別紙：階別床面積：続き"));
+            AddPageNode(k, QStringLiteral("S010007_2"), QStringLiteral("第三面別紙：階別床面積：続き"));
         // Sheet of the third face of buildings 2 to 8; its floor-area sheet is the next number.
         static constexpr std::array<int, 7> kThirdFace{8, 10, 17, 19, 21, 23, 25};
         for (int i = 2; i <= buildings_; ++i) {
             const int p = kThirdFace.at(static_cast<size_t>(i - 2));
             const QString face = QStringLiteral("第三面(") + QString::number(i) + QLatin1Char(')');
             const int f = o_.buildFloor(i);
-            page(k, QStringLiteral("S010") + three(p), face);
+            AddPageNode(k, QStringLiteral("S010") + three(p), face);
             if (f >= 6)
-                page(k, QStringLiteral("S010") + three(p + 1), face + QStringLiteral("別紙：階別床面積"));
+                AddPageNode(k, QStringLiteral("S010") + three(p + 1), face + QStringLiteral("別紙：階別床面積"));
             if (f >= 14)
-                page(k, QStringLiteral("S010") + three(p + 1) + QStringLiteral("_2"),
+                AddPageNode(k, QStringLiteral("S010") + three(p + 1) + QStringLiteral("_2"),
                     face + QStringLiteral("別紙：階別床面積：続き"));
         }
     }
@@ -292,9 +306,9 @@ private:
                 continue;
             const QString key = prefix + three(i - 1);
             const QString caption = sheet + QStringLiteral("：他の設計者等(棟") + QString::number(i) + QLatin1Char(')');
-            page(parent, key, caption);
+            AddPageNode(parent, key, caption);
             if (continuation)
-                page(parent, key + QStringLiteral("_2"), caption + QStringLiteral("：続き"));
+                AddPageNode(parent, key + QStringLiteral("_2"), caption + QStringLiteral("：続き"));
         }
     }
 
@@ -310,7 +324,7 @@ private:
     int floors(int building) const { return std::min(o_.buildFloor(building), int(DocumentOptions::MaxFloors)); }
 
     void group(const QString& key, const QString& caption) { b_.add(CatalogueNode::Document, root_, key, caption); }
-    void page(const QString& parent, const QString& key, const QString& caption)
+    void AddPageNode(const QString& parent, const QString& key, const QString& caption)
     {
         b_.add(CatalogueNode::Page, parent, key, caption);
     }
@@ -325,6 +339,18 @@ private:
     const int buildings_;
 };
 
+// The catalogue of the 確認申請 style under the root.
+void BuildConfirmTree(TreeBuilder& builder, const DocumentOptions& options)
+{
+    Catalogue(options, builder).buildConfirmStyle();
+}
+
+// The catalogue of the 計画通知 style under the root.
+void BuildPlanTree(TreeBuilder& builder, const DocumentOptions& options)
+{
+    Catalogue(options, builder).buildPlanStyle();
+}
+
 } // namespace
 
 DocumentTree BuildDocumentTree(const DocumentOptions& options)
@@ -332,7 +358,10 @@ DocumentTree BuildDocumentTree(const DocumentOptions& options)
     DocumentTree tree;
     TreeBuilder builder(&tree);
     builder.add(CatalogueNode::Root, QString(), rootKey(options), QStringLiteral("(無題)"));
-    Catalogue(options, builder).build();
+    if (options.PaperStyle == 1)
+        BuildConfirmTree(builder, options);
+    else
+        BuildPlanTree(builder, options);
     return tree;
 }
 

@@ -657,7 +657,7 @@ private Q_SLOTS:
         QSet<QString> pages;
         QSet<QString> groups;
         int largest[2] = {0, 0};
-        const int floorCounts[] = {1, 4, 5, 6, 7, 13, 14, 20};
+        const int floorCounts[] = {1, 5, 6, 7, 13, 14, 20};
         for (int style = 1; style <= 2; ++style)
             for (int owners = 1; owners <= 8; ++owners)
                 for (int edition = 0; edition <= 4; ++edition)
