@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace q3::MainLayout {
+
+// Lengths of the main window's layout, in twips unless named otherwise.
+inline constexpr double SplitterStart = 2700; // tree pane width at start-up
+inline constexpr double SplitterGap = 60; // between tree pane and page pane
+inline constexpr double SplitterWidth = 195; // the splitter's grip
+inline constexpr double SplitterMargin = 120; // closest the splitter comes to either edge
+inline constexpr double PaneInset = 60; // tree view and bars stay this far inside their pane
+inline constexpr double MinWindowWidth = 2000; // outer width of the main window
+inline constexpr double TrackMargin = 900; // a focused field is brought this far into view
+inline constexpr int DefaultWidthPixels = 740;
+inline constexpr int DefaultHeightPixels = 460;
+inline constexpr int WheelNotch = 120;
+
+// Nearest whole number, a half to the even number.
+int roundHalfEven(double v);
+
+struct ScrollRange {
+    int max = 0;
+    int largeChange = 0;
+    int smallChange = 0;
+};
+
+struct PaneInput {
+    double width = 0; // the pane area between the bars
+    double height = 0; // (the window's inner size less the visible tool and status bars)
+    double splitterX = SplitterStart;
+    double canvasWidth = 0;
+    double canvasHeight = 0;
+    double vBarWidth = 0;
+    double hBarHeight = 0;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+};
+
+// Every rectangle is in twips: panes and splitter in the pane area, bars and
+// corner box in the page pane. A negative width or height means the control
+// keeps its previous size.
+struct PaneGeometry {
+    QRectF treePane;
+    QRectF treeView;
+    QRectF splitter;
+    QRectF pagePane;
+    QRectF hBar;
+    QRectF vBar;
+    QRectF corner;
+    bool hBarVisible = false;
+    bool vBarVisible = false;
+    bool cornerVisible = false;
+    ScrollRange h;
+    ScrollRange v;
+};
+
+// The panes, bars and scroll ranges for splitter position x.
+PaneGeometry arrangePanes(const PaneInput& in);
+
+// Where a dragged splitter may stand: at least 120 twips from the left edge and
+// less than 120 twips from the right edge of the window's inner width.
+double clampSplitter(double pos, double innerWidth);
+
+// The vertical scroll value that brings a field (top, height in page twips)
+// into view; scrolledOff is the height above the visible part, paneHeight the
+// page pane's full height. Returns value when the field's bottom is in view.
+int trackScroll(int value, int min, int max, double scrolledOff, double top, double height, double paneHeight,
+    double twipsPerPixelY);
+
+// The vertical scroll value after a wheel delta (120 a notch, positive away
+// from the user), kept within min and max.
+int doScroll(int value, int delta, int min, int max);
+
+// The main window's outer rectangle from the stored texts of "MainWidth",
+// "MainHeight", "MainLeft" and "MainTop" (nothing when a key is absent), on a
+// screen of the given size; everything in twips.
+struct Placement {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool centred = false;
+};
+Placement mainPlacement(const std::optional<QString>& width, const std::optional<QString>& height,
+    const std::optional<QString>& left, const std::optional<QString>& top, const QRectF& screenTwips,
+    double twipsPerPixelX, double twipsPerPixelY);
+
+// A length as it is stored: the decimal text of a single-precision number.
+QString twipsText(double twips);
+
+} // namespace q3::MainLayout

@@ -1,0 +1,242 @@
+#include "app/ui/MainLayout.h"
+
+#include <QTest>
+
+using namespace q3;
+using namespace q3::MainLayout;
+
+class TestMainLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Pane area 9000 x 6000 twips, splitter at 2700 (page pane 6240 wide),
+    // scroll bars 255 twips thick, 15 twips per pixel.
+    void arrangePanes_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("canvasWidth");
+        QTest::addColumn<double>("canvasHeight");
+        QTest::addColumn<bool>("vVisible");
+        QTest::addColumn<bool>("hVisible");
+        QTest::addColumn<bool>("corner");
+        QTest::addColumn<int>("vMax");
+        QTest::addColumn<int>("hMax");
+        QTest::addColumn<double>("vBarHeight");
+        QTest::addColumn<double>("hBarWidth");
+        QTest::newRow("fits") << 6000.0 << 3000.0 << 3000.0 << false << false << false << -200 << -216 << 5940.0
+                              << 5925.0;
+        QTest::newRow("too high") << 6000.0 << 3000.0 << 12000.0 << true << false << false << 400 << -216 << 5940.0
+                                  << 5925.0;
+        QTest::newRow("too wide") << 6000.0 << 9000.0 << 3000.0 << false << true << false << -200 << 184 << 5685.0
+                                  << 6180.0;
+        // Each Max grows by the other bar's thickness.
+        QTest::newRow("both") << 6000.0 << 9000.0 << 12000.0 << true << true << true << 417 << 201 << 5685.0 << 5925.0;
+        // Equal sizes fit: the full pane is compared, not the pane less the other bar.
+        QTest::newRow("exactly equal") << 6000.0 << 6240.0 << 6000.0 << false << false << false << 0 << 0 << 5940.0
+                                       << 5925.0;
+        // (12000 - 6000 + 255) / 15 = 417; (9007.5 - 6240 + 255) / 15 = 201.5 rounds to the even 202.
+        QTest::newRow("half to even") << 6000.0 << 9007.5 << 12000.0 << true << true << true << 417 << 202 << 5685.0
+                                      << 5925.0;
+    }
+    void arrangePanes()
+    {
+        QFETCH(double, height);
+        QFETCH(double, canvasWidth);
+        QFETCH(double, canvasHeight);
+        PaneInput in;
+        in.width = 9000;
+        in.height = height;
+        in.splitterX = 2700;
+        in.canvasWidth = canvasWidth;
+        in.canvasHeight = canvasHeight;
+        in.vBarWidth = 255;
+        in.hBarHeight = 255;
+        const PaneGeometry g = MainLayout::arrangePanes(in);
+
+        QTEST(g.vBarVisible, "vVisible");
+        QTEST(g.hBarVisible, "hVisible");
+        QTEST(g.cornerVisible, "corner");
+        QTEST(g.v.max, "vMax");
+        QTEST(g.h.max, "hMax");
+        QTEST(g.vBar.height(), "vBarHeight");
+        QTEST(g.hBar.width(), "hBarWidth");
+
+        QCOMPARE(g.treePane, QRectF(0, 0, 2700, height));
+        QCOMPARE(g.treeView, QRectF(0, 0, 2640, height - 60));
+        QCOMPARE(g.splitter, QRectF(2700, 0, 195, height));
+        QCOMPARE(g.pagePane, QRectF(2760, 0, 6240, height));
+        QCOMPARE(g.vBar.topLeft(), QPointF(6240 - 255 - 60, 0));
+        QCOMPARE(g.hBar.topLeft(), QPointF(0, height - 255 - 60));
+        QCOMPARE(g.corner, QRectF(6240 - 255 - 60, height - 255 - 60, 255, 255));
+        QCOMPARE(g.v.largeChange, 400);
+        QCOMPARE(g.v.smallChange, 40);
+        QCOMPARE(g.h.largeChange, 416);
+        QCOMPARE(g.h.smallChange, 42); // 41.6
+    }
+
+    void smallChangeRoundsHalfToEven_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("large");
+        QTest::addColumn<int>("small");
+        QTest::newRow("2.5 -> 2") << 375.0 << 25 << 2;
+        QTest::newRow("3.5 -> 4") << 525.0 << 35 << 4;
+        QTest::newRow("large 400.5 -> 400") << 6007.5 << 400 << 40;
+        QTest::newRow("large 401.5 -> 402") << 6022.5 << 402 << 40;
+    }
+    void smallChangeRoundsHalfToEven()
+    {
+        QFETCH(double, height);
+        PaneInput in;
+        in.width = 9000;
+        in.height = height;
+        const PaneGeometry g = MainLayout::arrangePanes(in);
+        QTEST(g.v.largeChange, "large");
+        QTEST(g.v.smallChange, "small");
+    }
+
+    void narrowWindowGivesNegativePageWidth()
+    {
+        PaneInput in;
+        in.width = 2000; // narrower than the splitter position plus the gap
+        in.height = 3000;
+        const PaneGeometry g = MainLayout::arrangePanes(in);
+        QVERIFY(g.pagePane.width() < 0); // the pane keeps its last width
+        QCOMPARE(g.treePane.width(), 2700.0);
+    }
+
+    void clampSplitter_data()
+    {
+        QTest::addColumn<double>("pos");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("far left") << -500.0 << 120.0;
+        QTest::newRow("just left of the margin") << 119.0 << 120.0;
+        QTest::newRow("at the margin") << 120.0 << 120.0;
+        QTest::newRow("middle") << 4000.0 << 4000.0;
+        QTest::newRow("just inside the right margin") << 8879.0 << 8879.0;
+        QTest::newRow("at the right margin") << 8880.0 << 8880.0;
+        QTest::newRow("far right") << 20000.0 << 8880.0;
+    }
+    void clampSplitter()
+    {
+        QFETCH(double, pos);
+        QTEST(MainLayout::clampSplitter(pos, 9000), "expected");
+    }
+
+    void splitterAtTheEdges()
+    {
+        PaneInput in;
+        in.width = 9000;
+        in.height = 3000;
+        in.splitterX = MainLayout::clampSplitter(-1000, in.width);
+        QCOMPARE(MainLayout::arrangePanes(in).treePane.width(), 120.0);
+        in.splitterX = MainLayout::clampSplitter(1e6, in.width);
+        QCOMPARE(MainLayout::arrangePanes(in).pagePane.width(), 60.0);
+    }
+
+    // Page pane 6000 twips high, range 0..400, 15 twips per pixel.
+    void trackScroll_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("scrolledOff");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("in view") << 0 << 0.0 << 1000.0 << 300.0 << 0;
+        QTest::newRow("bottom on the pane's edge") << 0 << 0.0 << 5700.0 << 300.0 << 0;
+        QTest::newRow("below: bottom 900 above the edge") << 0 << 0.0 << 5800.0 << 300.0 << 67;
+        QTest::newRow("below: to Max") << 0 << 0.0 << 11800.0 << 300.0 << 400;
+        QTest::newRow("above: top 900 below the edge") << 100 << 1500.0 << 1200.0 << 300.0 << 20;
+        QTest::newRow("above: to Min") << 100 << 1500.0 << 300.0 << 300.0 << 0;
+        QTest::newRow("partly above") << 100 << 1500.0 << 1400.0 << 600.0 << 33;
+        QTest::newRow("top at the scrolled-off edge stays") << 100 << 1500.0 << 1500.0 << 300.0 << 100;
+        QTest::newRow("half to even down") << 200 << 3000.0 << 1207.5 << 10.0 << 20;
+        QTest::newRow("half to even up") << 200 << 3000.0 << 1222.5 << 10.0 << 22;
+    }
+    void trackScroll()
+    {
+        QFETCH(int, value);
+        QFETCH(double, scrolledOff);
+        QFETCH(double, top);
+        QFETCH(double, height);
+        QTEST(MainLayout::trackScroll(value, 0, 400, scrolledOff, top, height, 6000, 15), "expected");
+    }
+
+    void doScroll_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("notch away from the user") << 200 << 120 << 80;
+        QTest::newRow("notch towards the user") << 200 << -120 << 320;
+        QTest::newRow("stops at Min") << 100 << 120 << 0;
+        QTest::newRow("reaches Min") << 120 << 120 << 0;
+        QTest::newRow("stops at Max") << 300 << -120 << 400;
+        QTest::newRow("reaches Max") << 280 << -120 << 400;
+        QTest::newRow("fine delta") << 200 << 15 << 185;
+        QTest::newRow("extreme delta") << 200 << -2147483647 - 1 << 400;
+    }
+    void doScroll()
+    {
+        QFETCH(int, value);
+        QFETCH(int, delta);
+        QTEST(MainLayout::doScroll(value, delta, 0, 400), "expected");
+    }
+
+    // A screen of 1024 x 768 pixels at 15 twips per pixel: 15360 x 11520 twips.
+    void mainPlacement_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // width, height, left, top; "<none>" = absent
+        QTest::addColumn<QRectF>("expected");
+        QTest::addColumn<bool>("centred");
+        const QString none = QStringLiteral("<none>");
+        QTest::newRow("first start") << QStringList{none, none, none, none} << QRectF(2130, 2310, 11100, 6900) << true;
+        QTest::newRow("stored") << QStringList{QStringLiteral("9000"), QStringLiteral("6000"), QStringLiteral("1500"),
+            QStringLiteral("750")}
+                                << QRectF(1500, 750, 9000, 6000) << false;
+        QTest::newRow("left -1 centres both")
+            << QStringList{QStringLiteral("9000"), QStringLiteral("6000"), QStringLiteral("-1"), QStringLiteral("750")}
+            << QRectF(3180, 2760, 9000, 6000) << true;
+        QTest::newRow("top not a number centres")
+            << QStringList{QStringLiteral("9000"), QStringLiteral("6000"), QStringLiteral("1500"), QStringLiteral("x")}
+            << QRectF(3180, 2760, 9000, 6000) << true;
+        QTest::newRow("width not a number: designed")
+            << QStringList{QStringLiteral("wide"), QStringLiteral("6000"), QStringLiteral("0"), QStringLiteral("0")}
+            << QRectF(0, 0, 11100, 6000) << false;
+        QTest::newRow("negative place on a left screen") << QStringList{QStringLiteral("9000"), QStringLiteral("6000"),
+            QStringLiteral("-4500"), QStringLiteral("30")}
+                                                         << QRectF(-4500, 30, 9000, 6000) << false;
+        QTest::newRow("decimal texts") << QStringList{QStringLiteral("9000.5"), QStringLiteral(" 6000 "),
+            QStringLiteral("15.25"), QStringLiteral("30")}
+                                       << QRectF(15.25, 30, 9000.5, 6000) << false;
+    }
+    void mainPlacement()
+    {
+        QFETCH(QStringList, stored);
+        std::optional<QString> v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (stored[i] != QLatin1String("<none>"))
+                v[i] = stored[i];
+        }
+        const Placement p = MainLayout::mainPlacement(v[0], v[1], v[2], v[3], QRectF(0, 0, 15360, 11520), 15, 15);
+        QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
+        QTEST(p.centred, "centred");
+    }
+
+    void twipsText_data()
+    {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 11100.0 << QStringLiteral("11100");
+        QTest::newRow("negative") << -4500.0 << QStringLiteral("-4500");
+        QTest::newRow("fraction") << 1234.5 << QStringLiteral("1234.5");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("0");
+    }
+    void twipsText()
+    {
+        QFETCH(double, twips);
+        QTEST(MainLayout::twipsText(twips), "text");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMainLayout)
+#include "tst_mainlayout.moc"
