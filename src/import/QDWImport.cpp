@@ -14,8 +14,8 @@ namespace q3 {
 
 namespace {
 
-// Calls row(columns) for every data line of a generated table: tab-separated
-// columns, lines ending in LF, lines beginning "#" being comments.
+// Calls row(columns, count) for every data line of a generated table:
+// tab-separated columns, lines ending in LF, lines beginning "#" being comments.
 template <typename Row> void forEachRow(const QString& path, Row row)
 {
     const QResource resource(path);
@@ -30,6 +30,8 @@ template <typename Row> void forEachRow(const QString& path, Row row)
             end = rest.size();
         QByteArrayView line = rest.first(end);
         rest = rest.sliced(end < rest.size() ? end + 1 : end);
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (line.isEmpty() || line.front() == '#')
             continue;
         int count = 0;
@@ -70,8 +72,10 @@ void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
         qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
         if (end < 0)
             end = text.size();
-        const QStringView line = text.sliced(pos, end - pos);
+        QStringView line = text.sliced(pos, end - pos);
         pos = end + 1;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         if (line.isEmpty() || line.front() == QLatin1Char('#'))
             continue;
         const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
