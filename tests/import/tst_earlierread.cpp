@@ -125,6 +125,11 @@ private Q_SLOTS:
         row("current id dropped", QStringLiteral("S000003=\"x\"\r\nZ000000000300=\"y\""),
             {QStringLiteral("S000003=y")});
         row("lower case dropped", QStringLiteral("picture1=\"x\""), {});
+        row("beyond the earlier version",
+            QStringLiteral("B140400010100=\"4棟\"\r\nB150116020100=\"16階\"\r\nB930100051610=\"16行\"\r\n"
+                           "B620000010100=\"62\"\r\nB720000010100=\"72\"\r\nB820000010100=\"82\"\r\n"
+                           "A000000000906=\"委任者7\"\r\nA000000001006=\"委任者7\""),
+            {});
         row("short key", QStringLiteral("B33000001610=\"1\""), {QStringLiteral("S004003001029=1")});
         row("header and odd lines", QStringLiteral("_BUILD=2\r\n\r\nno equals\r\nD100000000102=\"名\""),
             {QStringLiteral("S010001010=名")});
