@@ -104,6 +104,44 @@ private Q_SLOTS:
         QCOMPARE(countWithPrefix(allKeys_, prefixes), rows);
     }
 
+    void targetPages_data()
+    {
+        QTest::addColumn<QString>("keyPrefix");
+        QTest::addColumn<QString>("pagePrefix");
+        QTest::addColumn<int>("rows");
+        const auto row = [](const char* keys, const char* page, int n) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 to %2").arg(QLatin1String(keys), QLatin1String(page))))
+                << QString::fromLatin1(keys) << QString::fromLatin1(page) << n;
+        };
+        row("A", "S001", 16);
+        row("A", "S000", 1);
+        row("B120", "S002002", 39);
+        row("B120", "S000", 11);
+        row("B13", "S002006", 112);
+        row("B13", "SO002006", 5);
+        row("B1401", "S002007001", 68);
+        row("B1401", "SO002007001", 3);
+        row("B1443", "S002009002", 36);
+        row("B150208", "S002008010", 27);
+        row("B3352", "S004003002", 37);
+        row("B9301", "S010006", 135);
+        row("B9301", "S010007", 210);
+        row("B9303", "S010010", 135);
+        row("B9303", "S010011", 210);
+    }
+    void targetPages()
+    {
+        QFETCH(QString, keyPrefix);
+        QFETCH(QString, pagePrefix);
+        QFETCH(int, rows);
+        int n = 0;
+        for (const QString& key : std::as_const(allKeys_)) {
+            if (key.startsWith(keyPrefix) && map_->Item(key, false).startsWith(pagePrefix))
+                ++n;
+        }
+        QCOMPARE(n, rows);
+    }
+
     void everyRowIsOneDistinctKey()
     {
         // The generated table has as many rows as the map has keys: no row was
