@@ -147,16 +147,19 @@ bool translate(const LegacyKeyMap& map, const QString& k, const QString& v, Fiel
     return true;
 }
 
-// The longest run of bytes without a CR; the decoded line is no longer.
-qint64 longestLine(const QByteArray& bytes)
+// The longest run of bytes without a CR (the decoded line is no longer) and the
+// number of lines.
+qint64 longestLine(const QByteArray& bytes, qsizetype* lines)
 {
     qint64 longest = 0;
+    *lines = 0;
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
     while (p < end) {
         const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p));
         const char* stop = cr ? static_cast<const char*>(cr) : end;
         longest = qMax<qint64>(longest, stop - p);
+        ++*lines;
         p = stop + 1;
     }
     return longest;
@@ -231,14 +234,15 @@ bool parse(
 {
     if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
         return fail(detail, QStringLiteral("a NUL byte: not a text file"));
-    if (longestLine(bytes) > MaxLineBytes)
+    qsizetype lines = 0;
+    if (longestLine(bytes, &lines) > MaxLineBytes)
         return fail(detail, QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes));
     QString text;
     if (!Cp932::decode(bytes, &text))
         return fail(detail, QStringLiteral("bytes that are no code page 932 text"));
 
     Contents result{start, {}};
-    result.data.reserve(text.size() / 24);
+    result.data.reserve(lines);
     const QStringView all(text);
     qsizetype pos = 0;
     while (pos < all.size()) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace q3::Cp932 {
 namespace {
@@ -9,7 +10,10 @@ namespace {
 // One converter per direction and thread; iconv_open is costly.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from)
+        : cd_(iconv_open(to, from))
+    {
+    }
     ~Converter()
     {
         if (cd_ != reinterpret_cast<iconv_t>(-1))
@@ -71,28 +75,58 @@ Converter& encoder()
     return c;
 }
 
-bool isAscii(const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() >= 0x80)
-            return false;
+// The code page 932 form of every character that some code decodes to, in the
+// form the system's converter writes for it (for characters with two codes, the
+// one it chooses), kept only when that form decodes back to the character.
+// 0 marks a character code page 932 cannot hold; ASCII maps to itself. Built
+// once, so encoding is one lookup per character.
+class EncodeTable {
+public:
+    EncodeTable()
+        : codes_(0x10000, 0)
+    {
+        QByteArray one;
+        QByteArray utf8;
+        auto consider = [&](const QByteArray& bytes) {
+            if (!decoder().convert(bytes, &utf8))
+                return;
+            const QString c = QString::fromUtf8(utf8);
+            if (c.size() != 1 || c.at(0).unicode() < 0x80 || codes_[c.at(0).unicode()] != 0)
+                return;
+            QByteArray written;
+            QByteArray back;
+            if (!encoder().convert(utf8, &written) || !decoder().convert(written, &back) || back != utf8)
+                return;
+            const auto b = [&](int i) { return static_cast<quint16>(static_cast<uchar>(written.at(i))); };
+            if (written.size() == 1)
+                codes_[c.at(0).unicode()] = b(0);
+            else if (written.size() == 2)
+                codes_[c.at(0).unicode()] = static_cast<quint16>(b(0) << 8 | b(1));
+        };
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+            if (!doubleByte) {
+                consider(QByteArray(1, static_cast<char>(lead)));
+                continue;
+            }
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                one = QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail);
+                consider(one);
+            }
+        }
     }
-    return true;
-}
+    quint16 code(char16_t c) const { return codes_[c]; }
 
-// The first character of text that does not survive a round trip.
-QString firstBadChar(const QString& text)
+private:
+    std::vector<quint16> codes_;
+};
+
+const EncodeTable& encodeTable()
 {
-    QByteArray bytes;
-    QString back;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString one = text.mid(i, len);
-        if (!encoder().convert(one.toUtf8(), &bytes) || !decode(bytes, &back) || back != one)
-            return one;
-        i += len - 1;
-    }
-    return {};
+    static const EncodeTable table;
+    return table;
 }
 
 } // namespace
@@ -110,18 +144,32 @@ bool decode(const QByteArray& bytes, QString* text)
 
 bool encode(const QString& text, QByteArray* bytes, QString* badChar)
 {
-    // ASCII is the same in code page 932 (0x5C and 0x7E included).
-    if (isAscii(text)) {
-        *bytes = text.toLatin1();
-        return true;
+    bytes->resize(text.size() * 2);
+    char* out = bytes->data();
+    const EncodeTable* table = nullptr;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c); // ASCII is the same in code page 932 (0x5C and 0x7E included)
+            continue;
+        }
+        if (!table)
+            table = &encodeTable();
+        const quint16 code = QChar::isSurrogate(c) ? 0 : table->code(c);
+        if (code == 0) {
+            if (badChar) {
+                const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                *badChar = text.mid(i, pair ? 2 : 1);
+            }
+            bytes->clear();
+            return false;
+        }
+        if (code > 0xFF)
+            *out++ = static_cast<char>(code >> 8);
+        *out++ = static_cast<char>(code & 0xFF);
     }
-    QString back;
-    if (encoder().convert(text.toUtf8(), bytes) && decode(*bytes, &back) && back == text)
-        return true;
-    if (badChar)
-        *badChar = firstBadChar(text);
-    bytes->clear();
-    return false;
+    bytes->resize(out - bytes->constData());
+    return true;
 }
 
 bool canHold(const QString& text, QString* badChar)

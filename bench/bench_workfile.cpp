@@ -1,0 +1,102 @@
+// Reading and writing a work file of a full document set, against the raw cost
+// of reading the same bytes and decoding them from code page 932.
+
+#include "app/DocumentSet.h"
+#include "app/WorkFile.h"
+#include "platform/Codec932.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFields = 13253;
+
+// A set shaped like a full one: ids of the page scheme, values mostly short
+// Japanese texts, numbers, check-box values and empty fields.
+struct Fixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("full.q3w"));
+    QString outPath = dir.filePath(QStringLiteral("out.q3w"));
+    q3::DocumentSet set;
+
+    Fixture()
+    {
+        const QStringList texts{QStringLiteral("東京都千代田区丸の内一丁目１番１号"),
+            QStringLiteral("株式会社　山田建築設計事務所"), QStringLiteral("鉄筋コンクリート造"),
+            QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("第一種住居地域"), QStringLiteral("123.45"), QStringLiteral("1"),
+            QStringLiteral("0"), QString(), QStringLiteral("２０２４年４月１日")};
+        set.options().BuildCount = 8;
+        for (int i = 0; i < kFields; ++i) {
+            const QString id = QStringLiteral("S%1%2%3")
+                                   .arg(i % 40 + 2, 3, 10, QLatin1Char('0'))
+                                   .arg(i / 40 % 100 + 1, 3, 10, QLatin1Char('0'))
+                                   .arg(i % 997 + 1, 3, 10, QLatin1Char('0'));
+            set.data().set(id + QString::number(i % 7), q3::FieldValue::text(texts.at(i % texts.size())));
+        }
+        if (!q3::SerializeDocuments(set, path).ok)
+            qFatal("cannot write the benchmark file");
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_RawReadDecode(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        QString text;
+        q3::Cp932::decode(file.readAll(), &text);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_RawReadDecode)->Unit(benchmark::kMillisecond);
+
+void BM_Read(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        q3::DocumentSet set;
+        if (!q3::InitializeDocuments(set, f.path).ok || set.data().size() != kFields)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(set.data().size());
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
+
+void BM_Write(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        if (!q3::SerializeDocuments(f.set, f.outPath).ok)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+// The writer's own work, without the file system.
+void BM_FormatOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        QByteArray bytes;
+        q3::WorkFile::format(f.set.options(), f.set.data(), &bytes);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_FormatOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
