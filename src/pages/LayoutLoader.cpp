@@ -1,0 +1,704 @@
+#include "pages/LayoutLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+// The layouts live in a static library: their resource is registered by hand.
+static void initPagesResource()
+{
+    Q_INIT_RESOURCE(pages);
+}
+
+namespace q3 {
+
+namespace {
+
+using Params = QHash<QString, QString>;
+
+// Row placement defaults, twips.
+struct Grid {
+    int left = 240;
+    int top = 240;
+    int rowHeight = 360;
+    int gap = 60;
+    QHash<QString, int> widths; // default width by kind key
+};
+
+constexpr int FieldHeight = 300;
+constexpr int LabelHeight = 240;
+constexpr int ImageSize = 1500;
+constexpr int RuleSpace = 120;
+
+const QSet<QString>& pageKeys()
+{
+    static const QSet<QString> keys{QStringLiteral("page"), QStringLiteral("params"), QStringLiteral("size"),
+        QStringLiteral("tag"), QStringLiteral("keyPreview"), QStringLiteral("expect"), QStringLiteral("grid"),
+        QStringLiteral("columns"), QStringLiteral("controls"), QStringLiteral("note"), QStringLiteral("tips")};
+    return keys;
+}
+
+const QSet<QString>& controlKeys()
+{
+    static const QSet<QString> keys{QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("tab"),
+        QStringLiteral("enabled"), QStringLiteral("visible"), QStringLiteral("tag"), QStringLiteral("member"),
+        QStringLiteral("format"), QStringLiteral("len"), QStringLiteral("right"), QStringLiteral("readonly"),
+        QStringLiteral("tip"), QStringLiteral("color"), QStringLiteral("at"), QStringLiteral("x"), QStringLiteral("w"),
+        QStringLiteral("h"), QStringLiteral("if"), QStringLiteral("gap"), QStringLiteral("elsewhere")};
+    return keys;
+}
+
+// Expands "003..022" into 003, 004, … 022 (zero-padded to the first bound's
+// length); any other text is no range.
+std::optional<QStringList> expandRange(const QString& text)
+{
+    static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+)$"));
+    const QRegularExpressionMatch m = range.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int from = m.captured(1).toInt();
+    const int to = m.captured(2).toInt();
+    const int width = m.captured(1).startsWith(QLatin1Char('0')) ? int(m.captured(1).size()) : 0;
+    QStringList out;
+    for (int n = from; n <= to; ++n)
+        out << QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    return out;
+}
+
+QString jsonText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toInteger());
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("1") : QString();
+    return QString();
+}
+
+// The parameter sets of a family: each group's lists are taken side by side,
+// the groups are combined every one with every other, the first outermost.
+bool expandParams(const QJsonValue& value, std::vector<Params>* out, QString* error)
+{
+    out->assign(1, Params());
+    QJsonArray groups = value.isArray() ? value.toArray() : QJsonArray{value};
+    for (const QJsonValue& g : groups) {
+        if (!g.isObject()) {
+            *error = QStringLiteral("params: a group must be an object");
+            return false;
+        }
+        const QJsonObject group = g.toObject();
+        QHash<QString, QStringList> lists;
+        qsizetype length = -1;
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            QStringList list;
+            if (it.value().isArray()) {
+                for (const QJsonValue& item : it.value().toArray())
+                    list << jsonText(item);
+            } else if (auto range = expandRange(it.value().toString())) {
+                list = *range;
+            } else {
+                *error = QStringLiteral("params: %1 must be a list or a range \"a..b\"").arg(it.key());
+                return false;
+            }
+            if (length >= 0 && list.size() != length) {
+                *error = QStringLiteral("params: the lists of one group must have the same length (%1)").arg(it.key());
+                return false;
+            }
+            length = list.size();
+            lists.insert(it.key(), list);
+        }
+        std::vector<Params> next;
+        for (const Params& base : *out) {
+            for (qsizetype i = 0; i < length; ++i) {
+                Params p = base;
+                for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+                    p.insert(it.key(), it.value().at(i));
+                next.push_back(p);
+            }
+        }
+        *out = std::move(next);
+    }
+    return true;
+}
+
+QString substitute(const QString& text, const Params& params, QStringList* unknown)
+{
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    static const QRegularExpression token(QStringLiteral("<([A-Za-z_][A-Za-z0-9_]*)>"));
+    QString out;
+    qsizetype pos = 0;
+    QRegularExpressionMatchIterator it = token.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(pos, m.capturedStart() - pos);
+        const auto found = params.constFind(m.captured(1));
+        if (found == params.cend()) {
+            *unknown << m.captured(0);
+            out += m.captured(0);
+        } else {
+            out += *found;
+        }
+        pos = m.capturedEnd();
+    }
+    out += QStringView(text).mid(pos);
+    return out;
+}
+
+QJsonValue substituteValue(const QJsonValue& v, const Params& params, QStringList* unknown)
+{
+    if (v.isString())
+        return substitute(v.toString(), params, unknown);
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& item : v.toArray())
+            out.append(substituteValue(item, params, unknown));
+        return out;
+    }
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        QJsonObject out;
+        for (auto it = o.begin(); it != o.end(); ++it)
+            out.insert(it.key(), substituteValue(it.value(), params, unknown));
+        return out;
+    }
+    return v;
+}
+
+// Reads numbers, flags and texts that may have come from parameters as texts.
+class Reader {
+public:
+    explicit Reader(QStringList* errors)
+        : errors_(errors)
+    {
+    }
+
+    std::optional<int> toInt(const QJsonValue& v, const QString& what)
+    {
+        if (v.isDouble())
+            return v.toInt();
+        bool ok = false;
+        const int n = v.toString().toInt(&ok);
+        if (v.isString() && ok)
+            return n;
+        fail(QStringLiteral("%1 must be a whole number").arg(what));
+        return std::nullopt;
+    }
+
+    bool toFlag(const QJsonValue& v)
+    {
+        if (v.isBool())
+            return v.toBool();
+        if (v.isDouble())
+            return v.toInt() != 0;
+        const QString t = v.toString();
+        return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
+    }
+
+    void fail(const QString& message) { *errors_ << message; }
+
+private:
+    QStringList* errors_;
+};
+
+int defaultHeight(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Label:
+        return LabelHeight;
+    case ControlKind::Image:
+        return ImageSize;
+    case ControlKind::Line:
+        return 0;
+    default:
+        return FieldHeight;
+    }
+}
+
+int defaultWidth(const ControlLayout& c, const Grid& grid)
+{
+    const auto preset = grid.widths.constFind(kindKey(c.kind));
+    if (preset != grid.widths.cend())
+        return *preset;
+    const int chars = c.maxLength > 0 ? c.maxLength * 100 : 1800;
+    switch (c.kind) {
+    case ControlKind::TextBox:
+        return chars + 150;
+    case ControlKind::ComboBox:
+        return chars + 420;
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+        return LayoutLoader::textWidth(c.caption) + 390;
+    case ControlKind::CommandButton:
+        return std::max(LayoutLoader::textWidth(c.caption) + 360, 600);
+    case ControlKind::Label:
+        return LayoutLoader::textWidth(c.caption) + 30;
+    case ControlKind::Image:
+        return ImageSize;
+    case ControlKind::Line:
+        return 0;
+    }
+    return 0;
+}
+
+// Lays out one page object whose parameters have been substituted.
+class PageBuilder {
+public:
+    PageBuilder(const QJsonObject& o, QStringList* errors)
+        : o_(o)
+        , errors_(errors)
+        , read_(errors)
+    {
+    }
+
+    bool build(PageLayout* page)
+    {
+        for (auto it = o_.begin(); it != o_.end(); ++it) {
+            if (!pageKeys().contains(it.key()))
+                read_.fail(QStringLiteral("unknown page property \"%1\"").arg(it.key()));
+        }
+        page->name = o_.value(QLatin1String("page")).toString();
+        if (page->name.isEmpty())
+            read_.fail(QStringLiteral("the page has no name"));
+        const QJsonArray size = o_.value(QLatin1String("size")).toArray();
+        if (size.size() != 2) {
+            read_.fail(QStringLiteral("size must be [width, height]"));
+        } else {
+            page->width = read_.toInt(size.at(0), QStringLiteral("width")).value_or(0);
+            page->height = read_.toInt(size.at(1), QStringLiteral("height")).value_or(0);
+        }
+        page->tag = o_.value(QLatin1String("tag")).toString();
+        if (o_.contains(QLatin1String("keyPreview")))
+            page->keyPreview = read_.toFlag(o_.value(QLatin1String("keyPreview")));
+        const QJsonObject expect = o_.value(QLatin1String("expect")).toObject();
+        for (auto it = expect.begin(); it != expect.end(); ++it) {
+            ControlKind kind;
+            if (!kindFromKey(it.key(), &kind))
+                read_.fail(QStringLiteral("expect: unknown kind \"%1\"").arg(it.key()));
+            else if (auto n = read_.toInt(it.value(), QStringLiteral("expect.") + it.key()))
+                page->expected.insert(it.key(), *n);
+        }
+        readGrid();
+        pageWidth_ = page->width;
+        y_ = grid_.top;
+        const QJsonArray controls = o_.value(QLatin1String("controls")).toArray();
+        int index = 0;
+        for (const QJsonValue& v : controls) {
+            ++index;
+            if (!v.isObject()) {
+                read_.fail(QStringLiteral("control %1 is no object").arg(index));
+                continue;
+            }
+            readControl(v.toObject(), index, page);
+        }
+        assignTabs(page);
+        // A page without help lines: none of its controls shows one.
+        if (o_.contains(QLatin1String("tips")) && !read_.toFlag(o_.value(QLatin1String("tips")))) {
+            for (ControlLayout& c : page->controls)
+                c.toolTipText.clear();
+        }
+        return true;
+    }
+
+private:
+    void readGrid()
+    {
+        const QJsonObject g = o_.value(QLatin1String("grid")).toObject();
+        const auto intOf = [&](const char* key, int* target) {
+            if (g.contains(QLatin1String(key))) {
+                if (auto n = read_.toInt(g.value(QLatin1String(key)), QStringLiteral("grid.") + QLatin1String(key)))
+                    *target = *n;
+            }
+        };
+        intOf("left", &grid_.left);
+        intOf("top", &grid_.top);
+        intOf("rowHeight", &grid_.rowHeight);
+        intOf("gap", &grid_.gap);
+        const QJsonObject widths = g.value(QLatin1String("widths")).toObject();
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            if (auto n = read_.toInt(it.value(), QStringLiteral("grid.widths.") + it.key()))
+                grid_.widths.insert(it.key(), *n);
+        }
+        const QJsonObject columns = o_.value(QLatin1String("columns")).toObject();
+        for (auto it = columns.begin(); it != columns.end(); ++it) {
+            if (auto n = read_.toInt(it.value(), QStringLiteral("columns.") + it.key()))
+                columns_.insert(it.key(), *n);
+        }
+    }
+
+    std::optional<int> columnOf(const QJsonValue& v)
+    {
+        if (v.isString()) {
+            const auto it = columns_.constFind(v.toString());
+            if (it != columns_.cend())
+                return *it;
+        }
+        return read_.toInt(v, QStringLiteral("x (a number or a column name)"));
+    }
+
+    void finishRow()
+    {
+        if (rowOpen_)
+            y_ += rowHeight_;
+        rowOpen_ = false;
+    }
+
+    void openRow(const QJsonObject& marker)
+    {
+        finishRow();
+        if (marker.contains(QLatin1String("gap")))
+            y_ += read_.toInt(marker.value(QLatin1String("gap")), QStringLiteral("row gap")).value_or(0);
+        rowHeight_ = grid_.rowHeight;
+        if (marker.contains(QLatin1String("h")))
+            rowHeight_ = read_.toInt(marker.value(QLatin1String("h")), QStringLiteral("row h")).value_or(rowHeight_);
+        x_ = grid_.left;
+        if (marker.contains(QLatin1String("x")))
+            x_ = columnOf(marker.value(QLatin1String("x"))).value_or(x_);
+        rowTop_ = y_;
+        rowOpen_ = true;
+    }
+
+    void readControl(const QJsonObject& o, int index, PageLayout* page)
+    {
+        static const QStringList kindNames{QStringLiteral("text"), QStringLiteral("combo"), QStringLiteral("check"),
+            QStringLiteral("option"), QStringLiteral("button"), QStringLiteral("label"), QStringLiteral("line"),
+            QStringLiteral("image"), QStringLiteral("row")};
+        QString key;
+        for (const QString& k : kindNames) {
+            if (o.contains(k)) {
+                if (!key.isEmpty()) {
+                    read_.fail(QStringLiteral("control %1 has two kinds (%2, %3)").arg(index).arg(key, k));
+                    return;
+                }
+                key = k;
+            }
+        }
+        if (key.isEmpty()) {
+            read_.fail(QStringLiteral("control %1 has no kind").arg(index));
+            return;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() != key && !controlKeys().contains(it.key()))
+                read_.fail(QStringLiteral("control %1: unknown property \"%2\"").arg(index).arg(it.key()));
+        }
+        if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
+            return;
+        if (key == QLatin1String("row")) {
+            openRow(o);
+            return;
+        }
+
+        ControlLayout c;
+        kindFromKey(key, &c.kind);
+        const QJsonValue head = o.value(key);
+        if (c.kind == ControlKind::Label) {
+            c.caption = head.toString();
+            c.name = o.value(QLatin1String("name")).toString();
+        } else if (c.kind == ControlKind::Line) {
+            c.name = o.value(QLatin1String("name")).toString();
+        } else {
+            c.name = head.toString();
+            c.caption = o.value(QLatin1String("caption")).toString();
+        }
+        if (c.name.isEmpty()) {
+            const int n = ++unnamed_[c.kind];
+            c.name = (c.kind == ControlKind::Label ? QStringLiteral("Label") : QStringLiteral("Line"))
+                + QString::number(n);
+            if (c.kind != ControlKind::Label && c.kind != ControlKind::Line)
+                read_.fail(QStringLiteral("control %1 (%2) has no name").arg(index).arg(key));
+        }
+        if (o.contains(QLatin1String("tab")))
+            c.tabIndex = read_.toInt(o.value(QLatin1String("tab")), c.name + QStringLiteral(" tab")).value_or(-1);
+        else
+            c.tabIndex = -2; // given later
+        if (o.contains(QLatin1String("enabled")))
+            c.enabled = read_.toFlag(o.value(QLatin1String("enabled")));
+        if (o.contains(QLatin1String("visible")))
+            c.visible = read_.toFlag(o.value(QLatin1String("visible")));
+        if (o.contains(QLatin1String("readonly")) && read_.toFlag(o.value(QLatin1String("readonly")))) {
+            c.readOnlyLook = true;
+            c.enabled = false;
+        }
+        c.tag = o.value(QLatin1String("tag")).toString();
+        c.dataMember = o.value(QLatin1String("member")).toString();
+        if (o.contains(QLatin1String("format"))) {
+            const QJsonValue f = o.value(QLatin1String("format"));
+            if (f.isObject()) {
+                c.dataFormat.type
+                    = read_.toInt(f.toObject().value(QLatin1String("type")), c.name + " format type").value_or(-1);
+                c.dataFormat.text = f.toObject().value(QLatin1String("text")).toString();
+            } else if (f.toString() == QLatin1String("general")) {
+                c.dataFormat.type = 0;
+            } else {
+                c.dataFormat = {1, f.toString()};
+            }
+        }
+        if (o.contains(QLatin1String("len")))
+            c.maxLength = read_.toInt(o.value(QLatin1String("len")), c.name + QStringLiteral(" len")).value_or(0);
+        if (o.contains(QLatin1String("right")))
+            c.alignment = read_.toFlag(o.value(QLatin1String("right"))) ? 1 : 0;
+        c.toolTipText = o.value(QLatin1String("tip")).toString();
+        if (o.contains(QLatin1String("color"))) {
+            const QJsonValue col = o.value(QLatin1String("color"));
+            c.foreColor = col.toString() == QLatin1String("red")
+                ? 255
+                : read_.toInt(col, c.name + QStringLiteral(" color")).value_or(-1);
+        }
+        c.fieldElsewhere = o.contains(QLatin1String("elsewhere")) && read_.toFlag(o.value(QLatin1String("elsewhere")));
+
+        if (c.kind == ControlKind::Line)
+            placeLine(c, head);
+        else
+            place(c, o);
+        page->controls.push_back(std::move(c));
+    }
+
+    void placeLine(ControlLayout& c, const QJsonValue& head)
+    {
+        if (head.isArray()) {
+            const QJsonArray a = head.toArray();
+            if (a.size() != 4) {
+                read_.fail(c.name + QStringLiteral(": a line needs [x1, y1, x2, y2]"));
+                return;
+            }
+            int v[4] = {};
+            for (int i = 0; i < 4; ++i)
+                v[i] = read_.toInt(a.at(i), c.name + QStringLiteral(" end point")).value_or(0);
+            c.line = QLine(v[0], v[1], v[2], v[3]);
+        } else {
+            // A ruling between rows, across the page.
+            finishRow();
+            const int y = y_ + RuleSpace / 2;
+            c.line = QLine(0, y, pageWidth_ - 60, y);
+            y_ += RuleSpace;
+        }
+        c.geometry = QRect(QPoint(std::min(c.line.x1(), c.line.x2()), std::min(c.line.y1(), c.line.y2())),
+            QPoint(std::max(c.line.x1(), c.line.x2()), std::max(c.line.y1(), c.line.y2())));
+    }
+
+    void place(ControlLayout& c, const QJsonObject& o)
+    {
+        if (o.contains(QLatin1String("at"))) {
+            const QJsonArray a = o.value(QLatin1String("at")).toArray();
+            if (a.size() < 3 || a.size() > 4) {
+                read_.fail(c.name + QStringLiteral(": at must be [left, top, width] or [left, top, width, height]"));
+                return;
+            }
+            const int left = read_.toInt(a.at(0), c.name + QStringLiteral(" left")).value_or(0);
+            const int top = read_.toInt(a.at(1), c.name + QStringLiteral(" top")).value_or(0);
+            const int width = read_.toInt(a.at(2), c.name + QStringLiteral(" width")).value_or(0);
+            const int height = a.size() == 4 ? read_.toInt(a.at(3), c.name + QStringLiteral(" height")).value_or(0)
+                                             : defaultHeight(c.kind);
+            c.geometry = QRect(left, top, width, height);
+            return;
+        }
+        if (!rowOpen_)
+            openRow(QJsonObject());
+        int left = x_;
+        if (o.contains(QLatin1String("x")))
+            left = columnOf(o.value(QLatin1String("x"))).value_or(left);
+        int width = defaultWidth(c, grid_);
+        if (o.contains(QLatin1String("w")))
+            width = read_.toInt(o.value(QLatin1String("w")), c.name + QStringLiteral(" w")).value_or(width);
+        int height = defaultHeight(c.kind);
+        if (o.contains(QLatin1String("h")))
+            height = read_.toInt(o.value(QLatin1String("h")), c.name + QStringLiteral(" h")).value_or(height);
+        // Keep inside the page: a field wider than the room left ends at the margin.
+        width = std::max(15, std::min(width, pageWidth_ - grid_.left - left));
+        const int top = rowTop_ + std::max(0, (rowHeight_ - height) / 2);
+        if (height > rowHeight_)
+            rowHeight_ = height;
+        c.geometry = QRect(left, top, width, height);
+        x_ = left + width + grid_.gap;
+    }
+
+    // Fields and buttons without a tab position follow the previous one; labels
+    // without one take the positions after every other control.
+    static void assignTabs(PageLayout* page)
+    {
+        int next = 0;
+        int highest = -1;
+        for (ControlLayout& c : page->controls) {
+            if (c.kind == ControlKind::Line || c.kind == ControlKind::Image) {
+                if (c.tabIndex == -2)
+                    c.tabIndex = -1;
+                continue;
+            }
+            if (c.kind == ControlKind::Label)
+                continue;
+            if (c.tabIndex == -2)
+                c.tabIndex = next;
+            next = c.tabIndex + 1;
+            highest = std::max(highest, c.tabIndex);
+        }
+        for (const ControlLayout& c : page->controls) {
+            if (c.kind == ControlKind::Label && c.tabIndex >= 0)
+                highest = std::max(highest, c.tabIndex);
+        }
+        int label = highest + 1;
+        for (ControlLayout& c : page->controls) {
+            if (c.kind == ControlKind::Label && c.tabIndex == -2)
+                c.tabIndex = label++;
+        }
+    }
+
+    QJsonObject o_;
+    QStringList* errors_;
+    Reader read_;
+    Grid grid_;
+    QHash<QString, int> columns_;
+    QHash<ControlKind, int> unnamed_;
+    int pageWidth_ = 0;
+    int y_ = 0;
+    int x_ = 0;
+    int rowTop_ = 0;
+    int rowHeight_ = 0;
+    bool rowOpen_ = false;
+};
+
+} // namespace
+
+namespace LayoutLoader {
+
+int textWidth(const QString& text)
+{
+    int w = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0xFF61 && u <= 0xFF9F)
+            w += 90;
+        else if (u < 0x1100)
+            w += 100;
+        else
+            w += 180;
+    }
+    return w;
+}
+
+bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull()) {
+        // Report the line, not the byte offset, of the fault.
+        const int line = int(json.left(parseError.offset).count('\n')) + 1;
+        *errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(parseError.errorString());
+        return false;
+    }
+    const QJsonArray list = doc.object().value(QLatin1String("pages")).toArray();
+    if (!doc.isObject() || list.isEmpty()) {
+        *errors << QStringLiteral("%1: no \"pages\" list").arg(source);
+        return false;
+    }
+    bool ok = true;
+    for (const QJsonValue& v : list) {
+        const QJsonObject family = v.toObject();
+        std::vector<Params> sets;
+        QString error;
+        const QString familyName = family.value(QLatin1String("page")).toString();
+        if (!family.contains(QLatin1String("params"))) {
+            sets.assign(1, Params());
+        } else if (!expandParams(family.value(QLatin1String("params")), &sets, &error)) {
+            *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
+            ok = false;
+            continue;
+        }
+        QJsonObject body = family;
+        body.remove(QLatin1String("params"));
+        for (const Params& params : sets) {
+            QStringList unknown;
+            const QJsonObject page = substituteValue(body, params, &unknown).toObject();
+            QStringList pageErrors;
+            unknown.removeDuplicates();
+            for (const QString& u : unknown)
+                pageErrors << QStringLiteral("unknown parameter %1").arg(u);
+            PageLayout layout;
+            PageBuilder(page, &pageErrors).build(&layout);
+            layout.source = source;
+            if (!pageErrors.isEmpty()) {
+                for (const QString& e : pageErrors)
+                    *errors << QStringLiteral("%1: %2: %3").arg(source, layout.name, e);
+                ok = false;
+                continue;
+            }
+            pages->push_back(std::move(layout));
+        }
+    }
+    return ok;
+}
+
+} // namespace LayoutLoader
+
+PageLayouts::PageLayouts()
+{
+    initPagesResource();
+    QDir dir(QStringLiteral(":/pages"));
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& file : files)
+        loadFile(dir.filePath(file), &errors_);
+}
+
+PageLayouts& PageLayouts::instance()
+{
+    static PageLayouts layouts;
+    return layouts;
+}
+
+const PageLayout* PageLayouts::find(const QString& name) const
+{
+    const auto it = index_.constFind(name);
+    return it == index_.cend() ? nullptr : &layouts_[*it];
+}
+
+QStringList PageLayouts::names() const
+{
+    QStringList out;
+    out.reserve(qsizetype(layouts_.size()));
+    for (const PageLayout& l : layouts_)
+        out << l.name;
+    return out;
+}
+
+void PageLayouts::add(PageLayout layout)
+{
+    const auto it = index_.constFind(layout.name);
+    if (it != index_.cend()) {
+        layouts_[*it] = std::move(layout);
+        return;
+    }
+    index_.insert(layout.name, layouts_.size());
+    layouts_.push_back(std::move(layout));
+}
+
+bool PageLayouts::loadFile(const QString& path, QStringList* errors)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *errors << QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return loadData(file.readAll(), QFileInfo(path).fileName(), errors);
+}
+
+bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
+{
+    std::vector<PageLayout> pages;
+    const bool ok = LayoutLoader::parse(json, source, &pages, errors);
+    for (PageLayout& p : pages) {
+        if (const PageLayout* known = find(p.name))
+            *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);
+        add(std::move(p));
+    }
+    return ok;
+}
+
+} // namespace q3

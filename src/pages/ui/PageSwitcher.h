@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace q3 {
+
+class DocumentSet;
+class SubForm;
+
+// Puts the stored values into the fields of page: text and combo boxes get the
+// stored text (or the empty text), check boxes and option buttons the stored
+// number (or 0); a control is set only when its value differs, and a stored
+// value that is no number leaves a check box as it is. Labels, lines, images
+// and buttons are left alone. The set's changed flag is put back afterwards.
+void LoadSubForm(SubForm& page, DocumentSet& set);
+
+// Rewrites the captions of the labels lblTitle and lblName for the 計画通知 style.
+void RelabelForPlanNotice(SubForm& page);
+
+// Shows one page at a time: at every switch the page shown is detached and
+// destroyed and the new one created anew by name (SubNone when that fails),
+// filled from the store and, in the 計画通知 style, relabelled, then handed to
+// the placing function with its inner size in twips. The switcher owns the page.
+class PageSwitcher {
+public:
+    // Places page on the canvas (its size in twips) and resets the scroll bars;
+    // null when no page is to be shown, the canvas then keeps its size.
+    using Placer = std::function<void(QWidget* page, int innerWidthTwips, int innerHeightTwips)>;
+
+    PageSwitcher(DocumentSet& set, Placer place);
+    ~PageSwitcher();
+    PageSwitcher(const PageSwitcher&) = delete;
+    PageSwitcher& operator=(const PageSwitcher&) = delete;
+
+    // Removes the page shown and, when pageName is not empty, shows that page.
+    void ChangeSubForm(const QString& pageName);
+    SubForm* CurrentPage() const;
+
+private:
+    void removeCurrent();
+
+    DocumentSet& set_;
+    Placer place_;
+    QPointer<SubForm> current_;
+};
+
+} // namespace q3

@@ -1,0 +1,335 @@
+#include "pages/ui/SubForm.h"
+
+#include "pages/LayoutLoader.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <climits>
+
+namespace q3 {
+
+namespace {
+
+// The look of a read-only copy: the 3D-light system colour behind dark text.
+const QColor ReadOnlyBack(0xE3, 0xE3, 0xE3);
+const QColor ReadOnlyText(0x30, 0x30, 0x30);
+
+QFont pageFont()
+{
+    QFont font(QStringLiteral("Noto Sans CJK JP"));
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic")});
+    font.setPointSize(9);
+    return font;
+}
+
+// A line of the sheet's ruling, drawn in the box around its two end points.
+class LineWidget : public QWidget {
+public:
+    LineWidget(const QLine& line, QWidget* parent)
+        : QWidget(parent)
+        , line_(line)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        p.drawLine(line_);
+    }
+
+private:
+    QLine line_; // pixels, relative to the widget
+};
+
+QColor colourValue(int value)
+{
+    // 0x00BBGGRR, as the layouts state colours.
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+} // namespace
+
+const PageControl* PageControls::find(const QString& name) const
+{
+    const auto it = index_.constFind(name);
+    return it == index_.cend() ? nullptr : &items_[size_t(*it)];
+}
+
+QWidget* PageControls::operator[](const QString& name) const
+{
+    const PageControl* c = find(name);
+    return c ? c->widget : nullptr;
+}
+
+void PageControls::append(const PageControl& control)
+{
+    index_.insert(control.layout->name, qsizetype(items_.size()));
+    items_.push_back(control);
+}
+
+SubForm::Initializer& SubForm::initializer()
+{
+    static Initializer init;
+    return init;
+}
+
+const SubForm::Initializer& SubForm::currentInitializer()
+{
+    return initializer();
+}
+
+void SubForm::setInitializer(Initializer init)
+{
+    initializer() = std::move(init);
+}
+
+SubForm::SubForm(const PageLayout& layout, QWidget* parent)
+    : QWidget(parent)
+    , layout_(layout)
+{
+    setObjectName(layout_.name);
+    build();
+}
+
+SubForm::~SubForm() = default;
+
+int SubForm::toPixels(int twips) const
+{
+    return twipsToPixels(twips, dpi_);
+}
+
+void SubForm::build()
+{
+    dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    setFont(pageFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    resize(toPixels(layout_.width), toPixels(layout_.height));
+
+    // Widgets are created in tab order, so that the focus chain follows the
+    // tab positions; the collection keeps the layout order.
+    std::vector<size_t> order(layout_.controls.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto tabKey = [&](size_t i) {
+        const int t = layout_.controls[i].tabIndex;
+        return t < 0 ? INT_MAX : t;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return tabKey(a) < tabKey(b); });
+
+    std::vector<QWidget*> widgets(layout_.controls.size(), nullptr);
+    for (size_t i : order)
+        widgets[i] = createWidget(layout_.controls[i]);
+    for (size_t i = 0; i < widgets.size(); ++i)
+        controls_.append({&layout_.controls[i], widgets[i]});
+}
+
+QWidget* SubForm::createWidget(const ControlLayout& c)
+{
+    QWidget* w = nullptr;
+    const QFontMetrics fm = fontMetrics();
+    int minHeight = 0;
+    switch (c.kind) {
+    case ControlKind::TextBox: {
+        auto* edit = new QLineEdit(this);
+        // MaxLength limits typing only; it is carried, never set on the edit.
+        edit->setAlignment((c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        edit->setTextMargins(1, 0, 1, 0);
+        w = edit;
+        minHeight = fm.height() + 4;
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setFocusPolicy(Qt::StrongFocus);
+        if (layout_.keyPreview)
+            combo->lineEdit()->installEventFilter(this);
+        w = combo;
+        minHeight = fm.height() + 4;
+        break;
+    }
+    case ControlKind::CheckBox:
+        w = new QCheckBox(c.caption, this);
+        minHeight = fm.height();
+        break;
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(c.caption, this);
+        option->setAutoExclusive(false);
+        w = option;
+        minHeight = fm.height();
+        break;
+    }
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(c.caption, this);
+        button->setAutoDefault(false);
+        w = button;
+        minHeight = fm.height() + 4;
+        break;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(c.caption, this);
+        const bool wraps = c.geometry.height() >= 2 * 180;
+        label->setWordWrap(wraps);
+        label->setAlignment(Qt::AlignLeft | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
+        label->setTextFormat(Qt::PlainText);
+        if (c.foreColor >= 0) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, colourValue(c.foreColor));
+            label->setPalette(pal);
+        }
+        w = label;
+        minHeight = fm.height();
+        break;
+    }
+    case ControlKind::Line: {
+        const int x = toPixels(c.geometry.left());
+        const int y = toPixels(c.geometry.top());
+        const QLine px(
+            toPixels(c.line.x1()) - x, toPixels(c.line.y1()) - y, toPixels(c.line.x2()) - x, toPixels(c.line.y2()) - y);
+        w = new LineWidget(px, this);
+        w->setGeometry(x, y, std::abs(px.dx()) + 1, std::abs(px.dy()) + 1);
+        break;
+    }
+    case ControlKind::Image: {
+        auto* image = new QLabel(this);
+        image->setScaledContents(true);
+        w = image;
+        break;
+    }
+    }
+
+    w->setObjectName(c.name);
+    if (c.kind != ControlKind::Line) {
+        QRect r(toPixels(c.geometry.left()), toPixels(c.geometry.top()), toPixels(c.geometry.width()),
+            toPixels(c.geometry.height()));
+        // The screen font is taller than the sheet's: a control keeps its middle
+        // and grows to show its text whole.
+        if (r.height() < minHeight)
+            r = QRect(r.left(), r.center().y() - minHeight / 2, r.width(), minHeight);
+        w->setGeometry(r);
+    }
+    if (c.kind != ControlKind::Line && c.kind != ControlKind::Image)
+        w->setProperty("tabIndex", c.tabIndex);
+    if (!c.tag.isEmpty())
+        w->setProperty("Tag", c.tag);
+    if (!c.dataMember.isEmpty())
+        w->setProperty("DataMember", c.dataMember);
+    if (c.dataFormat.type >= 0) {
+        w->setProperty("DataFormatType", c.dataFormat.type);
+        w->setProperty("DataFormat", c.dataFormat.text);
+    }
+    if (c.maxLength > 0)
+        w->setProperty("MaxLength", c.maxLength);
+    if (!c.toolTipText.isEmpty()) {
+        w->setProperty("ToolTipText", c.toolTipText);
+        w->setToolTip(c.toolTipText);
+    }
+    if (c.readOnlyLook) {
+        QPalette pal = w->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            pal.setColor(g, QPalette::Base, ReadOnlyBack);
+            pal.setColor(g, QPalette::Text, ReadOnlyText);
+        }
+        w->setPalette(pal);
+    }
+    if (!c.enabled)
+        w->setEnabled(false);
+    if (!c.visible)
+        w->setVisible(false);
+    if (takesFocus(c.kind)) {
+        if (layout_.keyPreview)
+            w->installEventFilter(this);
+    } else {
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    return w;
+}
+
+QWidget* SubForm::ActiveControl() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (w->parentWidget() == this)
+            return controls_.find(w->objectName()) ? w : nullptr;
+    }
+    return nullptr;
+}
+
+void SubForm::Detach()
+{
+    if (detached_)
+        return;
+    detached_ = true;
+    Q_EMIT detached();
+}
+
+bool SubForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            // Enter acts as Tab: on to the next control in tab order.
+            focusNextPrevChild(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace PageFactory {
+
+SubForm* create(const QString& progId, const QString& controlName, QWidget* parent)
+{
+    const QLatin1String prefix(ProgIdPrefix);
+    if (!progId.startsWith(prefix))
+        return nullptr;
+    const PageLayout* layout = PageLayouts::instance().find(progId.mid(prefix.size()));
+    if (!layout)
+        return nullptr;
+    auto* page = new SubForm(*layout, parent);
+    page->setObjectName(controlName);
+    const SubForm::Initializer& init = SubForm::currentInitializer();
+    if (init && !init(*page)) {
+        delete page;
+        return nullptr;
+    }
+    return page;
+}
+
+SubForm* createOrFallback(const QString& pageName, QWidget* parent, bool* fellBack)
+{
+    SubForm* page = create(QLatin1String(ProgIdPrefix) + pageName, pageName, parent);
+    if (fellBack)
+        *fellBack = page == nullptr;
+    if (!page) {
+        // The fallback page has no fields, so nothing on it can fail to attach.
+        const PageLayout* none = PageLayouts::instance().find(QStringLiteral("SubNone"));
+        page = none ? new SubForm(*none, parent) : nullptr;
+    }
+    return page;
+}
+
+} // namespace PageFactory
+
+} // namespace q3

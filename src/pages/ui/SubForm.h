@@ -1,0 +1,109 @@
+#pragma once
+
+#include "pages/PageLayout.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace q3 {
+
+// One control of a shown page: its layout record and its widget.
+struct PageControl {
+    const ControlLayout* layout = nullptr;
+    QWidget* widget = nullptr;
+};
+
+// The controls of a page in layout order, indexable by name.
+class PageControls {
+public:
+    using const_iterator = std::vector<PageControl>::const_iterator;
+
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    qsizetype size() const { return qsizetype(items_.size()); }
+    const PageControl& at(qsizetype i) const { return items_.at(size_t(i)); }
+
+    // The control called name; null when the page has none.
+    const PageControl* find(const QString& name) const;
+    // The widget of the control called name; null when the page has none.
+    QWidget* operator[](const QString& name) const;
+
+private:
+    friend class SubForm;
+    void append(const PageControl& control);
+
+    std::vector<PageControl> items_;
+    QHash<QString, qsizetype> index_;
+};
+
+// The page template: one widget per control of a page layout, placed in
+// twips, the focus chain in tab order and, with key preview, Enter acting as Tab
+// (the field never sees the Enter). Every control's objectName is its name; its
+// layout properties are carried as dynamic properties ("tabIndex", "Tag",
+// "DataMember", "DataFormatType", "DataFormat", "MaxLength", "ToolTipText").
+class SubForm : public QWidget {
+    Q_OBJECT
+public:
+    // Runs while a page is created, before any value is loaded (the field
+    // wrappers attach here); false fails the creation.
+    using Initializer = std::function<bool(SubForm&)>;
+    static void setInitializer(Initializer initializer);
+    static const Initializer& currentInitializer();
+
+    explicit SubForm(const PageLayout& layout, QWidget* parent = nullptr);
+    ~SubForm() override;
+
+    const PageLayout& layout() const { return layout_; }
+    QString pageName() const { return layout_.name; }
+
+    // The focused control of the page, or null.
+    QWidget* ActiveControl() const;
+    const PageControls& Controls() const { return controls_; }
+    float InnerWidth() const { return float(layout_.width); }
+    float InnerHeight() const { return float(layout_.height); }
+    QString InnerTag() const { return layout_.tag; }
+    // Releases the page's field behaviour; the controls stay.
+    void Detach();
+    bool isDetached() const { return detached_; }
+    bool keyPreview() const { return layout_.keyPreview; }
+
+    // Twips to this page's pixels (the screen's logical DPI).
+    int toPixels(int twips) const;
+
+Q_SIGNALS:
+    void detached();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* createWidget(const ControlLayout& c);
+    static Initializer& initializer();
+
+    PageLayout layout_;
+    PageControls controls_;
+    double dpi_ = 96.0;
+    bool detached_ = false;
+};
+
+// Creates pages by programmatic identifier ("QUENDRA3." and the page name).
+namespace PageFactory {
+
+inline constexpr char ProgIdPrefix[] = "QUENDRA3.";
+
+// The page of the identifier, or null when no page type has that name or the
+// page fails to initialize. The widget's objectName is the control name given.
+SubForm* create(const QString& progId, const QString& controlName, QWidget* parent = nullptr);
+
+// The page called pageName, or the fallback page SubNone when that fails;
+// *fellBack tells which.
+SubForm* createOrFallback(const QString& pageName, QWidget* parent = nullptr, bool* fellBack = nullptr);
+
+} // namespace PageFactory
+
+} // namespace q3

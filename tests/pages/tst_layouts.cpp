@@ -1,0 +1,465 @@
+#include "pages/LayoutLoader.h"
+#include "pages/LayoutValidator.h"
+#include "pages/PlanNotice.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+// One page from a layout file text; fails the test on a load error.
+std::vector<PageLayout> load(const QByteArray& json, QStringList* errors = nullptr)
+{
+    std::vector<PageLayout> pages;
+    QStringList local;
+    LayoutLoader::parse(json, QStringLiteral("test.json"), &pages, errors ? errors : &local);
+    if (!errors && !local.isEmpty())
+        qWarning() << local;
+    return pages;
+}
+
+QByteArray page(const QByteArray& controls, const QByteArray& extra = QByteArray())
+{
+    return R"({"pages": [{"page": "Sub999001", "size": [12060, 3000], "tag": "KS999/")" + extra + R"(, "controls": [)"
+        + controls + "]}]}";
+}
+
+struct RootRow {
+    int tab;
+    const char* name;
+    const char* kind;
+    const char* caption;
+    const char* tag;
+    int len;
+    const char* tip;
+};
+
+const char* const ownerTip = "[建築主]ボタンのクリックで、マスターデータの新規登録や選択ができる";
+const char* const agentTip = "[代理者]ボタンのクリックで、マスターデータの新規登録や選択ができる";
+const char* const headTip = "[代表]ボタンのクリックで、マスターデータの新規登録や選択ができる";
+const char* const otherTip = "[その他]ボタンのクリックで、マスターデータの新規登録や選択ができる";
+const char* const contractorTip = "[工事施工者]ボタンのクリックで、マスターデータの新規登録や選択ができる";
+
+// The fields and buttons of Sub000 in tab order.
+const RootRow sub000[] = {
+    {0, "S000002", "text", "", "", 60, "フリガナを記入"},
+    {1, "S000003", "text", "", "", 60, "建物名または工事名を記入"},
+    {2, "S000004", "text", "", "", 60, "地名地番を記入"},
+    {3, "cmdS000005", "button", "建築主", "choice01", 0, ownerTip},
+    {4, "S000005", "text", "", "", 60, ""},
+    {5, "cmdS000006", "button", "代理者", "choice15", 0, agentTip},
+    {6, "S000006", "text", "", "", 30, ""},
+    {7, "S000007", "text", "", "", 30, ""},
+    {8, "cmdS000008", "button", "代表", "choice12", 0, headTip},
+    {9, "S000008", "text", "", "", 30, ""},
+    {10, "S000009", "text", "", "", 30, ""},
+    {11, "cmdS000010", "button", "その他", "choice12a", 0, otherTip},
+    {12, "S000010", "text", "", "", 30, ""},
+    {13, "S000011", "text", "", "", 30, ""},
+    {14, "cmdS000012", "button", "その他", "choice12b", 0, otherTip},
+    {15, "S000012", "text", "", "", 30, ""},
+    {16, "S000013", "text", "", "", 30, ""},
+    {17, "cmdS000014", "button", "その他", "choice12c", 0, otherTip},
+    {18, "S000014", "text", "", "", 30, ""},
+    {19, "S000015", "text", "", "", 30, ""},
+    {20, "cmdS000016", "button", "代表", "choice14", 0, headTip},
+    {21, "S000016", "text", "", "", 30, ""},
+    {22, "S000017", "text", "", "", 30, ""},
+    {23, "cmdS000018", "button", "その他", "choice14a", 0, otherTip},
+    {24, "S000018", "text", "", "", 30, ""},
+    {25, "S000019", "text", "", "", 30, ""},
+    {26, "cmdS000020", "button", "その他", "choice14b", 0, otherTip},
+    {27, "S000020", "text", "", "", 30, ""},
+    {28, "S000021", "text", "", "", 30, ""},
+    {29, "cmdS000022", "button", "その他", "choice14c", 0, otherTip},
+    {30, "S000022", "text", "", "", 30, ""},
+    {31, "S000023", "text", "", "", 30, ""},
+    {32, "cmdS000024", "button", "代表", "choice13", 0, headTip},
+    {33, "S000024", "text", "", "", 30, ""},
+    {34, "S000025", "text", "", "", 30, ""},
+    {35, "cmdS000026", "button", "その他", "choice13a", 0, otherTip},
+    {36, "S000026", "text", "", "", 30, ""},
+    {37, "S000027", "text", "", "", 30, ""},
+    {38, "cmdS000028", "button", "その他", "choice13b", 0, otherTip},
+    {39, "S000028", "text", "", "", 30, ""},
+    {40, "S000029", "text", "", "", 30, ""},
+    {41, "cmdS000030", "button", "その他", "choice13c", 0, otherTip},
+    {42, "S000030", "text", "", "", 30, ""},
+    {43, "S000031", "text", "", "", 30, ""},
+    {44, "cmdS000032", "button", "工事施工者", "choice16", 0, contractorTip},
+    {45, "S000032", "text", "", "", 30, ""},
+    {46, "S000033", "text", "", "", 30, ""},
+};
+
+} // namespace
+
+class TestLayouts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyPageLoadsAndValidates();
+    void rootPage_data();
+    void rootPage();
+    void fallbackPage();
+    void fieldIds_data();
+    void fieldIds();
+    void faultsFound_data();
+    void faultsFound();
+    void loadErrors_data();
+    void loadErrors();
+    void familiesExpand();
+    void tabsFollowAndLabelsComeLast();
+    void rowsPlaceControls();
+    void planNotice_data();
+    void planNotice();
+};
+
+// Every compiled-in page: loaded without error, states its counts, and keeps
+// the rules of the validator. A page added to data/pages/ is checked here.
+void TestLayouts::everyPageLoadsAndValidates()
+{
+    const PageLayouts& all = PageLayouts::instance();
+    QCOMPARE(all.errors(), QStringList());
+    QVERIFY(all.names().contains(QStringLiteral("SubNone")));
+    QStringList problems;
+    for (const PageLayout& p : all.layouts()) {
+        if (p.expected.isEmpty())
+            problems << p.name + QStringLiteral(": states no control counts (\"expect\")");
+        problems << validateLayout(p);
+    }
+    QCOMPARE(problems, QStringList());
+}
+
+void TestLayouts::rootPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("owners"); // owner rows after the first
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("buttons");
+    QTest::newRow("Sub000") << "Sub000" << 10665 << 0 << 32 << 15;
+    QTest::newRow("Sub000_1") << "Sub000_1" << 13005 << 5 << 37 << 20;
+    QTest::newRow("Sub000_2") << "Sub000_2" << 13995 << 7 << 39 << 22;
+}
+
+// The three root pages exactly as stated: size, counts, every field and
+// button with its tab position, and the owner rows that shift the others.
+void TestLayouts::rootPage()
+{
+    QFETCH(QString, name);
+    QFETCH(int, height);
+    QFETCH(int, owners);
+    QFETCH(int, texts);
+    QFETCH(int, buttons);
+    const PageLayout* p = PageLayouts::instance().find(name);
+    QVERIFY(p);
+    QCOMPARE(p->width, 10080);
+    QCOMPARE(p->height, height);
+    QCOMPARE(p->tag, QString());
+    QVERIFY(p->keyPreview);
+    QCOMPARE(p->count(ControlKind::TextBox), texts);
+    QCOMPARE(p->count(ControlKind::CommandButton), buttons);
+    QCOMPARE(p->count(ControlKind::Label), 17);
+    QCOMPARE(int(p->controls.size()), texts + buttons + 17);
+
+    const bool tips = owners == 0;
+    const int shift = 2 * owners;
+    for (const RootRow& r : sub000) {
+        const ControlLayout* c = p->control(QString::fromUtf8(r.name));
+        QVERIFY2(c, r.name);
+        const int tab = r.tab <= 4 ? r.tab : r.tab + shift;
+        QCOMPARE(c->tabIndex, tab);
+        QCOMPARE(kindKey(c->kind), QString::fromUtf8(r.kind));
+        QCOMPARE(c->caption, QString::fromUtf8(r.caption));
+        QCOMPARE(c->tag, QString::fromUtf8(r.tag));
+        QCOMPARE(c->maxLength, r.len);
+        QCOMPARE(c->toolTipText, tips ? QString::fromUtf8(r.tip) : QString());
+        // Only the first three fields are typed here; the party rows are copies.
+        const bool typed = r.tab <= 2 || c->kind == ControlKind::CommandButton;
+        QCOMPARE(c->enabled, typed);
+        QCOMPARE(c->readOnlyLook, !typed);
+        QCOMPARE(c->alignment, 0);
+        QCOMPARE(c->dataFormat.type, -1);
+    }
+    static const char* const ownerTags[]
+        = {"choice01a", "choice01b", "choice01c", "choice01d", "choice01e", "choice01f", "choice01g"};
+    for (int i = 0; i < 7; ++i) {
+        const QString id = QStringLiteral("S%1").arg(34 + i, 6, 10, QLatin1Char('0'));
+        const ControlLayout* field = p->control(id);
+        const ControlLayout* button = p->control(QStringLiteral("cmd") + id);
+        QCOMPARE(field != nullptr, i < owners);
+        QCOMPARE(button != nullptr, i < owners);
+        if (i < owners) {
+            QCOMPARE(button->tabIndex, 5 + 2 * i);
+            QCOMPARE(button->caption, QStringLiteral("建築主"));
+            QCOMPARE(button->tag, QString::fromUtf8(ownerTags[i]));
+            QCOMPARE(field->tabIndex, 6 + 2 * i);
+            QCOMPARE(field->maxLength, 60);
+            QVERIFY(field->readOnlyLook && !field->enabled);
+        }
+    }
+    QStringList labels;
+    int tab = 47 + shift;
+    for (const ControlLayout& c : p->controls) {
+        if (c.kind == ControlKind::Label) {
+            labels << c.caption;
+            QCOMPARE(c.tabIndex, tab++);
+        }
+    }
+    QCOMPARE(labels.join(QLatin1Char(' ')),
+        QStringLiteral("ﾌﾘｶﾞﾅ 建物名等 地名地番 氏名 氏名 会社名 設計者 氏名 会社名 意見者 氏名 会社名 工事監理者 氏名 "
+                       "会社名 氏名 会社名"));
+
+    // Rows run top to bottom in the order of the fields.
+    int lastTop = -1;
+    for (const ControlLayout& c : p->controls) {
+        if (c.kind == ControlKind::TextBox) {
+            QVERIFY2(c.geometry.top() >= lastTop, qPrintable(c.name));
+            lastTop = c.geometry.top();
+        }
+    }
+    // A field and the label before it share a row; names and companies align in columns.
+    QCOMPARE(p->control(QStringLiteral("S000003"))->geometry.center().y(), p->controls[2].geometry.center().y());
+    QCOMPARE(
+        p->control(QStringLiteral("S000008"))->geometry.left(), p->control(QStringLiteral("S000032"))->geometry.left());
+    QCOMPARE(
+        p->control(QStringLiteral("S000009"))->geometry.left(), p->control(QStringLiteral("S000033"))->geometry.left());
+}
+
+void TestLayouts::fallbackPage()
+{
+    const PageLayout* p = PageLayouts::instance().find(QStringLiteral("SubNone"));
+    QVERIFY(p);
+    QCOMPARE(p->width, 3795);
+    QCOMPARE(p->height, 645);
+    QCOMPARE(p->tag, QString());
+    QVERIFY(!p->keyPreview);
+    QCOMPARE(int(p->controls.size()), 1);
+    const ControlLayout& label = p->controls.front();
+    QCOMPARE(label.kind, ControlKind::Label);
+    QCOMPARE(label.name, QStringLiteral("Label1"));
+    QCOMPARE(label.caption, QStringLiteral("β版ではこの機能は搭載されておりません。"));
+    QCOMPARE(label.geometry, QRect(240, 240, 3375, 195));
+    QCOMPARE(label.foreColor, 255);
+}
+
+void TestLayouts::fieldIds_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("valid");
+    for (const char* id : {"S000003", "S001038", "S002001005", "S002007001028", "SO002007002002001", "SN001001",
+             "ST002002014", "SB004002001003", "T002001001", "SO002001001"})
+        QTest::newRow(id) << QString::fromLatin1(id) << true;
+    for (const char* id : {"S000", "S002001", "S000003001", "S0020010", "SX002001001", "T00200100", "s000003",
+             "S002001001001001001", "cmdS000005", "S00000A"})
+        QTest::newRow(id) << QString::fromLatin1(id) << false;
+}
+
+void TestLayouts::fieldIds()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, valid);
+    QCOMPARE(isFieldId(id), valid);
+}
+
+void TestLayouts::faultsFound_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("name twice") << page(R"({"text": "S999001001", "tab": 0}, {"text": "S999001001", "tab": 1})")
+                                << "name S999001001 used twice";
+    QTest::newRow("tab twice") << page(R"({"text": "S999001001", "tab": 0}, {"label": "a", "tab": 0})")
+                               << "tab 0 held by S999001001 and Label1";
+    QTest::newRow("no field id") << page(R"({"text": "Text1"})") << "Text1 is no field id";
+    QTest::newRow("check no id") << page(R"({"check": "chk1", "caption": "有"})") << "chk1 is no field id";
+    QTest::newRow("button name") << page(R"({"button": "btnOk"})") << "button btnOk is not named cmd or reg";
+    QTest::newRow("button target") << page(R"({"button": "cmdS999001002"})")
+                                   << "button cmdS999001002 serves no field of the page";
+    QTest::newRow("image pair") << page(R"({"text": "S999001001"}, {"image": "P999001001"})")
+                                << "image P999001001 has no PICTURE field S999001001";
+    QTest::newRow("number format") << page(R"({"text": "S999001001", "format": ""})")
+                                   << "S999001001 is a number field without a format";
+    QTest::newRow("outside") << page(R"({"label": "a", "at": [12000, 100, 600, 240]})")
+                             << "Label1 lies outside the page (12000, 100, 600 × 240)";
+    QTest::newRow("below") << page(R"({"label": "a", "at": [0, 2900, 600, 240]})") << "Label1 lies outside the page";
+    QTest::newRow("counts") << page(R"({"text": "S999001001"})", R"(, "expect": {"text": 2})")
+                            << "1 text controls, expected 2";
+    QTest::newRow("line tab") << page(R"({"line": [0, 10, 100, 10], "tab": 3})")
+                              << "Line1 is a line and takes no tab position";
+}
+
+void TestLayouts::faultsFound()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, problem);
+    const std::vector<PageLayout> pages = load(json);
+    QCOMPARE(int(pages.size()), 1);
+    const QStringList problems = validateLayout(pages.front());
+    QVERIFY2(problems.join(QLatin1Char('\n')).contains(problem), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestLayouts::loadErrors_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("syntax") << QByteArray("{\"pages\": [\n{\"page\": \"Sub1\",\n \"size\": [1 2]}]}") << "test.json:3:";
+    QTest::newRow("no pages") << QByteArray(R"({"page": "Sub1"})") << "no \"pages\" list";
+    QTest::newRow("unknown property") << page(R"({"text": "S999001001", "lenght": 3})")
+                                      << "control 1: unknown property \"lenght\"";
+    QTest::newRow("two kinds") << page(R"({"text": "S999001001", "label": "x"})") << "control 1 has two kinds";
+    QTest::newRow("no kind") << page(R"({"caption": "x"})") << "control 1 has no kind";
+    QTest::newRow("unknown token") << page(R"({"text": "S999001<item>"})") << "unknown parameter <item>";
+    QTest::newRow("bad number") << page(R"({"text": "S999001001", "len": "ten"})") << "S999001001 len must be a whole";
+    QTest::newRow("unnamed field") << page(R"({"text": ""})") << "control 1 (text) has no name";
+    QTest::newRow("uneven params") << QByteArray(
+        R"({"pages": [{"page": "Sub<a>", "params": {"a": ["1", "2"], "b": ["1"]}, "size": [1, 1],
+                          "controls": []}]})")
+                                   << "lists of one group must have the same length";
+    QTest::newRow("page property") << page("", R"(, "heigth": 3)") << "unknown page property \"heigth\"";
+}
+
+void TestLayouts::loadErrors()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, error);
+    QStringList errors;
+    std::vector<PageLayout> pages;
+    QVERIFY(!LayoutLoader::parse(json, QStringLiteral("test.json"), &pages, &errors));
+    QVERIFY2(errors.join(QLatin1Char('\n')).contains(error), qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY(pages.empty());
+}
+
+// A family over buildings and floors gives one page per pair, every name,
+// id, tag and stated number substituted.
+void TestLayouts::familiesExpand()
+{
+    QFile file(QStringLiteral(Q3_TEST_DATA_DIR "/pages/family.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::vector<PageLayout> pages = load(file.readAll());
+    QCOMPARE(int(pages.size()), 8 * 20 + 3);
+    QSet<QString> names;
+    for (const PageLayout& p : pages) {
+        names.insert(p.name);
+        QCOMPARE(validateLayout(p), QStringList());
+    }
+    QCOMPARE(names.size(), int(pages.size()));
+
+    const PageLayout& first = pages.front();
+    QCOMPARE(first.name, QStringLiteral("Sub002007003"));
+    QCOMPARE(first.tag, QStringLiteral("KS012_01_01/KT006_01_01"));
+    QVERIFY(first.control(QStringLiteral("S002007003002")));
+    QCOMPARE(first.control(QStringLiteral("S002007001001"))->readOnlyLook, true);
+    const PageLayout& last = pages[159];
+    QCOMPARE(last.name, QStringLiteral("Sub002019022"));
+    QCOMPARE(last.tag, QStringLiteral("KS012_08_20/KT006_08_20"));
+    QCOMPARE(last.control(QStringLiteral("cmdS002019022004"))->tag, QString());
+
+    // Owner variants: rows present by condition, later tabs shifted, a width from a parameter.
+    const PageLayout& v1 = pages[160];
+    const PageLayout& v3 = pages[162];
+    QCOMPARE(v1.name, QStringLiteral("Sub999001_1"));
+    QVERIFY(!v1.control(QStringLiteral("S999001003")));
+    QCOMPARE(v1.control(QStringLiteral("S999001009"))->tabIndex, 1);
+    QCOMPARE(v3.control(QStringLiteral("S999001003"))->tabIndex, 1);
+    QCOMPARE(v3.control(QStringLiteral("S999001009"))->tabIndex, 2);
+    QCOMPARE(v1.control(QStringLiteral("lblTitle"))->geometry.width(), 2850);
+    QCOMPARE(v3.control(QStringLiteral("lblTitle"))->geometry.width(), 2880);
+    QCOMPARE(v3.expected.value(QStringLiteral("text")), 3);
+}
+
+// Tab positions: stated ones kept (check boxes whose layout order differs from
+// their tab order), unstated fields follow the one before, labels come last.
+void TestLayouts::tabsFollowAndLabelsComeLast()
+{
+    const std::vector<PageLayout> pages = load(page(R"(
+        {"label": "a"},
+        {"check": "S999001030", "caption": "無", "tab": 3},
+        {"check": "S999001029", "caption": "有", "tab": 2},
+        {"text": "S999001001", "tab": 0},
+        {"button": "cmdS999001001"},
+        {"label": "b"},
+        {"line": ""},
+        {"text": "S999001031", "tab": 4},
+        {"text": "S999001032"},
+        {"label": "c", "tab": 9},
+        {"label": "d"})"));
+    QCOMPARE(int(pages.size()), 1);
+    QStringList got;
+    for (const ControlLayout& c : pages.front().controls)
+        got << c.name + QLatin1Char('=') + QString::number(c.tabIndex);
+    QCOMPARE(got.join(QLatin1Char(' ')),
+        QStringLiteral("Label1=10 S999001030=3 S999001029=2 S999001001=0 cmdS999001001=1 Label2=11 Line1=-1 "
+                       "S999001031=4 S999001032=5 Label3=9 Label4=12"));
+}
+
+// Rows: labels and fields left to right, columns by name, widths from
+// MaxLength, a field too wide for the page ends at its margin, rulings between
+// rows, stated coordinates kept.
+void TestLayouts::rowsPlaceControls()
+{
+    const std::vector<PageLayout> pages = load(page(R"(
+        {"row": ""},
+        {"label": "氏名"},
+        {"text": "S999001001", "x": "field", "len": 30},
+        {"label": "様"},
+        {"row": "", "gap": 100},
+        {"text": "S999001002", "x": 1000, "len": 200},
+        {"line": ""},
+        {"text": "S999001003", "at": [50, 2000, 500]},
+        {"line": [0, 2500, 12000, 2500]},
+        {"text": "S999001004"})",
+        R"(, "columns": {"field": 1500})"));
+    QCOMPARE(int(pages.size()), 1);
+    const PageLayout& p = pages.front();
+    const QRect label = p.controls[0].geometry;
+    const QRect field = p.control(QStringLiteral("S999001001"))->geometry;
+    const QRect after = p.controls[2].geometry;
+    QCOMPARE(label.left(), 240);
+    QCOMPARE(label.width(), LayoutLoader::textWidth(QStringLiteral("氏名")) + 30);
+    QCOMPARE(field, QRect(1500, 240 + 30, 30 * 100 + 150, 300));
+    QCOMPARE(label.center().y(), field.center().y());
+    QCOMPARE(after.left(), field.right() + 1 + 60);
+    const QRect wide = p.control(QStringLiteral("S999001002"))->geometry;
+    QCOMPARE(wide.top(), 240 + 360 + 100 + 30);
+    QCOMPARE(wide.right() + 1, 12060 - 240);
+    const ControlLayout& rule = p.controls[4];
+    QCOMPARE(rule.kind, ControlKind::Line);
+    QCOMPARE(rule.line, QLine(0, 240 + 360 + 100 + 360 + 60, 12000, 240 + 360 + 100 + 360 + 60));
+    QCOMPARE(p.control(QStringLiteral("S999001003"))->geometry, QRect(50, 2000, 500, 300));
+    QCOMPARE(p.controls[6].line, QLine(0, 2500, 12000, 2500));
+    // After the ruling, a new row below it.
+    QCOMPARE(p.control(QStringLiteral("S999001004"))->geometry.top(), 240 + 360 + 100 + 360 + 120 + 30);
+}
+
+void TestLayouts::planNotice_data()
+{
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first face") << "Sub002002"
+                                << "◎グレー表示の部分は、「確認申請書第二面」で入力してください。"
+                                << "◎グレー表示の部分は、「計画通知書第二面」で入力してください。";
+    QTest::newRow("order") << "Sub009002"
+                           << "(完了検査申請書・工事完了届・中間検査申請書)"
+                           << "(工事完了通知書・工事完了通知書・特定工程工事終了通知書)";
+    QTest::newRow("009001") << "Sub009001"
+                            << "x"
+                            << "◎グレー表示の部分は、「計画通知書第一面・通知者官職」で入力してください。";
+    QTest::newRow("009006") << "Sub009006"
+                            << "x"
+                            << "◎グレー表示の部分は、「計画通知書第三面・第四面」で入力してください。";
+}
+
+void TestLayouts::planNotice()
+{
+    QFETCH(QString, pageName);
+    QFETCH(QString, caption);
+    QFETCH(QString, expected);
+    QCOMPARE(PlanNotice::titleCaption(pageName, caption), expected);
+    QCOMPARE(
+        PlanNotice::nameCaption(QStringLiteral("申請者氏名・申請者氏名")), QStringLiteral("通知者官職・通知者官職"));
+}
+
+QTEST_GUILESS_MAIN(TestLayouts)
+#include "tst_layouts.moc"
