@@ -5,33 +5,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace q3 {
 
-QStringList SplitCsvLine(const QString& line)
+QStringList SplitCsvLine(QStringView line)
 {
     // States: 0 field start, 1 plain field, 2 quoted field, 3 after the closing quote.
-    constexpr QChar quote = u'"';
-    constexpr QChar comma = u',';
-    constexpr QChar blank = u' ';
+    constexpr char16_t quote = u'"';
+    constexpr char16_t comma = u',';
+    constexpr char16_t blank = u' ';
 
+    const char16_t* text = line.utf16();
+    const qsizetype n = line.size();
     QStringList fields;
-    QString current;
+    fields.reserve(20);
+    QVarLengthArray<char16_t, 256> current;
     int state = 0;
     bool endedByComma = false;
 
     const auto endField = [&] {
-        if (current.size() > 1 && current.front() == quote && current.back() == quote)
-            current = current.mid(1, current.size() - 2);
-        fields.append(current);
+        qsizetype from = 0;
+        qsizetype size = current.size();
+        if (size > 1 && current[0] == quote && current[size - 1] == quote) {
+            from = 1;
+            size -= 2;
+        }
+        fields.append(QString(reinterpret_cast<const QChar*>(current.data() + from), size));
         current.clear();
         state = 0;
     };
 
-    const qsizetype n = line.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = line.at(i);
-        const bool doubled = c == quote && i + 1 < n && line.at(i + 1) == quote;
+        const char16_t c = text[i];
+        const bool doubled = c == quote && i + 1 < n && text[i + 1] == quote;
         endedByComma = false;
         switch (state) {
         case 0:
@@ -52,17 +59,28 @@ QStringList SplitCsvLine(const QString& line)
                 current.append(quote);
                 ++i;
             } else {
-                current.append(c);
+                // Plain text up to the next comma or quote, in one piece.
+                qsizetype j = i + 1;
+                while (j < n && text[j] != comma && text[j] != quote)
+                    ++j;
+                current.append(text + i, j - i);
+                i = j - 1;
             }
             break;
         case 2:
             if (doubled) {
                 current.append(quote);
                 ++i;
-            } else {
+            } else if (c == quote) {
                 current.append(c);
-                if (c == quote)
-                    state = 3;
+                state = 3;
+            } else {
+                // Quoted text up to the next quote, in one piece.
+                qsizetype j = i + 1;
+                while (j < n && text[j] != quote)
+                    ++j;
+                current.append(text + i, j - i);
+                i = j - 1;
             }
             break;
         case 3:
@@ -80,19 +98,30 @@ QStringList SplitCsvLine(const QString& line)
     return fields;
 }
 
-QStringList CutCsvLines(const QString& text)
+namespace {
+
+// Calls f with every line of text: the pieces between CR LF pairs and lone LFs,
+// the piece after the last line end included.
+template <typename F> void forEachLine(QStringView text, F f)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != u'\n')
+        if (text[i] != u'\n')
             continue;
-        const qsizetype end = (i > start && text.at(i - 1) == u'\r') ? i - 1 : i;
-        lines.append(text.mid(start, end - start));
+        const qsizetype end = (i > start && text[i - 1] == u'\r') ? i - 1 : i;
+        f(text.sliced(start, end - start), false);
         start = i + 1;
     }
-    lines.append(text.mid(start));
+    f(text.sliced(start), true);
+}
+
+} // namespace
+
+QStringList CutCsvLines(const QString& text)
+{
+    QStringList lines;
+    forEachLine(text, [&](QStringView line, bool) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -157,7 +186,7 @@ bool CSVStream::ensureDecoded()
     return true;
 }
 
-std::optional<CsvRow> CSVStream::ParseRecord(const QString& line) const
+std::optional<CsvRow> CSVStream::ParseRecord(QStringView line) const
 {
     QStringList fields = SplitCsvLine(line);
     if (!hasHeader_)
@@ -176,7 +205,7 @@ std::optional<CsvRow> CSVStream::ReadLine()
     const qsizetype next = lf < 0 ? text_.size() : lf + 1;
     if (lf > position_ && text_.at(lf - 1) == u'\r')
         --end;
-    const QString line = text_.mid(position_, end - position_);
+    const QStringView line = QStringView(text_).sliced(position_, end - position_);
     position_ = next;
     return ParseRecord(line);
 }
@@ -198,19 +227,23 @@ std::optional<CsvRowList> CSVStream::ReadToEnd(bool containsEmptyLines)
 {
     if (!ensureDecoded())
         return std::nullopt;
-    const QStringList lines = CutCsvLines(text_.mid(position_));
-    position_ = text_.size();
+    const QStringView rest = QStringView(text_).sliced(position_);
     CsvRowList rows;
-    rows.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (line.isEmpty() && (i == lines.size() - 1 || !containsEmptyLines))
-            continue;
+    rows.reserve(rest.count(u'\n') + 1);
+    bool failed = false;
+    forEachLine(rest, [&](QStringView line, bool last) {
+        if (failed || (line.isEmpty() && (last || !containsEmptyLines)))
+            return;
         std::optional<CsvRow> row = ParseRecord(line);
-        if (!row)
-            return std::nullopt;
+        if (!row) {
+            failed = true;
+            return;
+        }
         rows.append({QString::number(rows.size() + 1), std::move(*row)});
-    }
+    });
+    position_ = text_.size();
+    if (failed)
+        return std::nullopt;
     return rows;
 }
 

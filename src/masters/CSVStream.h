@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -11,7 +12,7 @@ namespace q3 {
 
 // The fields of one line of a comma-separated file, left to right. Never empty:
 // an empty line yields one empty field.
-QStringList SplitCsvLine(const QString& line);
+QStringList SplitCsvLine(QStringView line);
 
 // Cuts the text of a comma-separated file into its lines: at every CR LF and at
 // every LF without a CR before it. A lone CR stays inside its line; a double
@@ -86,7 +87,7 @@ public:
 
 private:
     bool ensureDecoded();
-    std::optional<CsvRow> ParseRecord(const QString& line) const;
+    std::optional<CsvRow> ParseRecord(QStringView line) const;
 
     QString filePath_;
     bool open_ = false;

@@ -43,6 +43,8 @@ ChoiceTable* findTable(const QString& name)
 // A text as written into a table file: a line break would split the record.
 QString oneLine(QString text)
 {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');

@@ -39,6 +39,8 @@ constexpr bool MasterRecord::*flagMembers[MasterRecord::FlagCount] = {
 
 QString oneLine(QString text)
 {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
@@ -117,6 +119,11 @@ bool IsPartyOfKind(const MasterRecord& r, PartyListKind kind)
 
 bool MasterFlagFromText(const QString& text)
 {
+    // The texts the program writes.
+    if (text == QLatin1String("True"))
+        return true;
+    if (text == QLatin1String("False"))
+        return false;
     // A text that reads as a number: optional blanks, a sign, digits with an
     // optional decimal point, an optional exponent.
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?\\s*$"));
