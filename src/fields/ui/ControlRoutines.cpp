@@ -92,8 +92,9 @@ bool SetControlValue(QWidget* control, const QVariant& value)
             combo->setEditText(text);
             return true;
         }
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0)
+        // A list-only combo shows the empty text with no item selected.
+        const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0 && !text.isEmpty())
             return false;
         combo->setCurrentIndex(index);
         return true;

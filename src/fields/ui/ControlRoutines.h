@@ -26,7 +26,7 @@ QString FindNameByTabIndex(const QObject* page, int tab);
 // 0 unchecked, 1 checked, 2 grayed; option buttons a Boolean or a number. Other
 // controls are left alone. False when the control refuses the value (a value
 // that is no number for a check box, a text that a non-editable combo box does
-// not list).
+// not list; the empty text clears its selection).
 bool SetControlValue(QWidget* control, const QVariant& value);
 
 // Enables or disables the control only when its own state differs.

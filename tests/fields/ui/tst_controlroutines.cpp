@@ -127,6 +127,8 @@ private Q_SLOTS:
         QCOMPARE(list.currentIndex(), 1);
         QVERIFY(!SetControlValue(&list, QStringLiteral("B"))); // not in the list
         QCOMPARE(list.currentIndex(), 1);
+        QVERIFY(SetControlValue(&list, QString()));
+        QCOMPARE(list.currentIndex(), -1);
     }
 
     void otherControlsAreLeftAlone()
