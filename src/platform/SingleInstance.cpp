@@ -5,9 +5,12 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace q3 {
 
-SingleInstance::SingleInstance(const QString& lockPath) : lock_(std::make_unique<QLockFile>(lockPath))
+SingleInstance::SingleInstance(const QString& lockPath)
+    : lock_(std::make_unique<QLockFile>(lockPath))
 {
     lock_->setStaleLockTime(0); // a lock left by a crashed instance is stale when its process is gone
 }
@@ -27,10 +30,12 @@ bool SingleInstance::debugMarkerPresent()
 
 QString SingleInstance::defaultLockPath()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/quendra3.lock");
+    // One lock per user: the runtime folder is the user's own; the shared
+    // temporary folder gets the user id in the name.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty())
+        return dir + QStringLiteral("/quendra3.lock");
+    return QDir::tempPath() + QStringLiteral("/quendra3-%1.lock").arg(::getuid());
 }
 
 } // namespace q3

@@ -1,18 +1,79 @@
 #include "app/ui/Startup.h"
 
+#include "app/ui/Version.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/frmSplash.h"
+#include "platform/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QEvent>
+#include <QPointer>
+#include <QStringList>
 
 namespace q3 {
+namespace {
 
-int Main(int argc, char* argv[])
+// Ends the program at the first paint of a window.
+class QuitOnFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QString commandLineFile(const QStringList& arguments)
+{
+    QString line = arguments.join(QLatin1Char(' '));
+    if (line.size() >= 2 && line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"')))
+        line = line.mid(1, line.size() - 2);
+    return line;
+}
+
+int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("QUENDRA V3"));
-    w.resize(740, 460);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("QUENDRA3"));
+    QApplication::setOrganizationName(QStringLiteral("QUENDRA3"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
+    const bool measuring = qEnvironmentVariableIsSet("QUENDRA3_QUIT_WHEN_SHOWN");
+
+    // 1. One instance per user, unless ./.debug exists.
+    SingleInstance instance;
+    if (!instance.acquire() && !SingleInstance::debugMarkerPresent())
+        return 0;
+
+    // 2. The splash, on top; it closes itself.
+    QPointer<frmSplash> splash;
+    if (!measuring) {
+        splash = new frmSplash;
+        splash->ShowSplash();
+    }
+
+    // 3. The main window: its load step, then show.
+    frmMain main;
+    if (wire)
+        wire(main);
+    main.Load(commandLineFile(QApplication::arguments().mid(1)));
+    QuitOnFirstPaint quitter;
+    if (measuring)
+        main.installEventFilter(&quitter);
+    main.show();
+    if (splash)
+        splash->raise(); // stays above the main window also where no window manager keeps it on top
+
+    const int rc = app.exec();
+    delete splash.data();
+    return rc;
 }
 
 } // namespace q3

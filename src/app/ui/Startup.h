@@ -1,8 +1,23 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
 namespace q3 {
 
+class frmMain;
+
 // Start-up: single instance, splash screen, main window; returns the exit code.
-int Main(int argc, char* argv[]);
+// wire, when given, fills the main window's hooks before its load step runs.
+// With QUENDRA3_QUIT_WHEN_SHOWN set in the environment there is no splash and
+// the program ends as soon as the main window has been painted once
+// (start-up measurements).
+int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire = {});
+
+// The work file named on the command line: the arguments joined by blanks,
+// surrounding double quotes removed.
+QString commandLineFile(const QStringList& arguments);
 
 } // namespace q3

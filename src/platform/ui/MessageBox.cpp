@@ -48,7 +48,10 @@ Answer show(QWidget* parent, const Request& in)
 
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
-    box.setText(request.text);
+    // Messages join their lines with CR LF; the box breaks lines at LF.
+    QString text = request.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
     switch (request.icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);

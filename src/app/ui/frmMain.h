@@ -1,0 +1,199 @@
+#pragma once
+
+#include "app/DocumentSet.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+class QTreeWidget;
+
+namespace q3 {
+
+// The main window: tree pane, splitter, page pane with the canvas under two
+// scroll bars, toolbar, status bar, menus, and the services the fields call.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The first loaded main window, through which fields reach the services;
+    // nullptr while none has loaded.
+    static frmMain* instance();
+
+    DocumentSet& document() { return *document_; }
+    const DocumentSet& document() const { return *document_; }
+
+    // Steps of the load step whose services live elsewhere. Each runs in its
+    // place in Load(); one left empty is passed over, and a step that throws
+    // does not stop the ones after it.
+    //   loadMaster, loadChoiceTables: read the master table, then the 18 choice tables
+    //   seedDefaultFieldValues:       put the 17 default values into document().data()
+    //   openCommandLineFile:          read the work file named on the command line
+    //   buildDocumentTree:            fill tree() from the catalogue
+    //   showRootPage:                 show the page of the tree's first node
+    std::function<void()> loadMaster;
+    std::function<void()> loadChoiceTables;
+    std::function<void()> seedDefaultFieldValues;
+    std::function<void(const QString& path)> openCommandLineFile;
+    std::function<void()> buildDocumentTree;
+    std::function<void()> showRootPage;
+
+    // The save run by Yes to the close question; true when the work was saved.
+    // While it is empty, Yes counts as not saved and the window stays open.
+    std::function<bool()> saveHook;
+
+    // Opens a page in the desktop's registered program; false when it could not
+    // (the in-program viewer is shown then). Replaceable for tests.
+    std::function<bool(const QString& path)> htmlOpener;
+
+    // The load step: options, placement, remembered folder, tables, an empty
+    // set, toolbar, default values, the command-line file, tree and root page.
+    void Load(const QString& commandLine = QString());
+    bool isLoaded() const { return loaded_; }
+
+    QString DefaultPath() const { return defaultPath_; }
+    void setDefaultPath(const QString& path) { defaultPath_ = path; }
+
+    // Field services.
+    void SetDirty(QWidget* sender, const FieldValue& value);
+    bool SetDirtyFromName(const QString& id, const FieldValue& value);
+    QString GetDirtyFromName(const QString& id) const;
+    void TrackScroll(QWidget* control);
+    void TrackScroll(int left, int top, int width, int height); // page twips
+    void DoScroll(int delta);
+    void SetStatusBarText(const QString& text);
+    QString statusBarText() const;
+
+    // Panes.
+    QTreeWidget* tree() const { return tree_; }
+    void setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips);
+    QWidget* currentPage() const { return page_; }
+    QWidget* canvas() const { return canvas_; }
+    QWidget* pagePane() const { return pagePane_; }
+    QWidget* treePane() const { return treePane_; }
+    QWidget* splitter() const { return splitter_; }
+    QWidget* dragBar() const { return dragBar_; }
+    QWidget* cornerBox() const { return corner_; }
+    QScrollBar* verticalBar() const { return vBar_; }
+    QScrollBar* horizontalBar() const { return hBar_; }
+    bool SplitterDragging() const { return splitterDragging_; }
+
+    // Lays the panes out for splitter position x (twips).
+    void ArrangePanes(double x);
+    // The splitter's position in twips.
+    double splitterPosition() const;
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+
+    // The toolbar and its buttons by key ("新規作成", "開く", …, "貼り付け").
+    QToolBar* toolBar() const { return toolBar_; }
+    QAction* toolbarButton(const QString& key) const;
+    // Runs the command of a toolbar key; a key not in the table runs nothing.
+    void runToolbarCommand(const QString& key);
+    // Enables or disables a menu item together with its toolbar button.
+    void enableCommand(QAction* menuItem, bool enabled);
+
+    // Opens index.html of an installed folder ("HELP", "HTML").
+    void ShowHtmlIndex(const QString& folder);
+    void ShowHtmlFile(const QString& path);
+
+    // The tree's icons: "bookopen", "filelist", "filewhite", "fileblue".
+    static QIcon treeIcon(const QString& key);
+
+    // Menus. The items of commands built elsewhere start disabled; whoever
+    // connects one enables it (with enableCommand for those on the toolbar).
+    QMenu* mnuFile() const { return mnuFile_; }
+    QMenu* mnuEdit() const { return mnuEdit_; }
+    QMenu* mnuView() const { return mnuView_; }
+    QMenu* mnuTool() const { return mnuTool_; }
+    QMenu* mnuHelp() const { return mnuHelp_; }
+    QMenu* mnuPopup() const { return mnuPopup_; }
+    QAction* mnuFileNew() const { return action(QStringLiteral("mnuFileNew")); }
+    QAction* mnuFileOpen() const { return action(QStringLiteral("mnuFileOpen")); }
+    QAction* mnuFileSave() const { return action(QStringLiteral("mnuFileSave")); }
+    QAction* mnuFileAllSave() const { return action(QStringLiteral("mnuFileAllSave")); }
+    QAction* mnuFileSetting() const { return action(QStringLiteral("mnuFileSetting")); }
+    QAction* mnuFilePrint() const { return action(QStringLiteral("mnuFilePrint")); }
+    QAction* mnuFileExit() const { return action(QStringLiteral("mnuFileExit")); }
+    QAction* mnuEditCut() const { return action(QStringLiteral("mnuEditCut")); }
+    QAction* mnuEditCopy() const { return action(QStringLiteral("mnuEditCopy")); }
+    QAction* mnuEditPaste() const { return action(QStringLiteral("mnuEditPaste")); }
+    QAction* mnuViewToolbar() const { return action(QStringLiteral("mnuViewToolbar")); }
+    QAction* mnuViewStatusbar() const { return action(QStringLiteral("mnuViewStatusbar")); }
+    QAction* mnuMaintOwner() const { return action(QStringLiteral("mnuMaintOwner")); }
+    QAction* mnuMaintStaff() const { return action(QStringLiteral("mnuMaintStaff")); }
+    QAction* mnuMaintInquiry() const { return action(QStringLiteral("mnuMaintInquiry")); }
+    QAction* mnuMaintKind() const { return action(QStringLiteral("mnuMaintKind")); }
+    QAction* mnuExportMaster() const { return action(QStringLiteral("mnuExportMaster")); }
+    QAction* mnuImportMaster() const { return action(QStringLiteral("mnuImportMaster")); }
+    QAction* mnuQuendraHelp() const { return action(QStringLiteral("mnuQuendraHelp")); }
+    QAction* mnuZyobun() const { return action(QStringLiteral("mnuZyobun")); }
+    QAction* mnuHelpAbout() const { return action(QStringLiteral("mnuHelpAbout")); }
+    QAction* mnuPopupPrint() const { return action(QStringLiteral("mnuPopupPrint")); }
+    QAction* action(const QString& name) const;
+
+Q_SIGNALS:
+    // Emitted once, when the window is first shown.
+    void firstShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void buildPanes();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool enabled = false);
+    bool QueryUnload();
+    void Unload();
+    void applyPlacement();
+    void storePlacement();
+    void correctOuterSize();
+    void toggleBar(QWidget* bar, QAction* item);
+    void syncViewChecks();
+    void placeTwips(QWidget* w, const QRectF& twips);
+    int toPixelsX(double twips) const;
+    int toPixelsY(double twips) const;
+
+    DocumentSet* document_;
+    QString defaultPath_;
+    bool loaded_ = false;
+    bool shownOnce_ = false;
+    bool splitterDragging_ = false;
+    bool wheelBusy_ = false;
+    bool placementCentred_ = false;
+    QSize wantedOuterSize_;
+
+    QWidget* area_ = nullptr; // the central widget: the panes between the bars
+    QWidget* treePane_ = nullptr; // Picture2
+    QTreeWidget* tree_ = nullptr; // TreeView1
+    QWidget* splitter_ = nullptr; // Image1
+    QWidget* dragBar_ = nullptr; // Picture1
+    QWidget* pagePane_ = nullptr; // Picture3
+    QWidget* canvas_ = nullptr; // Picture4
+    QScrollBar* vBar_ = nullptr; // VScroll1
+    QScrollBar* hBar_ = nullptr; // HScroll1
+    QWidget* corner_ = nullptr; // ScrollPanel
+    QWidget* page_ = nullptr;
+    QToolBar* toolBar_ = nullptr; // Toolbar1 in CoolBar1
+    QLabel* statusText_ = nullptr;
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuView_ = nullptr;
+    QMenu* mnuTool_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    QMenu* mnuPopup_ = nullptr;
+};
+
+} // namespace q3
