@@ -229,12 +229,14 @@ int defaultWidth(const ControlLayout& c, const Grid& grid)
     const auto preset = grid.widths.constFind(kindKey(c.kind));
     if (preset != grid.widths.cend())
         return *preset;
-    const int chars = c.maxLength > 0 ? c.maxLength * 100 : 1800;
+    // 100 twips a character, less the gap between two fields: two fields of
+    // length 30 side by side end where one of length 60 ends.
+    const int chars = c.maxLength > 0 ? std::max(c.maxLength * 100 - 60, 420) : 1800;
     switch (c.kind) {
     case ControlKind::TextBox:
-        return chars + 150;
+        return chars;
     case ControlKind::ComboBox:
-        return chars + 420;
+        return chars + 300;
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
         return LayoutLoader::textWidth(c.caption) + 390;

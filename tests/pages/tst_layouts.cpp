@@ -417,7 +417,7 @@ void TestLayouts::rowsPlaceControls()
     const QRect after = p.controls[2].geometry;
     QCOMPARE(label.left(), 240);
     QCOMPARE(label.width(), LayoutLoader::textWidth(QStringLiteral("氏名")) + 30);
-    QCOMPARE(field, QRect(1500, 240 + 30, 30 * 100 + 150, 300));
+    QCOMPARE(field, QRect(1500, 240 + 30, 30 * 100 - 60, 300));
     QCOMPARE(label.center().y(), field.center().y());
     QCOMPARE(after.left(), field.right() + 1 + 60);
     const QRect wide = p.control(QStringLiteral("S999001002"))->geometry;

@@ -226,6 +226,12 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         // and grows to show its text whole.
         if (r.height() < minHeight)
             r = QRect(r.left(), r.center().y() - minHeight / 2, r.width(), minHeight);
+        // So does a label of one line, as far as the page reaches.
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+            const int needed = fm.horizontalAdvance(c.caption) + 2;
+            if (r.width() < needed)
+                r.setWidth(std::max(r.width(), std::min(needed, width() - r.left())));
+        }
         w->setGeometry(r);
     }
     if (c.kind != ControlKind::Line && c.kind != ControlKind::Image)

@@ -1,0 +1,276 @@
+#include "pages/LayoutLoader.h"
+#include "pages/ui/SubForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace q3;
+
+class TestSubForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void createsByIdentifier_data();
+    void createsByIdentifier();
+    void fallsBackToSubNone();
+    void failingInitializationFallsBack();
+    void controlsFollowTheLayout();
+    void widgetsCarryTheirProperties();
+    void enterMovesAlongTabOrder();
+    void tabKeyFollowsTabOrder();
+    void fallbackHasNoKeyPreview();
+    void activeControl();
+    void rootPageUsesThePartsGeometry();
+};
+
+void TestSubForm::initTestCase()
+{
+    QStringList errors;
+    QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/pages/widgets.json"), &errors));
+    QCOMPARE(errors, QStringList());
+}
+
+void TestSubForm::cleanup()
+{
+    SubForm::setInitializer(nullptr);
+}
+
+void TestSubForm::createsByIdentifier_data()
+{
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("root") << "QUENDRA3.Sub000" << true;
+    QTest::newRow("owners") << "QUENDRA3.Sub000_2" << true;
+    QTest::newRow("fallback") << "QUENDRA3.SubNone" << true;
+    QTest::newRow("no prefix") << "Sub000" << false;
+    QTest::newRow("other prefix") << "QUENDRA2.Sub000" << false;
+    QTest::newRow("unknown") << "QUENDRA3.Sub123456" << false;
+    QTest::newRow("case") << "QUENDRA3.sub000" << false;
+    QTest::newRow("empty") << "QUENDRA3." << false;
+}
+
+void TestSubForm::createsByIdentifier()
+{
+    QFETCH(QString, progId);
+    QFETCH(bool, created);
+    std::unique_ptr<SubForm> page(PageFactory::create(progId, QStringLiteral("Page1")));
+    QCOMPARE(page != nullptr, created);
+    if (page) {
+        QCOMPARE(page->objectName(), QStringLiteral("Page1"));
+        QCOMPARE(page->pageName(), progId.mid(9));
+    }
+}
+
+void TestSubForm::fallsBackToSubNone()
+{
+    bool fellBack = false;
+    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub123456"), nullptr, &fellBack));
+    QVERIFY(page);
+    QVERIFY(fellBack);
+    QCOMPARE(page->objectName(), QStringLiteral("SubNone"));
+    QCOMPARE(page->InnerWidth(), 3795.0f);
+    QCOMPARE(page->InnerHeight(), 645.0f);
+    QCOMPARE(page->InnerTag(), QString());
+
+    std::unique_ptr<SubForm> root(PageFactory::createOrFallback(QStringLiteral("Sub000"), nullptr, &fellBack));
+    QVERIFY(!fellBack);
+    QCOMPARE(root->objectName(), QStringLiteral("Sub000"));
+}
+
+// A page whose field behaviour fails to attach is not created; SubNone stands in.
+void TestSubForm::failingInitializationFallsBack()
+{
+    QStringList seen;
+    SubForm::setInitializer([&](SubForm& page) {
+        seen << page.pageName();
+        return page.pageName() != QLatin1String("Sub000");
+    });
+    QVERIFY(!PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000")));
+    bool fellBack = false;
+    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub000"), nullptr, &fellBack));
+    QVERIFY(fellBack);
+    QCOMPARE(page->pageName(), QStringLiteral("SubNone"));
+    std::unique_ptr<SubForm> other(PageFactory::createOrFallback(QStringLiteral("Sub000_1"), nullptr, &fellBack));
+    QVERIFY(!fellBack);
+    QCOMPARE(seen, QStringList({"Sub000", "Sub000", "Sub000_1"}));
+}
+
+void TestSubForm::controlsFollowTheLayout()
+{
+    std::unique_ptr<SubForm> page(
+        PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001")));
+    QVERIFY(page);
+    const PageLayout& layout = page->layout();
+    QCOMPARE(page->Controls().size(), qsizetype(layout.controls.size()));
+    qsizetype i = 0;
+    for (const PageControl& c : page->Controls()) {
+        QCOMPARE(c.layout->name, layout.controls[size_t(i++)].name);
+        QCOMPARE(c.widget->objectName(), c.layout->name);
+        QCOMPARE(c.widget->parentWidget(), page.get());
+    }
+    QCOMPARE(page->Controls()[QStringLiteral("S999001003")]->objectName(), QStringLiteral("S999001003"));
+    QVERIFY(!page->Controls()[QStringLiteral("S999009009")]);
+    QCOMPARE(page->InnerTag(), QStringLiteral("KS999/KT999"));
+    QCOMPARE(page->InnerWidth(), 12060.0f);
+}
+
+void TestSubForm::widgetsCarryTheirProperties()
+{
+    std::unique_ptr<SubForm> page(
+        PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001")));
+    const PageControls& c = page->Controls();
+
+    auto* edit = qobject_cast<QLineEdit*>(c[QStringLiteral("S999001001")]);
+    QVERIFY(edit);
+    QCOMPARE(edit->property("tabIndex").toInt(), 0);
+    QCOMPARE(edit->property("Tag").toString(), QStringLiteral("calc01"));
+    QCOMPARE(edit->property("DataFormatType").toInt(), 1);
+    QCOMPARE(edit->property("DataFormat").toString(), QStringLiteral("0.00"));
+    QCOMPARE(edit->property("MaxLength").toInt(), 4);
+    QCOMPARE(edit->property("ToolTipText").toString(), QStringLiteral("名前を記入"));
+    QCOMPARE(edit->toolTip(), QStringLiteral("名前を記入"));
+    QVERIFY(edit->alignment() & Qt::AlignRight);
+    // MaxLength limits typing only: the edit itself takes any length.
+    QCOMPARE(edit->maxLength(), QLineEdit().maxLength());
+
+    auto* combo = qobject_cast<QComboBox*>(c[QStringLiteral("S999001002")]);
+    QVERIFY(combo && combo->isEditable());
+    QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+    QCOMPARE(combo->property("DataMember").toString(), QStringLiteral("TBL_SHIKAKU"));
+    QCOMPARE(combo->lineEdit()->maxLength(), QLineEdit().maxLength());
+
+    auto* check = qobject_cast<QCheckBox*>(c[QStringLiteral("S999001004")]);
+    QVERIFY(check);
+    QCOMPARE(check->text(), QStringLiteral("無"));
+    QCOMPARE(check->property("tabIndex").toInt(), 4);
+    auto* button = qobject_cast<QPushButton*>(c[QStringLiteral("cmdS999001001")]);
+    QVERIFY(button && !button->autoDefault());
+    QCOMPARE(button->text(), QStringLiteral("選　択"));
+
+    // A dependent field is disabled on the usual background; a read-only copy
+    // is disabled on the 3D-light one.
+    QWidget* dependent = c[QStringLiteral("S999001005")];
+    QWidget* copy = c[QStringLiteral("S999001006")];
+    QVERIFY(!dependent->isEnabled() && !copy->isEnabled());
+    QCOMPARE(copy->palette().color(QPalette::Disabled, QPalette::Base), QColor(0xE3, 0xE3, 0xE3));
+    QVERIFY(dependent->palette().color(QPalette::Disabled, QPalette::Base) != QColor(0xE3, 0xE3, 0xE3));
+    QVERIFY(c[QStringLiteral("S999001007")]->isHidden());
+
+    auto* label = qobject_cast<QLabel*>(c[QStringLiteral("Label1")]);
+    QVERIFY(label);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(label->property("tabIndex").isValid());
+    QVERIFY(!c[QStringLiteral("Line1")]->property("tabIndex").isValid());
+}
+
+// Enter moves on as Tab does, in tab order (not layout order), past disabled
+// and hidden fields, and the field never receives the Enter.
+void TestSubForm::enterMovesAlongTabOrder()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"), &window);
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* first = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001001")]);
+    auto* combo = qobject_cast<QComboBox*>(page->Controls()[QStringLiteral("S999001002")]);
+    QSignalSpy returns(first, &QLineEdit::returnPressed);
+    QSignalSpy comboReturns(combo->lineEdit(), &QLineEdit::returnPressed);
+    first->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        visited << page->ActiveControl()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"S999001002", "S999001003", "S999001004", "cmdS999001001", "S999001001"}));
+    QCOMPARE(returns.count(), 0);
+    QCOMPARE(comboReturns.count(), 0);
+    QCOMPARE(first->text(), QString());
+}
+
+void TestSubForm::tabKeyFollowsTabOrder()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000"), &window);
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    page->Controls()[QStringLiteral("S000002")]->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), i < 3 ? Qt::Key_Tab : Qt::Key_Return);
+        visited << page->ActiveControl()->objectName();
+    }
+    // The read-only rows take no focus: from a button to the next button.
+    QCOMPARE(visited, QStringList({"S000003", "S000004", "cmdS000005", "cmdS000006", "cmdS000008", "cmdS000010"}));
+}
+
+void TestSubForm::fallbackHasNoKeyPreview()
+{
+    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub123456")));
+    QVERIFY(!page->keyPreview());
+    QCOMPARE(page->Controls().size(), 1);
+    const PageControl& label = page->Controls().at(0);
+    QCOMPARE(label.layout->kind, ControlKind::Label);
+    QCOMPARE(qobject_cast<QLabel*>(label.widget)->text(), QStringLiteral("β版ではこの機能は搭載されておりません。"));
+    QCOMPARE(label.widget->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Shown whole, although the screen font is taller than the stated 195 twips.
+    QVERIFY(label.widget->height() >= label.widget->fontMetrics().height());
+    QVERIFY(label.widget->width()
+        >= label.widget->fontMetrics().horizontalAdvance(QStringLiteral("β版ではこの機能は搭載されておりません。")));
+}
+
+void TestSubForm::activeControl()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* outside = new QLineEdit(&window);
+    layout->addWidget(outside);
+    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"), &window);
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    outside->setFocus();
+    QVERIFY(!page->ActiveControl());
+    QWidget* combo = page->Controls()[QStringLiteral("S999001002")];
+    combo->setFocus();
+    QCOMPARE(page->ActiveControl(), combo);
+}
+
+// Sizes and places in pixels of the screen: 15 twips a pixel at 96 dpi.
+void TestSubForm::rootPageUsesThePartsGeometry()
+{
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000")));
+    QCOMPARE(page->size(), QSize(page->toPixels(10080), page->toPixels(10665)));
+    // No control overlaps another, none is cut off by the page.
+    const PageControls& c = page->Controls();
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        const QRect a = c.at(i).widget->geometry();
+        QVERIFY(page->rect().contains(a));
+        for (qsizetype j = i + 1; j < c.size(); ++j)
+            QVERIFY2(!a.intersects(c.at(j).widget->geometry()),
+                qPrintable(c.at(i).layout->name + QStringLiteral(" overlaps ") + c.at(j).layout->name));
+    }
+    for (const PageControl& pc : c) {
+        if (auto* label = qobject_cast<QLabel*>(pc.widget))
+            QVERIFY2(
+                label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+    }
+}
+
+QTEST_MAIN(TestSubForm)
+#include "tst_subform.moc"
