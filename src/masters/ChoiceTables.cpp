@@ -6,6 +6,7 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 #include <utility>
@@ -159,8 +160,12 @@ QString ChoiceTablePath(const QString& name)
 
 std::optional<ChoiceTable> ReadChoiceTable(const QString& name)
 {
+    // Where the user's copy could not be made, the installed default is read.
+    QString path = ChoiceTablePath(name);
+    if (!QFileInfo::exists(path))
+        path = CsvFolder::installedFilePath(name + QStringLiteral(".csv"));
     CSVStream stream;
-    if (!stream.OpenStream(ChoiceTablePath(name)))
+    if (!stream.OpenStream(path))
         return ChoiceTable();
     const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
     if (!rows)

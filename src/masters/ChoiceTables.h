@@ -41,7 +41,8 @@ const QStringList& ChoiceTableNames();
 // The path of a table's file in the user's table folder.
 QString ChoiceTablePath(const QString& name);
 
-// Reads one table from its file. A missing file gives an empty table; a file
+// Reads one table from its file (the installed default where the user has no
+// copy). A missing file gives an empty table; a file
 // that cannot be read as a table (a line with one field, a repeated key, text
 // that is not code page 932) gives no table. A CR inside a key or text becomes
 // a space, as it would be written.

@@ -19,12 +19,17 @@ QString filePath(const QString& fileName)
     return path() + QLatin1Char('/') + fileName;
 }
 
+QString installedFilePath(const QString& fileName)
+{
+    return AppPaths::installedDataDir() + QStringLiteral("/CSV/") + fileName;
+}
+
 bool ensureUserCopy(const QString& fileName)
 {
     const QString target = filePath(fileName);
     if (QFileInfo::exists(target))
         return true;
-    const QString source = AppPaths::installedDataDir() + QStringLiteral("/CSV/") + fileName;
+    const QString source = installedFilePath(fileName);
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
         return true;

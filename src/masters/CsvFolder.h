@@ -12,6 +12,8 @@ namespace CsvFolder {
 QString path();
 // The path of a file in it.
 QString filePath(const QString& fileName);
+// The path of an installed default table.
+QString installedFilePath(const QString& fileName);
 // Makes sure the user's copy of fileName exists: when it is missing and an
 // installed default exists, the default is copied. False when a copy was
 // needed and failed; true otherwise (also when there is no default).

@@ -98,6 +98,22 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folders.userCsv() + QStringLiteral("/TBL_NOKI.csv")));
     }
 
+    void unwritableUserFolderReadsInstalledDefaults()
+    {
+        test::TempFolders folders;
+        QVERIFY(
+            test::writeCp932(folders.installedCsv() + QStringLiteral("/TBL_YANE.csv"), QStringLiteral("1,\"瓦\"\r\n")));
+        QVERIFY(test::writeBytes(folders.userCsv(), "a file where the folder should be"));
+        LoadChoiceTables();
+        QCOMPARE(entries(QStringLiteral("TBL_YANE")), QStringLiteral("1=瓦"));
+        QVERIFY(RegistChoice(QStringLiteral("TBL_YANE"), QStringLiteral("スレート")));
+        QString error;
+        QVERIFY(!SerialChoice(QStringLiteral("TBL_YANE"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(
+            test::readCp932(folders.installedCsv() + QStringLiteral("/TBL_YANE.csv")), QStringLiteral("1,\"瓦\"\r\n"));
+    }
+
     void readTable_data()
     {
         QTest::addColumn<QString>("content");
