@@ -57,7 +57,8 @@ QString utf8(QByteArrayView bytes)
 }
 
 // The key table: rows "key<TAB>id<TAB>family" in LF-ended lines, "#" lines
-// being comments. The text is kept whole; the map holds views into it.
+// being comments. The text is kept whole and the map holds views into it; the
+// table is ASCII, so offsets in its bytes are offsets in its text.
 void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
 {
     const QResource resource(QStringLiteral(":/import/keymap.tsv"));
@@ -66,25 +67,27 @@ void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
         qWarning("QDWImport: the key table is missing");
     *keyText = QString::fromLatin1(bytes);
     const QStringView text(*keyText);
-    keys->reserve(text.count(QLatin1Char('\n')));
+    keys->reserve(4096);
+    const QByteArrayView all(bytes);
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf('\n', pos);
         if (end < 0)
-            end = text.size();
-        QStringView line = text.sliced(pos, end - pos);
+            end = all.size();
+        QByteArrayView line = all.sliced(pos, end - pos);
+        const qsizetype start = pos;
         pos = end + 1;
-        if (line.endsWith(QLatin1Char('\r')))
+        if (line.endsWith('\r'))
             line.chop(1);
-        if (line.isEmpty() || line.front() == QLatin1Char('#'))
+        if (line.isEmpty() || line.front() == '#')
             continue;
-        const qsizetype tab1 = line.indexOf(QLatin1Char('\t'));
+        const qsizetype tab1 = line.indexOf('\t');
         if (tab1 < 0)
             continue;
-        qsizetype tab2 = line.indexOf(QLatin1Char('\t'), tab1 + 1);
+        qsizetype tab2 = line.indexOf('\t', tab1 + 1);
         if (tab2 < 0)
             tab2 = line.size();
-        keys->insert(line.first(tab1), line.sliced(tab1 + 1, tab2 - tab1 - 1));
+        keys->insert(text.sliced(start, tab1), text.sliced(start + tab1 + 1, tab2 - tab1 - 1));
     }
 }
 
