@@ -1,0 +1,296 @@
+#include "app/DocumentSet.h"
+#include "catalogue/DocumentCatalogue.h"
+#include "pages/LayoutLoader.h"
+#include "pages/ui/PageSwitcher.h"
+#include "pages/ui/SubForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+struct Placed {
+    QWidget* page = nullptr;
+    int width = -1;
+    int height = -1;
+    int calls = 0;
+};
+
+QString textOf(SubForm* page, const char* name)
+{
+    QWidget* w = page->Controls()[QString::fromLatin1(name)];
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    return qobject_cast<QComboBox*>(w)->currentText();
+}
+
+bool checked(SubForm* page, const char* name)
+{
+    return qobject_cast<QCheckBox*>(page->Controls()[QString::fromLatin1(name)])->isChecked();
+}
+
+} // namespace
+
+class TestPageSwitcher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void switchesPages();
+    void unknownPageShowsSubNone();
+    void groupNodeShowsNoPage();
+    void rootKeyShowsItsPage_data();
+    void rootKeyShowsItsPage();
+    void loadsStoredValues();
+    void loadKeepsDirty_data();
+    void loadKeepsDirty();
+    void longValueStaysWhole();
+    void setsOnlyWhatDiffers();
+    void relabelsInPlanNoticeStyle_data();
+    void relabelsInPlanNoticeStyle();
+};
+
+void TestPageSwitcher::initTestCase()
+{
+    QStringList errors;
+    QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/pages/widgets.json"), &errors));
+}
+
+// Every switch detaches and destroys the page shown and creates the next anew.
+void TestPageSwitcher::switchesPages()
+{
+    DocumentSet set;
+    Placed placed;
+    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, placed.calls + 1}; });
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QPointer<SubForm> first = switcher.CurrentPage();
+    QVERIFY(first);
+    QCOMPARE(placed.page, first.data());
+    QCOMPARE(placed.width, 10080);
+    QCOMPARE(placed.height, 10665);
+    QCOMPARE(first->objectName(), QStringLiteral("Sub000"));
+    QSignalSpy detached(first.data(), &SubForm::detached);
+
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QCOMPARE(detached.count(), 1);
+    QVERIFY(!first); // destroyed
+    QVERIFY(switcher.CurrentPage());
+    QCOMPARE(placed.calls, 2);
+
+    switcher.ChangeSubForm(QStringLiteral("Sub000_2"));
+    QCOMPARE(placed.height, 13995);
+    QCOMPARE(switcher.CurrentPage()->objectName(), QStringLiteral("Sub000_2"));
+}
+
+void TestPageSwitcher::unknownPageShowsSubNone()
+{
+    DocumentSet set;
+    set.SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("x")));
+    Placed placed;
+    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, 1}; });
+    switcher.ChangeSubForm(QStringLiteral("Sub123456"));
+    QVERIFY(placed.page);
+    QCOMPARE(placed.page->objectName(), QStringLiteral("SubNone"));
+    QCOMPARE(placed.width, 3795);
+    QCOMPARE(placed.height, 645);
+    QVERIFY(set.Dirty());
+}
+
+void TestPageSwitcher::groupNodeShowsNoPage()
+{
+    DocumentSet set;
+    Placed placed;
+    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, placed.calls + 1}; });
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QPointer<SubForm> shown = switcher.CurrentPage();
+    switcher.ChangeSubForm(pageNameForKey(QStringLiteral("K002")));
+    QVERIFY(!shown);
+    QVERIFY(!switcher.CurrentPage());
+    QCOMPARE(placed.page, nullptr);
+    QCOMPARE(placed.calls, 2);
+}
+
+void TestPageSwitcher::rootKeyShowsItsPage_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("owners");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("one owner") << 1 << 1 << "Sub000";
+    QTest::newRow("two owners") << 1 << 2 << "Sub000_1";
+    QTest::newRow("six owners") << 1 << 6 << "Sub000_1";
+    QTest::newRow("seven owners") << 1 << 7 << "Sub000_2";
+    QTest::newRow("eight owners") << 1 << 8 << "Sub000_2";
+    QTest::newRow("plan notice, three owners") << 2 << 3 << "Sub000";
+    QTest::newRow("plan notice, eight owners") << 2 << 8 << "Sub000";
+}
+
+// The root node of the tree shows the root page of the owner count and style.
+void TestPageSwitcher::rootKeyShowsItsPage()
+{
+    QFETCH(int, style);
+    QFETCH(int, owners);
+    QFETCH(QString, page);
+    DocumentSet set;
+    set.options().PaperStyle = style;
+    set.options().OwnerCount = owners;
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(pageNameForKey(rootKey(set.options())));
+    QCOMPARE(switcher.CurrentPage()->objectName(), page);
+}
+
+void TestPageSwitcher::loadsStoredValues()
+{
+    DocumentSet set;
+    FieldValueStore& data = set.data();
+    data.set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("12.5")));
+    data.set(QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("一級建築士")));
+    data.set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
+    data.set(QStringLiteral("S999001004"), FieldValue::number(0));
+    data.set(QStringLiteral("S999001005"), FieldValue::text(QStringLiteral("disabled")));
+    data.set(QStringLiteral("S999001007"), FieldValue::text(QStringLiteral("hidden")));
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(QStringLiteral("Sub999001"));
+    SubForm* page = switcher.CurrentPage();
+    QCOMPARE(textOf(page, "S999001001"), QStringLiteral("12.5"));
+    QCOMPARE(textOf(page, "S999001002"), QStringLiteral("一級建築士"));
+    QVERIFY(checked(page, "S999001003"));
+    QVERIFY(!checked(page, "S999001004"));
+    // Disabled and hidden fields are filled like the others.
+    QCOMPARE(textOf(page, "S999001005"), QStringLiteral("disabled"));
+    QCOMPARE(textOf(page, "S999001007"), QStringLiteral("hidden"));
+    QCOMPARE(textOf(page, "S999001006"), QString());
+
+    // Values not stored are cleared, whatever the page held; a value that is
+    // no number leaves a check box as it is.
+    qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001006")])->setText(QStringLiteral("typed"));
+    data.set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("x")));
+    data.set(QStringLiteral("S999001004"), FieldValue::text(QString()));
+    qobject_cast<QCheckBox*>(page->Controls()[QStringLiteral("S999001004")])->setChecked(true);
+    LoadSubForm(*page, set);
+    QCOMPARE(textOf(page, "S999001006"), QString());
+    QVERIFY(checked(page, "S999001003"));
+    QVERIFY(checked(page, "S999001004"));
+    // Labels and buttons keep their captions.
+    QCOMPARE(qobject_cast<QLabel*>(page->Controls()[QStringLiteral("lblName")])->text(), QStringLiteral("申請者氏名"));
+}
+
+void TestPageSwitcher::loadKeepsDirty_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::newRow("clean") << false;
+    QTest::newRow("changed") << true;
+}
+
+// Showing a page whose stored check boxes are "1" leaves the changed flag and
+// the root text as they were.
+void TestPageSwitcher::loadKeepsDirty()
+{
+    QFETCH(bool, dirty);
+    DocumentSet set;
+    set.data().set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
+    set.data().set(QStringLiteral("S999001004"), FieldValue::text(QStringLiteral("1")));
+    set.setDirty(dirty);
+    const QString root = set.rootText();
+    // A field wrapper writes every value set back to the store.
+    SubForm::setInitializer([&](SubForm& page) {
+        for (const PageControl& c : page.Controls()) {
+            if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {
+                const QString id = c.layout->name;
+                QObject::connect(box, &QCheckBox::toggled, &page,
+                    [&set, id](bool on) { set.SetDirtyFromName(id, FieldValue::number(on ? 1 : 0)); });
+            }
+        }
+        return true;
+    });
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(QStringLiteral("Sub999001"));
+    SubForm::setInitializer(nullptr);
+    QVERIFY(checked(switcher.CurrentPage(), "S999001003"));
+    QVERIFY(checked(switcher.CurrentPage(), "S999001004"));
+    QCOMPARE(set.Dirty(), dirty);
+    QCOMPARE(set.rootText(), root);
+    QCOMPARE(set.data().value(QStringLiteral("S999001003")), FieldValue::number(1));
+}
+
+// MaxLength limits typing only: a longer stored value shows whole and stays
+// whole in the store once its page is shown and left.
+void TestPageSwitcher::longValueStaysWhole()
+{
+    DocumentSet set;
+    const QString longValue = QStringLiteral(
+        "建築主の名前が六十文字より長い場合でも、保存された値は表示されたときに切り詰められてはならない。"
+        "そのまま全部を表示し、ページを離れた後も、保存された値はそのまま残っていなければならない。");
+    QVERIFY(longValue.size() > 60);
+    set.data().set(QStringLiteral("S000005"), FieldValue::text(longValue));
+    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("123456789")));
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QCOMPARE(textOf(switcher.CurrentPage(), "S000005"), longValue);
+    switcher.ChangeSubForm(QStringLiteral("Sub999001"));
+    QCOMPARE(textOf(switcher.CurrentPage(), "S999001001"), QStringLiteral("123456789"));
+    switcher.ChangeSubForm(QStringLiteral("Sub000_1"));
+    QCOMPARE(set.data().value(QStringLiteral("S000005")).toText(), longValue);
+    QCOMPARE(set.data().value(QStringLiteral("S999001001")).toText(), QStringLiteral("123456789"));
+    QVERIFY(!set.Dirty());
+}
+
+// A value equal to the control's own is not set again, so the field's change
+// handling runs only for real changes.
+void TestPageSwitcher::setsOnlyWhatDiffers()
+{
+    DocumentSet set;
+    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("1")));
+    set.data().set(QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("a")));
+    set.data().set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(QStringLiteral("Sub999001"));
+    SubForm* page = switcher.CurrentPage();
+    QSignalSpy text(qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001001")]), &QLineEdit::textChanged);
+    QSignalSpy combo(
+        qobject_cast<QComboBox*>(page->Controls()[QStringLiteral("S999001002")]), &QComboBox::editTextChanged);
+    QSignalSpy check(qobject_cast<QCheckBox*>(page->Controls()[QStringLiteral("S999001003")]), &QCheckBox::toggled);
+    QSignalSpy empty(qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001006")]), &QLineEdit::textChanged);
+    LoadSubForm(*page, set);
+    QCOMPARE(text.count() + combo.count() + check.count() + empty.count(), 0);
+    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("2")));
+    LoadSubForm(*page, set);
+    QCOMPARE(text.count(), 1);
+    QCOMPARE(combo.count() + check.count() + empty.count(), 0);
+}
+
+void TestPageSwitcher::relabelsInPlanNoticeStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("confirmation") << 1 << "(確認申請書：第一面・完了検査申請書)"
+                                  << "申請者氏名";
+    QTest::newRow("plan notice") << 2 << "(計画通知書：第一面・工事完了通知書)"
+                                 << "通知者官職";
+}
+
+void TestPageSwitcher::relabelsInPlanNoticeStyle()
+{
+    QFETCH(int, style);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    DocumentSet set;
+    set.options().PaperStyle = style;
+    PageSwitcher switcher(set, {});
+    switcher.ChangeSubForm(QStringLiteral("Sub999001"));
+    SubForm* page = switcher.CurrentPage();
+    QCOMPARE(qobject_cast<QLabel*>(page->Controls()[QStringLiteral("lblTitle")])->text(), title);
+    QCOMPARE(qobject_cast<QLabel*>(page->Controls()[QStringLiteral("lblName")])->text(), name);
+    // Pages without the two labels are shown unchanged.
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QCOMPARE(switcher.CurrentPage()->objectName(), QStringLiteral("Sub000"));
+}
+
+QTEST_MAIN(TestPageSwitcher)
+#include "tst_pageswitcher.moc"
