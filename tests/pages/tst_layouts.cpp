@@ -2,6 +2,7 @@
 #include "pages/LayoutValidator.h"
 #include "pages/PlanNotice.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void rowsPlaceControls();
     void planNotice_data();
     void planNotice();
+    void readmeExampleLoads();
 };
 
 // Every compiled-in page: loaded without error, states its counts, and keeps
@@ -459,6 +461,23 @@ void TestLayouts::planNotice()
     QCOMPARE(PlanNotice::titleCaption(pageName, caption), expected);
     QCOMPARE(
         PlanNotice::nameCaption(QStringLiteral("申請者氏名・申請者氏名")), QStringLiteral("通知者官職・通知者官職"));
+}
+
+// The example of the format's description is a sound layout.
+void TestLayouts::readmeExampleLoads()
+{
+    QFile file(QStringLiteral(Q3_SOURCE_DIR "/data/pages/README.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const qsizetype from = text.indexOf("```json\n") + 8;
+    const qsizetype to = text.indexOf("```", from);
+    QVERIFY(from > 8 && to > from);
+    const std::vector<PageLayout> pages = load(text.mid(from, to - from));
+    QCOMPARE(int(pages.size()), 2);
+    QCOMPARE(pages[1].name, QStringLiteral("Sub002001_2"));
+    for (const PageLayout& p : pages)
+        QCOMPARE(validateLayout(p), QStringList());
+    QCOMPARE(pages[1].control(QStringLiteral("S002001007"))->tabIndex, 4);
 }
 
 QTEST_GUILESS_MAIN(TestLayouts)

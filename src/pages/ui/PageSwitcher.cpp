@@ -18,10 +18,15 @@ void setText(QWidget* w, ControlKind kind, const QString& text)
 {
     if (kind == ControlKind::TextBox) {
         auto* edit = static_cast<QLineEdit*>(w);
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            // A text longer than the box shows from its beginning.
+            edit->setCursorPosition(0);
+        }
     } else if (auto* combo = static_cast<QComboBox*>(w); combo->currentText() != text) {
         combo->setEditText(text);
+        if (combo->lineEdit())
+            combo->lineEdit()->setCursorPosition(0);
     }
 }
 
