@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::newRow("blanks around a number") << QStringLiteral(" 0 ") << false;
         QTest::newRow("exponent") << QStringLiteral("1e-3") << false;
         QTest::newRow("minus one") << QStringLiteral("-1") << true;
+        QTest::newRow("trailing point") << QStringLiteral("1.") << true;
+        QTest::newRow("leading point") << QStringLiteral(".7") << true;
         QTest::newRow("other text") << QStringLiteral("はい") << true;
         QTest::newRow("not quite a number") << QStringLiteral("0x") << true;
     }
