@@ -1,5 +1,5 @@
-// Time from process start to the main window shown: quendra3 (splash skipped,
-// ending at the window's first paint) against a bare Qt program showing an
+// Time from process start to the main window shown (its first paint):
+// quendra3 (splash skipped) against a bare Qt program showing an
 // empty QMainWindow, both in the same run. Reports the ratio.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,8 @@ struct Sandbox {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 
-    // Milliseconds from start to exit; negative when the program failed.
+    // Milliseconds from the start until the program reports its window shown;
+    // negative when it did not, or did not then end cleanly.
     double run(const QString& program)
     {
         QProcess p;
@@ -39,9 +40,14 @@ struct Sandbox {
         QElapsedTimer timer;
         timer.start();
         p.start(program, {});
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        QByteArray out;
+        while (!out.contains("shown\n") && p.waitForReadyRead(30000))
+            out += p.readAllStandardOutput();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (!out.contains("shown\n") || !p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit
+            || p.exitCode() != 0)
             return -1;
-        return timer.nsecsElapsed() / 1e6;
+        return ms;
     }
 };
 

@@ -1,9 +1,10 @@
 // The yardstick of the start-up benchmark: a bare Qt program that shows an
-// empty main window and ends at its first paint, as quendra3 does when
+// empty main window, writes "shown" and ends at its first paint, as quendra3 does when
 // QUENDRA3_QUIT_WHEN_SHOWN is set.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <cstdio>
 
 namespace {
 
@@ -13,6 +14,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
+#include <cstdio>
 
 namespace q3 {
 namespace {
@@ -23,6 +24,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;

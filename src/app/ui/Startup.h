@@ -12,8 +12,8 @@ class frmMain;
 // Start-up: single instance, splash screen, main window; returns the exit code.
 // wire, when given, fills the main window's hooks before its load step runs.
 // With QUENDRA3_QUIT_WHEN_SHOWN set in the environment there is no splash and
-// the program ends as soon as the main window has been painted once
-// (start-up measurements).
+// the program writes "shown" to its output and ends as soon as the main
+// window has been painted once (start-up measurements).
 int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire = {});
 
 // The work file named on the command line: the arguments joined by blanks,

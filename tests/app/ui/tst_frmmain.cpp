@@ -1,4 +1,5 @@
 #include "app/ui/HtmlViewer.h"
+#include "app/ui/Startup.h"
 #include "app/ui/frmMain.h"
 #include "platform/Codec932.h"
 #include "platform/Enviroment.h"
@@ -292,6 +293,23 @@ private Q_SLOTS:
         noFile.openCommandLineFile = [&](const QString&) { opened = true; };
         noFile.Load();
         QVERIFY(!opened);
+    }
+
+    void commandLineNamesTheWorkFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("plain") << QStringList{QStringLiteral("/w/a.Q3W")} << QStringLiteral("/w/a.Q3W");
+        QTest::newRow("quoted") << QStringList{QStringLiteral("\"/w/a b.Q3W\"")} << QStringLiteral("/w/a b.Q3W");
+        QTest::newRow("split by blanks") << QStringList{QStringLiteral("/w/a"), QStringLiteral("b.Q3W")}
+                                         << QStringLiteral("/w/a b.Q3W");
+        QTest::newRow("lone quote") << QStringList{QStringLiteral("\"")} << QStringLiteral("\"");
+    }
+    void commandLineNamesTheWorkFile()
+    {
+        QFETCH(QStringList, arguments);
+        QTEST(commandLineFile(arguments), "file");
     }
 
     void instanceIsTheFirstLoadedWindow()
