@@ -250,7 +250,8 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         w->setProperty("ToolTipText", c.toolTipText);
         w->setToolTip(c.toolTipText);
     }
-    if (c.readOnlyLook) {
+    // Check boxes keep the window background even as copies.
+    if (c.readOnlyLook && (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)) {
         QPalette pal = w->palette();
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             pal.setColor(g, QPalette::Base, ReadOnlyBack);
