@@ -100,6 +100,7 @@ class TestLayouts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void everyPageLoadsAndValidates();
+    void totalsOfAllPages();
     void rootPage_data();
     void rootPage();
     void fallbackPage();
@@ -131,6 +132,23 @@ void TestLayouts::everyPageLoadsAndValidates()
         problems << validateLayout(p);
     }
     QCOMPARE(problems, QStringList());
+}
+
+// Once all 409 pages are written, their controls add up to the stated totals.
+void TestLayouts::totalsOfAllPages()
+{
+    const PageLayouts& all = PageLayouts::instance();
+    if (all.layouts().size() < 409)
+        QSKIP("not every page is written yet");
+    QCOMPARE(int(all.layouts().size()), 409);
+    QMap<QString, int> totals;
+    for (const PageLayout& p : all.layouts()) {
+        for (const ControlLayout& c : p.controls)
+            ++totals[kindKey(c.kind)];
+    }
+    const QMap<QString, int> stated{{"text", 19318}, {"combo", 436}, {"check", 1843}, {"button", 2677}, {"image", 2},
+        {"label", 16466}, {"line", 2274}};
+    QCOMPARE(totals, stated);
 }
 
 void TestLayouts::rootPage_data()
