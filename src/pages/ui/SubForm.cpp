@@ -135,9 +135,12 @@ void SubForm::build()
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return tabKey(a) < tabKey(b); });
 
+    const QFontMetrics metrics = fontMetrics();
+    metrics_ = &metrics;
     std::vector<QWidget*> widgets(layout_.controls.size(), nullptr);
     for (size_t i : order)
         widgets[i] = createWidget(layout_.controls[i]);
+    metrics_ = nullptr;
     for (size_t i = 0; i < widgets.size(); ++i)
         controls_.append({&layout_.controls[i], widgets[i]});
 }
@@ -145,7 +148,7 @@ void SubForm::build()
 QWidget* SubForm::createWidget(const ControlLayout& c)
 {
     QWidget* w = nullptr;
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics& fm = *metrics_;
     int minHeight = 0;
     switch (c.kind) {
     case ControlKind::TextBox: {

@@ -2,6 +2,7 @@
 
 #include "pages/PageLayout.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -88,6 +89,7 @@ private:
     PageLayout layout_;
     PageControls controls_;
     double dpi_ = 96.0;
+    const QFontMetrics* metrics_ = nullptr; // while the controls are built
     bool detached_ = false;
 };
 
