@@ -237,22 +237,19 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         }
         w->setGeometry(r);
     }
-    if (c.kind != ControlKind::Line && c.kind != ControlKind::Image)
-        w->setProperty("tabIndex", c.tabIndex);
-    if (!c.tag.isEmpty())
+    // The layout properties, for the field behaviour to read from the widget;
+    // -1: no tab position (lines, images), no number format.
+    w->setProperty("tabIndex", c.tabIndex);
+    if (takesFocus(c.kind)) {
         w->setProperty("Tag", c.tag);
-    if (!c.dataMember.isEmpty())
         w->setProperty("DataMember", c.dataMember);
-    if (c.dataFormat.type >= 0) {
         w->setProperty("DataFormatType", c.dataFormat.type);
         w->setProperty("DataFormat", c.dataFormat.text);
-    }
-    if (c.maxLength > 0)
         w->setProperty("MaxLength", c.maxLength);
-    if (!c.toolTipText.isEmpty()) {
         w->setProperty("ToolTipText", c.toolTipText);
-        w->setToolTip(c.toolTipText);
     }
+    if (!c.toolTipText.isEmpty())
+        w->setToolTip(c.toolTipText);
     // Check boxes keep the window background even as copies.
     if (c.readOnlyLook && (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)) {
         QPalette pal = w->palette();

@@ -43,9 +43,10 @@ private:
 
 // The page template: one widget per control of a page layout, placed in
 // twips, the focus chain in tab order and, with key preview, Enter acting as Tab
-// (the field never sees the Enter). Every control's objectName is its name; its
-// layout properties are carried as dynamic properties ("tabIndex", "Tag",
-// "DataMember", "DataFormatType", "DataFormat", "MaxLength", "ToolTipText").
+// (the field never sees the Enter). Every control's objectName is its name and
+// its dynamic property "tabIndex" its tab position (-1 for lines and images);
+// fields and buttons also carry "Tag", "DataMember", "DataFormatType" (-1 none,
+// 0 general, 1 number), "DataFormat", "MaxLength" and "ToolTipText".
 class SubForm : public QWidget {
     Q_OBJECT
 public:

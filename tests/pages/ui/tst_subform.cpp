@@ -171,7 +171,10 @@ void TestSubForm::widgetsCarryTheirProperties()
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     QVERIFY(label->property("tabIndex").isValid());
-    QVERIFY(!c[QStringLiteral("Line1")]->property("tabIndex").isValid());
+    QCOMPARE(c[QStringLiteral("Line1")]->property("tabIndex").toInt(), -1);
+    QCOMPARE(check->property("DataFormatType").toInt(), -1);
+    QCOMPARE(check->property("MaxLength").toInt(), 0);
+    QCOMPARE(button->property("Tag").toString(), QStringLiteral("choice01"));
 }
 
 // Enter moves on as Tab does, in tab order (not layout order), past disabled
@@ -180,7 +183,8 @@ void TestSubForm::enterMovesAlongTabOrder()
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"), &window);
+    // Created alone and placed afterwards, as the switcher does.
+    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"));
     layout->addWidget(page);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
