@@ -657,6 +657,24 @@ private Q_SLOTS:
         }
     }
 
+    void indexPathUnderTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("folder") << QStringLiteral("/opt/q3/share/quendra3")
+                                << QStringLiteral("/opt/q3/share/quendra3/HELP/index.html");
+        QTest::newRow("trailing slash") << QStringLiteral("/opt/q3/") << QStringLiteral("/opt/q3/HELP/index.html");
+        QTest::newRow("root: one slash") << QStringLiteral("/") << QStringLiteral("/HELP/index.html");
+    }
+    void indexPathUnderTheDataFolder()
+    {
+        QFETCH(QString, dataDir);
+        qputenv("QUENDRA3_DATA_DIR", dataDir.toLocal8Bit());
+        const QString page = HtmlViewer::indexPath(QStringLiteral("HELP"));
+        qputenv("QUENDRA3_DATA_DIR", QByteArray(Q3_BUILD_DATA_DIR));
+        QTEST(page, "page");
+    }
+
     void missingPageGoesToTheViewer()
     {
         qputenv("QUENDRA3_DATA_DIR", dir_->path().toLocal8Bit());
