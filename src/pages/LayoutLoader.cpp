@@ -42,7 +42,8 @@ const QSet<QString>& pageKeys()
 {
     static const QSet<QString> keys{QStringLiteral("page"), QStringLiteral("params"), QStringLiteral("size"),
         QStringLiteral("tag"), QStringLiteral("keyPreview"), QStringLiteral("expect"), QStringLiteral("grid"),
-        QStringLiteral("columns"), QStringLiteral("controls"), QStringLiteral("note"), QStringLiteral("tips")};
+        QStringLiteral("columns"), QStringLiteral("controls"), QStringLiteral("note"), QStringLiteral("tips"),
+        QStringLiteral("labelTab")};
     return keys;
 }
 
@@ -56,19 +57,22 @@ const QSet<QString>& controlKeys()
     return keys;
 }
 
-// Expands "003..022" into 003, 004, … 022 (zero-padded to the first bound's
-// length); any other text is no range.
+// Expands "003..022" into 003, 004, … 022 and "001..100:9" into 001, 010, … 100
+// (zero-padded to the first bound's length); any other text is no range.
 std::optional<QStringList> expandRange(const QString& text)
 {
-    static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+)$"));
+    static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+)(?::(\\d+))?$"));
     const QRegularExpressionMatch m = range.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const int from = m.captured(1).toInt();
     const int to = m.captured(2).toInt();
+    const int step = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    if (step <= 0 || to < from || (to - from) / step > 10000)
+        return std::nullopt;
     const int width = m.captured(1).startsWith(QLatin1Char('0')) ? int(m.captured(1).size()) : 0;
     QStringList out;
-    for (int n = from; n <= to; ++n)
+    for (int n = from; n <= to; n += step)
         out << QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
     return out;
 }
@@ -106,7 +110,7 @@ bool expandParams(const QJsonValue& value, std::vector<Params>* out, QString* er
             } else if (auto range = expandRange(it.value().toString())) {
                 list = *range;
             } else {
-                *error = QStringLiteral("params: %1 must be a list or a range \"a..b\"").arg(it.key());
+                *error = QStringLiteral("params: %1 must be a list or a range \"a..b\" or \"a..b:step\"").arg(it.key());
                 return false;
             }
             if (length >= 0 && list.size() != length) {
@@ -152,6 +156,24 @@ QString substitute(const QString& text, const Params& params, QStringList* unkno
     }
     out += QStringView(text).mid(pos);
     return out;
+}
+
+// The parameter tokens "<name>" left in the texts of v.
+void collectTokens(const QJsonValue& v, QStringList* tokens)
+{
+    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*>"));
+    if (v.isString()) {
+        QRegularExpressionMatchIterator it = token.globalMatch(v.toString());
+        while (it.hasNext())
+            *tokens << it.next().captured(0);
+    } else if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray())
+            collectTokens(item, tokens);
+    } else if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            collectTokens(it.value(), tokens);
+    }
 }
 
 QJsonValue substituteValue(const QJsonValue& v, const Params& params, QStringList* unknown)
@@ -302,7 +324,10 @@ public:
             }
             readControl(v.toObject(), index, page);
         }
-        assignTabs(page);
+        std::optional<int> labelTab;
+        if (o_.contains(QLatin1String("labelTab")))
+            labelTab = read_.toInt(o_.value(QLatin1String("labelTab")), QStringLiteral("labelTab"));
+        assignTabs(page, labelTab);
         // A page without help lines: none of its controls shows one.
         if (o_.contains(QLatin1String("tips")) && !read_.toFlag(o_.value(QLatin1String("tips")))) {
             for (ControlLayout& c : page->controls)
@@ -371,6 +396,16 @@ private:
 
     void readControl(const QJsonObject& o, int index, PageLayout* page)
     {
+        if (o.contains(QLatin1String("each"))) {
+            readEach(o, index, page);
+            return;
+        }
+        // Every parameter is replaced by now: what is left was never defined.
+        QStringList tokens;
+        collectTokens(o, &tokens);
+        tokens.removeDuplicates();
+        for (const QString& t : tokens)
+            read_.fail(QStringLiteral("unknown parameter %1").arg(t));
         static const QStringList kindNames{QStringLiteral("text"), QStringLiteral("combo"), QStringLiteral("check"),
             QStringLiteral("option"), QStringLiteral("button"), QStringLiteral("label"), QStringLiteral("line"),
             QStringLiteral("image"), QStringLiteral("row")};
@@ -464,6 +499,30 @@ private:
         page->controls.push_back(std::move(c));
     }
 
+    // {"each": {params}, "controls": [...]}: the controls once per parameter set.
+    void readEach(const QJsonObject& o, int index, PageLayout* page)
+    {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() != QLatin1String("each") && it.key() != QLatin1String("controls")
+                && it.key() != QLatin1String("if"))
+                read_.fail(QStringLiteral("control %1: unknown property \"%2\"").arg(index).arg(it.key()));
+        }
+        if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
+            return;
+        std::vector<Params> sets;
+        QString error;
+        if (!expandParams(o.value(QLatin1String("each")), &sets, &error)) {
+            read_.fail(QStringLiteral("control %1: each: %2").arg(index).arg(error));
+            return;
+        }
+        const QJsonArray inner = o.value(QLatin1String("controls")).toArray();
+        for (const Params& params : sets) {
+            QStringList ignored; // inner blocks may still hold their own
+            for (const QJsonValue& v : inner)
+                readControl(substituteValue(v, params, &ignored).toObject(), index, page);
+        }
+    }
+
     void placeLine(ControlLayout& c, const QJsonValue& head)
     {
         if (head.isArray()) {
@@ -524,8 +583,9 @@ private:
     }
 
     // Fields and buttons without a tab position follow the previous one; labels
-    // without one take the positions after every other control.
-    static void assignTabs(PageLayout* page)
+    // without one take the positions after every other control, or from
+    // labelTab on when the page names it (fields placed after the labels).
+    static void assignTabs(PageLayout* page, std::optional<int> labelTab)
     {
         int next = 0;
         int highest = -1;
@@ -546,7 +606,7 @@ private:
             if (c.kind == ControlKind::Label && c.tabIndex >= 0)
                 highest = std::max(highest, c.tabIndex);
         }
-        int label = highest + 1;
+        int label = labelTab.value_or(highest + 1);
         for (ControlLayout& c : page->controls) {
             if (c.kind == ControlKind::Label && c.tabIndex == -2)
                 c.tabIndex = label++;
@@ -618,7 +678,13 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         body.remove(QLatin1String("params"));
         for (const Params& params : sets) {
             QStringList unknown;
-            const QJsonObject page = substituteValue(body, params, &unknown).toObject();
+            QJsonObject page = substituteValue(body, params, &unknown).toObject();
+            // Tokens left in the controls may belong to their own "each" blocks
+            // and are checked there; those of the page's own properties are errors.
+            unknown.clear();
+            QJsonObject own = page;
+            own.remove(QLatin1String("controls"));
+            collectTokens(own, &unknown);
             QStringList pageErrors;
             unknown.removeDuplicates();
             for (const QString& u : unknown)

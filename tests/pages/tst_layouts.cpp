@@ -113,6 +113,7 @@ private Q_SLOTS:
     void familiesExpand();
     void tabsFollowAndLabelsComeLast();
     void rowsPlaceControls();
+    void eachRepeatsControls();
     void planNotice_data();
     void planNotice();
     void readmeExampleLoads();
@@ -336,6 +337,10 @@ void TestLayouts::loadErrors_data()
         R"({"pages": [{"page": "Sub<a>", "params": {"a": ["1", "2"], "b": ["1"]}, "size": [1, 1],
                           "controls": []}]})")
                                    << "lists of one group must have the same length";
+    QTest::newRow("unknown token in each")
+        << page(R"({"each": {"r": "1..2"}, "controls": [{"text": "S999001<item>", "at": [0, "<r>", 100]}]})")
+        << "unknown parameter <item>";
+    QTest::newRow("bad range") << page(R"({"each": {"r": "3..1"}, "controls": []})") << "each: params: r must be";
     QTest::newRow("page property") << page("", R"(, "heigth": 3)") << "unknown page property \"heigth\"";
 }
 
@@ -450,6 +455,37 @@ void TestLayouts::rowsPlaceControls()
     QCOMPARE(p.controls[6].line, QLine(0, 2500, 12000, 2500));
     // After the ruling, a new row below it.
     QCOMPARE(p.control(QStringLiteral("S999001004"))->geometry.top(), 240 + 360 + 100 + 360 + 120 + 30);
+}
+
+// A table written once: rows whose item numbers and tops step by ranges, and
+// in each row a nested repeat over its columns.
+void TestLayouts::eachRepeatsControls()
+{
+    const std::vector<PageLayout> pages = load(page(R"(
+        {"label": "室名", "at": [135, 1260, 465, 210]},
+        {"each": {"a": "001..007:3", "b": "002..008:3", "c": "003..009:3", "top": "1875..2535:330"}, "controls": [
+            {"text": "S999001<a>", "at": [135, "<top>", 1920], "len": 20},
+            {"text": "S999001<b>", "at": [2100, "<top>", 1110], "format": "0.000"},
+            {"text": "S999001<c>", "at": [3255, "<top>", 1110], "format": "0.00"},
+            {"each": {"x": [5000, 6000]}, "controls": [{"label": "㎡", "at": ["<x>", "<top>", 200]}]}
+        ]},
+        {"text": "S999001100"})"));
+    QCOMPARE(int(pages.size()), 1);
+    QStringList got;
+    for (const ControlLayout& c : pages.front().controls) {
+        got << QStringLiteral("%1@%2,%3/%4")
+                   .arg(c.kind == ControlKind::Label ? c.caption : c.name)
+                   .arg(c.geometry.left())
+                   .arg(c.geometry.top())
+                   .arg(c.tabIndex);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')),
+        QStringLiteral("室名@135,1260/10 S999001001@135,1875/0 S999001002@2100,1875/1 S999001003@3255,1875/2 "
+                       "㎡@5000,1875/11 ㎡@6000,1875/12 S999001004@135,2205/3 S999001005@2100,2205/4 "
+                       "S999001006@3255,2205/5 ㎡@5000,2205/13 ㎡@6000,2205/14 S999001007@135,2535/6 "
+                       "S999001008@2100,2535/7 S999001009@3255,2535/8 ㎡@5000,2535/15 ㎡@6000,2535/16 "
+                       "S999001100@240,270/9"));
+    QCOMPARE(validateLayout(pages.front()), QStringList());
 }
 
 void TestLayouts::planNotice_data()
