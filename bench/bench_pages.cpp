@@ -1,5 +1,6 @@
 // Showing a page of 600 controls (created by name from its layout, filled from
-// the store, shown) against creating and showing the same widgets bare.
+// the store, shown) against creating and showing the same widgets bare, and
+// reading the layout of such a page.
 
 #include "app/DocumentSet.h"
 #include "pages/LayoutLoader.h"
@@ -116,6 +117,20 @@ void BM_ShowPage(benchmark::State& state)
     state.counters["controls"] = f.controls;
 }
 BENCHMARK(BM_ShowPage)->Unit(benchmark::kMillisecond);
+
+// Reading the layout file of such a page (all pages are read once, at the first
+// page shown: about 45,000 controls).
+void BM_ReadLayout(benchmark::State& state)
+{
+    const QByteArray json = syntheticLayout();
+    for (auto _ : state) {
+        std::vector<PageLayout> pages;
+        QStringList errors;
+        LayoutLoader::parse(json, QStringLiteral("bench.json"), &pages, &errors);
+        benchmark::DoNotOptimize(pages);
+    }
+}
+BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond);
 
 // The same kinds and numbers of widgets, placed but with no layout data,
 // properties, focus chain or values.

@@ -163,7 +163,10 @@ void collectTokens(const QJsonValue& v, QStringList* tokens)
 {
     static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*>"));
     if (v.isString()) {
-        QRegularExpressionMatchIterator it = token.globalMatch(v.toString());
+        const QString text = v.toString();
+        if (!text.contains(QLatin1Char('<')))
+            return;
+        QRegularExpressionMatchIterator it = token.globalMatch(text);
         while (it.hasNext())
             *tokens << it.next().captured(0);
     } else if (v.isArray()) {
@@ -678,7 +681,7 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         body.remove(QLatin1String("params"));
         for (const Params& params : sets) {
             QStringList unknown;
-            QJsonObject page = substituteValue(body, params, &unknown).toObject();
+            const QJsonObject page = params.isEmpty() ? body : substituteValue(body, params, &unknown).toObject();
             // Tokens left in the controls may belong to their own "each" blocks
             // and are checked there; those of the page's own properties are errors.
             unknown.clear();
