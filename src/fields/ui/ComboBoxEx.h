@@ -1,0 +1,27 @@
+#pragma once
+
+#include "fields/ui/FieldWrapper.h"
+
+class QComboBox;
+
+namespace q3 {
+
+// The wrapper of a combo box: its list comes from the choice table named by its
+// "DataMember" when it is attached; every change of its text, typed, picked or
+// set by code, and every pick from the list go to the store; focusing it
+// selects its whole text.
+class ComboBoxEx : public FieldWrapper {
+    Q_OBJECT
+public:
+    explicit ComboBoxEx(QObject* parent = nullptr);
+    ~ComboBoxEx() override;
+
+protected:
+    bool bind(QWidget* c) override;
+    void GotFocus(QWidget* c) override;
+
+private:
+    void Report(QComboBox* combo);
+};
+
+} // namespace q3

@@ -1,0 +1,190 @@
+#include "fields/ui/FieldWrapper.h"
+
+#include "fields/ui/FieldServices.h"
+#include "platform/Codec932.h"
+#include "platform/Twips.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace q3 {
+
+namespace {
+
+// The field keeps the focus while another window or a popup menu has it.
+bool leavesField(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+int toTwips(int pixels, double dpi)
+{
+    return static_cast<int>(std::lround(pixelsToTwips(pixels, dpi)));
+}
+
+} // namespace
+
+FieldWrapper::FieldWrapper(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FieldWrapper::~FieldWrapper()
+{
+    Detach();
+}
+
+bool FieldWrapper::Attach(QWidget* c)
+{
+    Detach();
+    if (!c || !bind(c)) {
+        Detach();
+        return false;
+    }
+    this_ = c;
+    watch(c);
+    return true;
+}
+
+void FieldWrapper::Detach()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(connections_))
+        disconnect(connection);
+    connections_.clear();
+    for (const QPointer<QObject>& o : std::as_const(watched_)) {
+        if (o)
+            o->removeEventFilter(this);
+    }
+    watched_.clear();
+    for (const QPointer<QObject>& o : std::as_const(helpers_))
+        delete o.data();
+    helpers_.clear();
+    this_ = nullptr;
+    hasFocus_ = false;
+}
+
+void FieldWrapper::watch(QObject* object)
+{
+    object->installEventFilter(this);
+    watched_.push_back(object);
+}
+
+void FieldWrapper::ReportFocus(QWidget* c)
+{
+    FieldServices* services = FieldServices::current();
+    if (!services || !c)
+        return;
+    const QWidget* page = c->parentWidget();
+    const QPoint at = page ? c->mapTo(page, QPoint(0, 0)) : QPoint(0, 0);
+    const double dpi = c->logicalDpiY() > 0 ? c->logicalDpiY() : 96.0;
+    services->TrackScroll(
+        toTwips(at.x(), dpi), toTwips(at.y(), dpi), toTwips(c->width(), dpi), toTwips(c->height(), dpi));
+    services->SetStatusBarText(c->property("ToolTipText").toString());
+}
+
+bool FieldWrapper::controlEvent(QWidget*, QEvent*)
+{
+    return false;
+}
+
+void FieldWrapper::GotFocus(QWidget* c)
+{
+    ReportFocus(c);
+}
+
+void FieldWrapper::LostFocus(QWidget*)
+{
+    if (FieldServices* services = FieldServices::current())
+        services->SetStatusBarText(QString());
+}
+
+bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
+{
+    // A control being destroyed is no longer of its kind: bind() then refused
+    // it, and its last events are not handled.
+    QWidget* c = this_;
+    if (!c || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched == c && !hasFocus_) {
+            hasFocus_ = true;
+            GotFocus(c);
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (watched == c && hasFocus_ && leavesField(static_cast<QFocusEvent*>(event)->reason())) {
+            hasFocus_ = false;
+            LostFocus(c);
+        }
+        return false;
+    default:
+        return controlEvent(c, event);
+    }
+}
+
+// TextEntry ---------------------------------------------------------------
+
+TextEntry::TextEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed, QObject* parent)
+    : QObject(parent)
+    , edit_(edit)
+    , maxLength_(maxLength)
+    , changed_(std::move(changed))
+    , last_(edit->text())
+{
+    // textEdited comes just before textChanged for the user's own edits.
+    connect(edit, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
+    connect(edit, &QLineEdit::textChanged, this, &TextEntry::onTextChanged);
+}
+
+QString TextEntry::limitInsertion(const QString& before, const QString& after, int maxLength, int* cursor)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype inserted = after.size() - prefix - suffix;
+    qsizetype take = std::clamp<qsizetype>(qsizetype(maxLength) - (prefix + suffix), 0, inserted);
+    if (take > 0 && take < inserted && after.at(prefix + take - 1).isHighSurrogate())
+        --take;
+    if (cursor)
+        *cursor = int(prefix + take);
+    // A full box takes nothing: the edit does not happen.
+    if (take == 0 && inserted > 0)
+        return before;
+    return after.left(prefix) + after.mid(prefix, take) + after.right(suffix);
+}
+
+void TextEntry::onTextChanged(const QString& text)
+{
+    if (adjusting_ || !edit_)
+        return;
+    const bool user = std::exchange(userEdit_, false);
+    QString accepted;
+    int cursor = edit_->cursorPosition();
+    if (!Cp932::normalizeEntry(text, &accepted)) {
+        // Refused: the text goes back to what it was, the caret to where the edit began.
+        accepted = limitInsertion(last_, text, 0, &cursor);
+    } else if (user && maxLength_ > 0 && accepted.size() > maxLength_ && accepted.size() > last_.size()) {
+        accepted = limitInsertion(last_, accepted, maxLength_, &cursor);
+    }
+    if (accepted != text) {
+        adjusting_ = true;
+        edit_->setText(accepted);
+        edit_->setCursorPosition(std::min<int>(cursor, int(accepted.size())));
+        adjusting_ = false;
+        if (accepted == last_)
+            return; // undone: nothing changed
+    }
+    last_ = accepted;
+    if (changed_)
+        changed_(accepted);
+}
+
+} // namespace q3

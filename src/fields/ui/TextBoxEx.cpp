@@ -1,0 +1,222 @@
+#include "fields/ui/TextBoxEx.h"
+
+#include "fields/NumberFormat.h"
+#include "fields/ui/FieldServices.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <filesystem>
+#include <system_error>
+
+namespace q3 {
+
+namespace {
+
+TextBoxEx::Rule& calculation()
+{
+    static TextBoxEx::Rule rule;
+    return rule;
+}
+
+TextBoxEx::Rule& derivedFieldChain()
+{
+    static TextBoxEx::Rule rule;
+    return rule;
+}
+
+bool isCalcTag(const QString& tag)
+{
+    return tag.startsWith(QLatin1String("calc"));
+}
+
+bool typableInNumber(QChar ch, bool point)
+{
+    return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('\b')
+        || (point && ch == QLatin1Char('.'));
+}
+
+// Whether a key reaches a numeric box. Keys that type nothing (arrows, Home,
+// Delete) and the keys of the page (Enter, Tab) pass; the copy, cut and paste
+// shortcuts do not, nor does any character other than a digit, Backspace and,
+// where the format has one, ".".
+bool passesNumericFilter(const QKeyEvent* key, bool point)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+        return false;
+    const QString text = key->text();
+    for (const QChar ch : text) {
+        if (!typableInNumber(ch, point))
+            return false;
+    }
+    return true;
+}
+
+QString numericPart(const QString& text, bool point)
+{
+    QString kept;
+    for (const QChar ch : text) {
+        if (typableInNumber(ch, point) && ch != QLatin1Char('\b'))
+            kept += ch;
+    }
+    return kept;
+}
+
+} // namespace
+
+TextBoxEx::TextBoxEx(QObject* parent)
+    : FieldWrapper(parent)
+{
+}
+
+TextBoxEx::~TextBoxEx() = default;
+
+void TextBoxEx::setCalculation(Rule rule)
+{
+    calculation() = std::move(rule);
+}
+
+void TextBoxEx::setDerivedFieldChain(Rule rule)
+{
+    derivedFieldChain() = std::move(rule);
+}
+
+bool TextBoxEx::bind(QWidget* c)
+{
+    auto* box = qobject_cast<QLineEdit*>(c);
+    if (!box)
+        return false;
+    own(new TextEntry(
+        box, box->property("MaxLength").toInt(), [this, box](const QString& text) { Change(box, text); }, this));
+    return true;
+}
+
+bool TextBoxEx::isNumeric(const QLineEdit* box) const
+{
+    return IsNumericFormat(box->property("DataFormatType").toInt());
+}
+
+bool TextBoxEx::controlEvent(QWidget* c, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(c);
+    if (!box || !isNumeric(box))
+        return false;
+    const bool point = FormatTakesPoint(box->property("DataFormat").toString());
+    if (event->type() == QEvent::KeyPress)
+        return !passesNumericFilter(static_cast<QKeyEvent*>(event), point);
+    if (event->type() == QEvent::InputMethod) {
+        // A commit passes only its digits (and points), as if typed one by one.
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        const QString kept = numericPart(ime->commitString(), point);
+        if (kept == ime->commitString())
+            return false;
+        QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+        filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+        QCoreApplication::sendEvent(box, &filtered);
+        return true;
+    }
+    return false;
+}
+
+void TextBoxEx::GotFocus(QWidget* c)
+{
+    FieldWrapper::GotFocus(c);
+    // Typing replaces the whole value.
+    if (auto* box = qobject_cast<QLineEdit*>(c))
+        box->selectAll();
+}
+
+void TextBoxEx::LostFocus(QWidget* c)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(c))
+        Validate(box);
+    FieldWrapper::LostFocus(c);
+}
+
+void TextBoxEx::Change(QLineEdit* box, const QString& text)
+{
+    if (FieldServices* services = FieldServices::current())
+        services->SetDirty(box, FieldValue::text(text));
+    const QString tag = box->property("Tag").toString();
+    if (isCalcTag(tag) && !box->isEnabled()) {
+        if (const Rule& chain = derivedFieldChain())
+            chain(box);
+        return;
+    }
+    if (tag == QLatin1String("PICTURE"))
+        ShowPicture(box, text);
+}
+
+void TextBoxEx::Validate(QLineEdit* box)
+{
+    // Without the main window there are no options to round by.
+    FieldServices* services = FieldServices::current();
+    if (!services)
+        return;
+    Recalc(box, services->RoundLength(), services->RoundArea());
+    if (isCalcTag(box->property("Tag").toString())) {
+        if (const Rule& rule = calculation())
+            rule(box);
+    }
+}
+
+QString TextBoxEx::Recalc(QLineEdit* c, int fRoundLength, int fRoundArea)
+{
+    if (!c)
+        return QString();
+    const QString text = c->text();
+    const QString formatted = RecalcText(c->objectName(), text, c->property("DataFormatType").toInt(),
+        c->property("DataFormat").toString(), fRoundLength, fRoundArea);
+    if (formatted != text)
+        c->setText(formatted);
+    return c->text();
+}
+
+QPixmap TextBoxEx::LoadPicture(const QString& path)
+{
+    if (path.isEmpty())
+        return QPixmap();
+    // Devices, pipes and folders are never opened.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(path).toStdString()), error))
+        return QPixmap();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+void TextBoxEx::ShowPicture(QLineEdit* box, const QString& path)
+{
+    QWidget* page = box->parentWidget();
+    const QString id = box->objectName();
+    if (!page || id.isEmpty())
+        return;
+    auto* image = page->findChild<QLabel*>(QLatin1Char('P') + id.mid(1), Qt::FindDirectChildrenOnly);
+    if (!image)
+        return;
+    const QPixmap picture = LoadPicture(path);
+    if (picture.isNull())
+        image->clear();
+    else
+        image->setPixmap(picture);
+}
+
+} // namespace q3

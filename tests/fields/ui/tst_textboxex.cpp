@@ -1,0 +1,476 @@
+#include "app/DocumentSet.h"
+#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldWiring.h"
+#include "pages/LayoutLoader.h"
+#include "pages/ui/SubForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace q3;
+
+namespace {
+
+const QString Plain = QStringLiteral("S998001001");
+const QString Area = QStringLiteral("S998001002");
+const QString Length = QStringLiteral("S998001003");
+const QString Ratio = QStringLiteral("S998001004");
+const QString Whole = QStringLiteral("S998001005");
+const QString Picture = QStringLiteral("S998001008");
+
+// Types text key by key, as a keyboard does (characters beyond ASCII carry no key code).
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        const int key = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+} // namespace
+
+class TestTextBoxEx : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<DocumentSet> set_;
+    std::unique_ptr<DocumentFieldServices> services_;
+    std::unique_ptr<SubForm> page_;
+
+    QLineEdit* box(const QString& name) const { return qobject_cast<QLineEdit*>(page_->Controls()[name]); }
+    QString stored(const QString& name) const { return set_->data().value(name).toText(); }
+
+    // Focuses the box as Tab does, which selects its text.
+    void enter(QLineEdit* edit)
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+    }
+    void leave(QLineEdit* edit)
+    {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+    }
+    void paste(QLineEdit* edit, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        edit->paste(); // as the context menu and the Edit menu do, past the key filter
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStringList errors;
+        QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/fields/fields.json"), &errors));
+        QCOMPARE(errors, QStringList());
+        InstallFieldWrappers();
+    }
+    void init()
+    {
+        set_ = std::make_unique<DocumentSet>();
+        services_ = std::make_unique<DocumentFieldServices>(*set_);
+        FieldServices::setCurrent(services_.get());
+        page_.reset(PageFactory::create(QStringLiteral("QUENDRA3.Sub998001"), QStringLiteral("Sub998001")));
+        QVERIFY(page_);
+        page_->show();
+        QApplication::setActiveWindow(page_.get());
+        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
+    }
+    void cleanup()
+    {
+        page_.reset();
+        FieldServices::setCurrent(nullptr);
+        services_.reset();
+        set_.reset();
+    }
+
+    void firstKeyMarksTheSetChanged()
+    {
+        QLineEdit* edit = box(Plain);
+        enter(edit);
+        QVERIFY(!set_->Dirty());
+        QTest::keyClick(edit, Qt::Key_A);
+        QVERIFY(set_->Dirty());
+        QVERIFY(set_->rootText().endsWith(QLatin1Char('*')));
+        QCOMPARE(stored(Plain), QStringLiteral("a"));
+        QTest::keyClick(edit, Qt::Key_B);
+        QCOMPARE(stored(Plain), QStringLiteral("ab"));
+    }
+
+    void valueSetByCodeIsStoredOnlyWhenItChanges()
+    {
+        QLineEdit* edit = box(Plain);
+        edit->setText(QStringLiteral("東京"));
+        QCOMPARE(stored(Plain), QStringLiteral("東京"));
+        QVERIFY(set_->Dirty());
+        set_->setDirty(false);
+        edit->setText(QStringLiteral("東京"));
+        QVERIFY(!set_->Dirty());
+        // A value set from code is never cut to MaxLength (5).
+        edit->setText(QStringLiteral("共有の長い値をそのまま"));
+        QCOMPARE(edit->text(), QStringLiteral("共有の長い値をそのまま"));
+        QCOMPARE(stored(Plain), QStringLiteral("共有の長い値をそのまま"));
+    }
+
+    void roundsOnLeaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("roundLength");
+        QTest::addColumn<int>("roundArea");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("area up") << Area << 3 << 0 << "12.341"
+                                 << "12.35";
+        QTest::newRow("area cut") << Area << 3 << 1 << "12.341"
+                                  << "12.34";
+        QTest::newRow("area half up") << Area << 3 << 2 << "12.341"
+                                      << "12.34";
+        QTest::newRow("area half up at half") << Area << 3 << 2 << "12.345"
+                                              << "12.35";
+        QTest::newRow("length three decimals") << Length << 3 << 0 << "12.3456"
+                                               << "12.345";
+        QTest::newRow("length two decimals") << Length << 2 << 0 << "12.3456"
+                                             << "12.34";
+        QTest::newRow("length whole") << Length << 2 << 0 << "5"
+                                      << "5.00";
+        QTest::newRow("ratio two decimals cut") << Ratio << 3 << 0 << "33.339"
+                                                << "33.33";
+        QTest::newRow("whole leading zeros") << Whole << 3 << 0 << "007"
+                                             << "7";
+        QTest::newRow("two points emptied") << Length << 3 << 0 << "1.2.3"
+                                            << "";
+    }
+    void roundsOnLeaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, roundLength);
+        QFETCH(int, roundArea);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        set_->options().RoundLength = roundLength;
+        set_->options().RoundArea = roundArea;
+        QLineEdit* edit = box(field);
+        enter(edit);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), typed); // nothing is rounded while typing
+        QCOMPARE(stored(field), typed);
+        leave(edit);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(stored(field), shown);
+    }
+
+    void pastedTextRoundsOnLeaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters in a number") << Area << "abc"
+                                             << "";
+        QTest::newRow("whole cut") << Whole << "3.9"
+                                   << "3";
+        QTest::newRow("negative whole toward zero") << Whole << "-3.7"
+                                                    << "-3";
+        QTest::newRow("negative length") << Length << "-1.239"
+                                         << "-1.239";
+        QTest::newRow("negative area up") << Area << "-1.231"
+                                          << "-1.24";
+        QTest::newRow("plain keeps letters") << Plain << "abc"
+                                             << "abc";
+    }
+    void pastedTextRoundsOnLeaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(field);
+        enter(edit);
+        paste(edit, pasted);
+        QCOMPARE(edit->text(), pasted);
+        leave(edit);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(stored(field), shown);
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("minus") << Area << "-"
+                               << "";
+        QTest::newRow("letters and signs") << Area << "1a-,+ 2"
+                                           << "12";
+        QTest::newRow("full-width digit") << Area << "1２"
+                                          << "1";
+        QTest::newRow("point in a number") << Ratio << "1.5"
+                                           << "1.5";
+        QTest::newRow("no point in a whole number") << Whole << "1.5"
+                                                    << "15";
+        QTest::newRow("plain takes all") << Plain << "-a.,b"
+                                         << "-a.,b";
+    }
+    void keyFilter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(field);
+        enter(edit);
+        typeText(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), shown.chopped(1));
+    }
+
+    void shortcutsDoNothingInNumericBox_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("numeric") << Area << "12";
+        QTest::newRow("plain") << Plain << "1289";
+    }
+    void shortcutsDoNothingInNumericBox()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(field);
+        enter(edit);
+        typeText(edit, QStringLiteral("12"));
+        QApplication::clipboard()->setText(QStringLiteral("89"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void inputMethodCommitIsFiltered_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("numeric keeps digits") << Length << "1２.a3"
+                                              << "1.3";
+        QTest::newRow("whole drops point") << Whole << "4.5"
+                                           << "45";
+        QTest::newRow("plain takes all") << Plain << "建築"
+                                         << "建築";
+    }
+    void inputMethodCommitIsFiltered()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, commit);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(field);
+        enter(edit);
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(stored(field), shown);
+    }
+
+    void maxLengthLimitsTheUsersEdits()
+    {
+        QLineEdit* edit = box(Plain);
+        enter(edit);
+        typeText(edit, QStringLiteral("abcdefg"));
+        QCOMPARE(edit->text(), QStringLiteral("abcde"));
+        edit->setText(QStringLiteral("ab"));
+        edit->setCursorPosition(1);
+        paste(edit, QStringLiteral("123456"));
+        QCOMPARE(edit->text(), QStringLiteral("a123b"));
+        QCOMPARE(edit->cursorPosition(), 4);
+        QInputMethodEvent event;
+        event.setCommitString(QStringLiteral("建"));
+        QApplication::sendEvent(edit, &event);
+        QCOMPARE(edit->text(), QStringLiteral("a123b"));
+        QCOMPARE(stored(Plain), QStringLiteral("a123b"));
+    }
+
+    void limitInsertion_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("fits part") << "ab"
+                                   << "a1234b" << 4 << "a12b" << 3;
+        QTest::newRow("full") << "abcd"
+                              << "abcxd" << 4 << "abcd" << 3;
+        QTest::newRow("over-long kept") << "abcdef"
+                                        << "abcdefg" << 4 << "abcdef" << 6;
+        QTest::newRow("replaces selection") << "abcd"
+                                            << "aXYZd" << 4 << "aXYd" << 3;
+        QTest::newRow("surrogate pair not split") << "a"
+                                                  << "a😀😀" << 4 << "a😀" << 3;
+    }
+    void limitInsertion()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, maxLength);
+        QFETCH(QString, result);
+        QFETCH(int, cursor);
+        int at = -1;
+        QCOMPARE(TextEntry::limitInsertion(before, after, maxLength, &at), result);
+        QCOMPARE(at, cursor);
+    }
+
+    void charactersOutsideCodePage932_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("wave dash mapped") << "1〜2"
+                                          << "1～2";
+        QTest::newRow("minus sign mapped") << "−"
+                                           << "－";
+        QTest::newRow("hangul refused") << "한"
+                                        << "ab";
+        QTest::newRow("emoji refused") << "x😀"
+                                       << "ab";
+    }
+    void charactersOutsideCodePage932()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(Plain);
+        edit->setText(QStringLiteral("ab"));
+        enter(edit);
+        edit->selectAll();
+        paste(edit, entered);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(stored(Plain), shown);
+    }
+
+    void lineBreaksBecomeSpaces()
+    {
+        QLineEdit* edit = box(Picture);
+        edit->setText(QStringLiteral("a\r\nb"));
+        QCOMPARE(edit->text(), QStringLiteral("a b"));
+        QCOMPARE(stored(Picture), QStringLiteral("a b"));
+    }
+
+    void recalcWritesOnlyAChange()
+    {
+        QLineEdit* edit = box(Length);
+        edit->setText(QStringLiteral("5.00"));
+        QSignalSpy changes(edit, &QLineEdit::textChanged);
+        QCOMPARE(TextBoxEx::Recalc(edit, 2, 0), QStringLiteral("5.00"));
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(TextBoxEx::Recalc(edit, 3, 0), QStringLiteral("5.000"));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(stored(Length), QStringLiteral("5.000"));
+        box(Whole)->clear();
+        QCOMPARE(TextBoxEx::Recalc(box(Whole), 3, 0), QString());
+        QVERIFY(!set_->data().contains(Whole));
+    }
+
+    void leavingForAnotherWindowIsNoLeaving_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("other window") << int(Qt::ActiveWindowFocusReason) << "abc";
+        QTest::newRow("popup menu") << int(Qt::PopupFocusReason) << "abc";
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << "";
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << "";
+    }
+    void leavingForAnotherWindowIsNoLeaving()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, shown);
+        QLineEdit* edit = box(Area);
+        enter(edit);
+        paste(edit, QStringLiteral("abc"));
+        QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+        QApplication::sendEvent(edit, &out);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void nothingIsStoredOrRoundedWithoutServices()
+    {
+        FieldServices::setCurrent(nullptr);
+        QLineEdit* edit = box(Area);
+        enter(edit);
+        typeText(edit, QStringLiteral("1.2.3"));
+        leave(edit);
+        QCOMPARE(edit->text(), QStringLiteral("1.2.3"));
+        QVERIFY(set_->data().isEmpty());
+        QVERIFY(!set_->Dirty());
+    }
+
+    void detachedBoxesReportNothing()
+    {
+        page_->Detach();
+        QLineEdit* edit = box(Area);
+        enter(edit);
+        typeText(edit, QStringLiteral("a1.2.3"));
+        leave(edit);
+        QCOMPARE(edit->text(), QStringLiteral("a1.2.3"));
+        QVERIFY(set_->data().isEmpty());
+    }
+
+    void focusSelectsAllAndShowsTheHelpLine()
+    {
+        QLineEdit* edit = box(Area);
+        edit->setText(QStringLiteral("12.50"));
+        edit->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), QStringLiteral("12.50"));
+        QCOMPARE(services_->statusBarText(), QStringLiteral("面積を記入"));
+        typeText(edit, QStringLiteral("7"));
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        leave(edit);
+        QCOMPARE(services_->statusBarText(), QString());
+    }
+
+    void pictureFieldShowsItsFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString png = dir.filePath(QStringLiteral("plan.png"));
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(png, "PNG"));
+        const QString fake = dir.filePath(QStringLiteral("fake.png"));
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+        const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        auto* shown = page_->findChild<QLabel*>(QStringLiteral("P998001008"));
+        QVERIFY(shown);
+        QLineEdit* edit = box(Picture);
+        const auto hasPicture = [&] { return !shown->pixmap().isNull(); };
+        edit->setText(png);
+        QVERIFY(hasPicture());
+        QCOMPARE(shown->pixmap().size(), QSize(8, 6));
+        for (const QString& bad : {fake, fifo, dir.path(), QStringLiteral("/dev/zero"), dir.filePath("none.png")}) {
+            edit->setText(png);
+            QVERIFY(hasPicture());
+            edit->setText(bad);
+            QVERIFY2(!hasPicture(), qPrintable(bad));
+        }
+        edit->setText(png);
+        edit->clear();
+        QVERIFY(!hasPicture());
+        QCOMPARE(stored(Picture), QString());
+    }
+};
+
+QTEST_MAIN(TestTextBoxEx)
+#include "tst_textboxex.moc"
