@@ -134,11 +134,25 @@ bool expandParams(const QJsonValue& value, std::vector<Params>* out, QString* er
     return true;
 }
 
+// "<f+2>" of f = "S002002017" is "S002002019": the digits that end the value,
+// increased and kept as wide; a value that ends in no digit takes no sum.
+std::optional<QString> addToNumber(const QString& value, int k)
+{
+    qsizetype start = value.size();
+    while (start > 0 && value.at(start - 1).isDigit())
+        --start;
+    if (start == value.size())
+        return std::nullopt;
+    const int width = int(value.size() - start);
+    const qlonglong n = QStringView(value).mid(start).toLongLong() + k;
+    return value.left(start) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
 QString substitute(const QString& text, const Params& params, QStringList* unknown)
 {
     if (!text.contains(QLatin1Char('<')))
         return text;
-    static const QRegularExpression token(QStringLiteral("<([A-Za-z_][A-Za-z0-9_]*)>"));
+    static const QRegularExpression token(QStringLiteral("<([A-Za-z_][A-Za-z0-9_]*)(?:\\+(\\d+))?>"));
     QString out;
     qsizetype pos = 0;
     QRegularExpressionMatchIterator it = token.globalMatch(text);
@@ -149,8 +163,13 @@ QString substitute(const QString& text, const Params& params, QStringList* unkno
         if (found == params.cend()) {
             *unknown << m.captured(0);
             out += m.captured(0);
-        } else {
+        } else if (m.capturedLength(2) == 0) {
             out += *found;
+        } else if (auto sum = addToNumber(*found, m.captured(2).toInt())) {
+            out += *sum;
+        } else {
+            *unknown << m.captured(0);
+            out += m.captured(0);
         }
         pos = m.capturedEnd();
     }
@@ -161,7 +180,7 @@ QString substitute(const QString& text, const Params& params, QStringList* unkno
 // The parameter tokens "<name>" left in the texts of v.
 void collectTokens(const QJsonValue& v, QStringList* tokens)
 {
-    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*>"));
+    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*(?:\\+\\d+)?>"));
     if (v.isString()) {
         const QString text = v.toString();
         if (!text.contains(QLatin1Char('<')))
@@ -280,10 +299,11 @@ int defaultWidth(const ControlLayout& c, const Grid& grid)
 // Lays out one page object whose parameters have been substituted.
 class PageBuilder {
 public:
-    PageBuilder(const QJsonObject& o, QStringList* errors)
+    PageBuilder(const QJsonObject& o, QStringList* errors, const LayoutBlocks* blocks)
         : o_(o)
         , errors_(errors)
         , read_(errors)
+        , blocks_(blocks)
     {
     }
 
@@ -401,6 +421,10 @@ private:
     {
         if (o.contains(QLatin1String("each"))) {
             readEach(o, index, page);
+            return;
+        }
+        if (o.contains(QLatin1String("use"))) {
+            readUse(o, index, page);
             return;
         }
         // Every parameter is replaced by now: what is left was never defined.
@@ -526,6 +550,81 @@ private:
         }
     }
 
+    // {"use": "block", "with": {params}, "preset": "name" or [names], "tabs": [...]}:
+    // the controls of a named block of any layout file. Its parameters are the
+    // block's defaults, then its presets named here, then "with"; a default may
+    // be written in the others ("<t+2>"). "tabs" states the tab positions of the
+    // block's fields and buttons in their order, where they are not sequential.
+    void readUse(const QJsonObject& o, int index, PageLayout* page)
+    {
+        static const QSet<QString> keys{QStringLiteral("use"), QStringLiteral("with"), QStringLiteral("preset"),
+            QStringLiteral("tabs"), QStringLiteral("if")};
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!keys.contains(it.key()))
+                read_.fail(QStringLiteral("control %1: unknown property \"%2\"").arg(index).arg(it.key()));
+        }
+        if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
+            return;
+        const QString name = o.value(QLatin1String("use")).toString();
+        const auto found = blocks_ ? blocks_->constFind(name) : LayoutBlocks::const_iterator();
+        if (!blocks_ || found == blocks_->cend()) {
+            read_.fail(QStringLiteral("control %1: no block \"%2\"").arg(index).arg(name));
+            return;
+        }
+        if (useDepth_ >= 8) {
+            read_.fail(QStringLiteral("control %1: blocks used within each other too deep (%2)").arg(index).arg(name));
+            return;
+        }
+        const QJsonObject& block = *found;
+        Params params;
+        const auto merge = [&](const QJsonObject& values) {
+            for (auto it = values.begin(); it != values.end(); ++it)
+                params.insert(it.key(), jsonText(it.value()));
+        };
+        merge(block.value(QLatin1String("params")).toObject());
+        const QJsonValue preset = o.value(QLatin1String("preset"));
+        const QJsonArray presetNames = preset.isArray() ? preset.toArray()
+            : preset.isUndefined()                      ? QJsonArray()
+                                                        : QJsonArray{preset};
+        const QJsonObject presets = block.value(QLatin1String("presets")).toObject();
+        for (const QJsonValue& p : presetNames) {
+            if (!presets.contains(p.toString()))
+                read_.fail(QStringLiteral("control %1: block %2 has no preset \"%3\"").arg(index).arg(name, p.toString()));
+            merge(presets.value(p.toString()).toObject());
+        }
+        merge(o.value(QLatin1String("with")).toObject());
+        const Params given = params;
+        QStringList ignored; // left in the controls, reported there
+        for (auto it = params.begin(); it != params.end(); ++it)
+            it.value() = substitute(it.value(), given, &ignored);
+
+        static const QStringList tabKinds{QStringLiteral("text"), QStringLiteral("combo"), QStringLiteral("check"),
+            QStringLiteral("option"), QStringLiteral("button")};
+        const bool tabbed = o.contains(QLatin1String("tabs"));
+        const QJsonArray tabs = o.value(QLatin1String("tabs")).toArray();
+        qsizetype next = 0;
+        ++useDepth_;
+        for (const QJsonValue& v : block.value(QLatin1String("controls")).toArray()) {
+            QJsonObject c = substituteValue(v, params, &ignored).toObject();
+            const bool kept = !c.contains(QLatin1String("if")) || read_.toFlag(c.value(QLatin1String("if")));
+            if (tabbed && kept && std::any_of(tabKinds.cbegin(), tabKinds.cend(), [&](const QString& k) {
+                    return c.contains(k);
+                })) {
+                if (next < tabs.size())
+                    c.insert(QLatin1String("tab"), tabs.at(next));
+                ++next;
+            }
+            readControl(c, index, page);
+        }
+        --useDepth_;
+        if (tabbed && next != tabs.size())
+            read_.fail(QStringLiteral("control %1: block %2 has %3 fields and buttons, tabs gives %4")
+                           .arg(index)
+                           .arg(name)
+                           .arg(next)
+                           .arg(tabs.size()));
+    }
+
     void placeLine(ControlLayout& c, const QJsonValue& head)
     {
         if (head.isArray()) {
@@ -622,6 +721,8 @@ private:
     Grid grid_;
     QHash<QString, int> columns_;
     QHash<ControlKind, int> unnamed_;
+    const LayoutBlocks* blocks_ = nullptr;
+    int useDepth_ = 0;
     int pageWidth_ = 0;
     int y_ = 0;
     int x_ = 0;
@@ -649,7 +750,9 @@ int textWidth(const QString& text)
     return w;
 }
 
-bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors)
+namespace {
+
+std::optional<QJsonObject> readDocument(const QByteArray& json, const QString& source, QStringList* errors)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
@@ -657,10 +760,45 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         // Report the line, not the byte offset, of the fault.
         const int line = int(json.left(parseError.offset).count('\n')) + 1;
         *errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(parseError.errorString());
-        return false;
+        return std::nullopt;
     }
-    const QJsonArray list = doc.object().value(QLatin1String("pages")).toArray();
-    if (!doc.isObject() || list.isEmpty()) {
+    return doc.object();
+}
+
+} // namespace
+
+bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors)
+{
+    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
+    if (!doc)
+        return false;
+    bool ok = true;
+    const QJsonObject own = doc->value(QLatin1String("blocks")).toObject();
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        if (blocks->contains(it.key())) {
+            *errors << QStringLiteral("%1: block %2 defined twice").arg(source, it.key());
+            ok = false;
+        }
+        blocks->insert(it.key(), it.value().toObject());
+    }
+    return ok;
+}
+
+bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
+    const LayoutBlocks* shared)
+{
+    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
+    if (!doc)
+        return false;
+    // The file's own blocks beside those of the other files.
+    LayoutBlocks blocks = shared ? *shared : LayoutBlocks();
+    const QJsonObject fileBlocks = doc->value(QLatin1String("blocks")).toObject();
+    for (auto it = fileBlocks.begin(); it != fileBlocks.end(); ++it)
+        blocks.insert(it.key(), it.value().toObject());
+    const QJsonArray list = doc->value(QLatin1String("pages")).toArray();
+    if (list.isEmpty()) {
+        if (!fileBlocks.isEmpty() && !doc->contains(QLatin1String("pages")))
+            return true; // a file of blocks only
         *errors << QStringLiteral("%1: no \"pages\" list").arg(source);
         return false;
     }
@@ -693,7 +831,7 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
             for (const QString& u : unknown)
                 pageErrors << QStringLiteral("unknown parameter %1").arg(u);
             PageLayout layout;
-            PageBuilder(page, &pageErrors).build(&layout);
+            PageBuilder(page, &pageErrors, &blocks).build(&layout);
             layout.source = source;
             if (!pageErrors.isEmpty()) {
                 for (const QString& e : pageErrors)
@@ -714,6 +852,15 @@ PageLayouts::PageLayouts()
     initPagesResource();
     QDir dir(QStringLiteral(":/pages"));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    // Blocks first: a page may use the blocks of any file.
+    for (const QString& file : files) {
+        QFile f(dir.filePath(file));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray json = f.readAll();
+            if (json.contains("\"blocks\""))
+                LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
+        }
+    }
     for (const QString& file : files)
         loadFile(dir.filePath(file), &errors_);
 }
@@ -763,7 +910,7 @@ bool PageLayouts::loadFile(const QString& path, QStringList* errors)
 bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
 {
     std::vector<PageLayout> pages;
-    const bool ok = LayoutLoader::parse(json, source, &pages, errors);
+    const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_);
     for (PageLayout& p : pages) {
         if (const PageLayout* known = find(p.name))
             *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);

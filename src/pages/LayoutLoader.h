@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,12 +15,20 @@ namespace q3 {
 // Reads page layout files (data/pages/README.md describes the format): expands
 // page families over their parameters, places controls that carry no
 // coordinates in rows and gives tab positions to controls that state none.
+// Named blocks of controls that pages of any layout file use with parameters.
+using LayoutBlocks = QHash<QString, QJsonObject>;
+
 namespace LayoutLoader {
 
 // Parses one layout file and appends its pages. Every problem found is added to
 // *errors as "source: page: message"; a page with an error is left out.
-// True when the file held no error.
-bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors);
+// Its pages may use its own blocks and those of shared. True when the file held
+// no error.
+bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
+    const LayoutBlocks* shared = nullptr);
+
+// Adds the blocks of one layout file; false on a fault or a name defined twice.
+bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors);
 
 // Estimated width in twips of text in the page font (9 point): full-width
 // characters 180, half-width ones 100 (half-width katakana 90).
@@ -52,6 +61,7 @@ private:
 
     std::vector<PageLayout> layouts_;
     QHash<QString, size_t> index_;
+    LayoutBlocks blocks_;
     QStringList errors_;
 };
 
