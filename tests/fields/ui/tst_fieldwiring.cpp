@@ -1,0 +1,375 @@
+#include "app/DocumentSet.h"
+#include "app/ui/frmMain.h"
+#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldWiring.h"
+#include "pages/LayoutLoader.h"
+#include "pages/ui/SubForm.h"
+#include "platform/Settings.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace q3;
+
+namespace {
+
+const QString FixturePage = QStringLiteral("Sub998001");
+
+std::unique_ptr<SubForm> createPage(const QString& name)
+{
+    return std::unique_ptr<SubForm>(PageFactory::create(QLatin1String(PageFactory::ProgIdPrefix) + name, name));
+}
+
+bool showActive(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// The control that has the focus: a combo box for the edit inside it.
+QWidget* focusedControl()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && qobject_cast<QComboBox*>(w->parentWidget()))
+        return w->parentWidget();
+    return w;
+}
+
+QWheelEvent wheelAt(QWidget* w, int delta)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    return QWheelEvent(
+        at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+}
+
+template <typename Sequence> QList<QWidget*> controlsOf(const Sequence& sequence)
+{
+    QList<QWidget*> widgets;
+    for (const auto& wrapper : sequence)
+        widgets.push_back(wrapper->control());
+    return widgets;
+}
+
+QList<QWidget*> widgetsOfKind(const SubForm& page, ControlKind kind)
+{
+    QList<QWidget*> widgets;
+    for (const PageControl& c : page.Controls()) {
+        if (c.layout->kind == kind)
+            widgets.push_back(c.widget);
+    }
+    return widgets;
+}
+
+} // namespace
+
+class TestFieldWiring : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    // A loaded, shown main window showing the fixture page.
+    std::unique_ptr<frmMain> windowWithPage(SubForm** page)
+    {
+        auto w = std::make_unique<frmMain>();
+        w->Load();
+        w->resize(740, 460);
+        if (!showActive(w.get()))
+            return nullptr;
+        SubForm* p = createPage(FixturePage).release();
+        w->setPage(p, p->layout().width, p->layout().height);
+        QTest::qWait(0);
+        *page = p;
+        return w;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStringList errors;
+        QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/fields/fields.json"), &errors));
+        QCOMPARE(errors, QStringList());
+        InstallFieldWrappers();
+    }
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        Settings::setFolderForTests(dir_->path());
+        MessageBox::setResponderForTests({});
+    }
+    void cleanup()
+    {
+        FieldServices::setCurrent(nullptr);
+        TextBoxEx::setCalculation(nullptr);
+        CheckBoxEx::setRules(nullptr);
+        CommandButtonEx::setClickHandler(nullptr);
+    }
+
+    void attachFillsTheSequencesInControlOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("fixture") << FixturePage;
+        QTest::newRow("root") << "Sub000";
+        QTest::newRow("root for eight owners") << "Sub000_2";
+    }
+    void attachFillsTheSequencesInControlOrder()
+    {
+        QFETCH(QString, page);
+        auto p = createPage(page);
+        QVERIFY(p);
+        PageWrappers* w = PageWrappers::of(p.get());
+        QVERIFY(w);
+        QCOMPARE(controlsOf(w->TextBoxes), widgetsOfKind(*p, ControlKind::TextBox));
+        QCOMPARE(controlsOf(w->ComboBoxes), widgetsOfKind(*p, ControlKind::ComboBox));
+        QCOMPARE(controlsOf(w->CheckBoxes), widgetsOfKind(*p, ControlKind::CheckBox));
+        QCOMPARE(controlsOf(w->OptionButtons), widgetsOfKind(*p, ControlKind::OptionButton));
+        QCOMPARE(controlsOf(w->CommandButtons), widgetsOfKind(*p, ControlKind::CommandButton));
+        QCOMPARE(qsizetype(w->TextBoxes.size()), qsizetype(p->layout().count(ControlKind::TextBox)));
+        QVERIFY(!w->TextBoxes.empty());
+
+        p->Detach();
+        QCOMPARE(qsizetype(w->TextBoxes.size()), qsizetype(p->layout().count(ControlKind::TextBox)));
+        const auto detached = [](const auto& sequence) {
+            return std::all_of(sequence.begin(), sequence.end(), [](const auto& x) { return !x->control(); });
+        };
+        QVERIFY(detached(w->TextBoxes));
+        QVERIFY(detached(w->ComboBoxes));
+        QVERIFY(detached(w->CheckBoxes));
+        QVERIFY(detached(w->CommandButtons));
+    }
+
+    void hooksTextAndComboBoxesOnly()
+    {
+        auto p = createPage(FixturePage);
+        QVERIFY(p);
+        for (const PageControl& c : p->Controls()) {
+            const bool hooked = c.layout->kind == ControlKind::TextBox || c.layout->kind == ControlKind::ComboBox;
+            QCOMPARE(IsSubclassed(c.widget), hooked);
+        }
+        QWidget* text = p->Controls()[QStringLiteral("S998001001")];
+        QWidget* check = p->Controls()[QStringLiteral("S998001007")];
+        QVERIFY(!SubclassControl(text)); // hooked once
+        QVERIFY(!SubclassControl(check));
+        QVERIFY(UnsubclassControl(check)); // never hooked: nothing to undo
+        UnsubclassControls(p->Controls());
+        for (const PageControl& c : p->Controls())
+            QVERIFY(!IsSubclassed(c.widget));
+        QVERIFY(SubclassControl(text));
+    }
+
+    void wheelScrollsThePage_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text box") << "S998001002";
+        QTest::newRow("closed combo box") << "S998001006";
+    }
+    void wheelScrollsThePage()
+    {
+        QFETCH(QString, field);
+        SubForm* page = nullptr;
+        auto w = windowWithPage(&page);
+        QVERIFY(w);
+        QScrollBar* bar = w->verticalBar();
+        QVERIFY(bar->isVisible());
+        auto* combo = qobject_cast<QComboBox*>(page->Controls()[QStringLiteral("S998001006")]);
+        combo->addItems({QStringLiteral("一級建築士"), QStringLiteral("二級建築士"), QStringLiteral("木造建築士")});
+        combo->setCurrentIndex(1);
+        QWidget* target = page->Controls()[field];
+        target->setFocus(Qt::MouseFocusReason);
+        bar->setValue(0);
+
+        QWheelEvent down = wheelAt(target, -120);
+        QApplication::sendEvent(target, &down);
+        QCOMPARE(bar->value(), 120);
+        QWheelEvent up = wheelAt(target, 120);
+        QApplication::sendEvent(target, &up);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(combo->currentIndex(), 1); // the wheel never picks an item
+
+        // Over an open list the list scrolls and the page stays.
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        QWheelEvent overList = wheelAt(combo, -120);
+        QApplication::sendEvent(combo, &overList);
+        QCOMPARE(bar->value(), 0);
+        combo->hidePopup();
+    }
+
+    void wheelOverADialogScrollsThePage()
+    {
+        SubForm* page = nullptr;
+        auto w = windowWithPage(&page);
+        QVERIFY(w);
+        QDialog dialog;
+        auto* edit = new QLineEdit(&dialog);
+        auto* combo = new QComboBox(&dialog);
+        combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        SubclassControls(QList<QWidget*>{edit, combo});
+        QVERIFY(IsSubclassed(edit) && IsSubclassed(combo));
+        QWheelEvent overEdit = wheelAt(edit, -240);
+        QApplication::sendEvent(edit, &overEdit);
+        QCOMPARE(w->verticalBar()->value(), 240);
+        QWheelEvent overCombo = wheelAt(combo, -120);
+        QApplication::sendEvent(combo, &overCombo);
+        QCOMPARE(w->verticalBar()->value(), 360);
+        QCOMPARE(combo->currentIndex(), 0);
+    }
+
+    void focusBringsAFieldFarDownIntoView()
+    {
+        SubForm* page = nullptr;
+        auto w = windowWithPage(&page);
+        QVERIFY(w);
+        QWidget* far = page->Controls()[QStringLiteral("S998001009")];
+        QCOMPARE(w->verticalBar()->value(), 0);
+        far->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(far->hasFocus());
+        const int margin = qRound(900 / w->twipsPerPixelY());
+        const int bottom = far->mapTo(w->pagePane(), QPoint(0, far->height())).y();
+        QVERIFY2(qAbs(bottom - (w->pagePane()->height() - margin)) <= 1, qPrintable(QString::number(bottom)));
+        QCOMPARE(w->statusBarText(), QStringLiteral("下の欄"));
+
+        QWidget* first = page->Controls()[QStringLiteral("S998001001")];
+        first->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QCOMPARE(w->verticalBar()->value(), 0);
+        QCOMPARE(w->statusBarText(), QStringLiteral("名前を記入"));
+        page->Controls()[QStringLiteral("S998001007")]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->statusBarText(), QString()); // a box without help text clears the line
+    }
+
+    void typingMarksTheRootNodeOfTheMainWindow()
+    {
+        SubForm* page = nullptr;
+        auto w = windowWithPage(&page);
+        QVERIFY(w);
+        auto* edit = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S998001001")]);
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        QVERIFY(!w->document().rootText().endsWith(QLatin1Char('*')));
+        QTest::keyClick(edit, Qt::Key_K);
+        QVERIFY(w->document().rootText().endsWith(QLatin1Char('*')));
+        QCOMPARE(w->GetDirtyFromName(QStringLiteral("S998001001")), QStringLiteral("k"));
+
+        // Leaving rounds by the main window's options.
+        w->document().options().RoundArea = 1;
+        auto* area = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S998001002")]);
+        area->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(area, QStringLiteral("12.349"));
+        QTest::keyClick(area, Qt::Key_Tab);
+        QCOMPARE(w->GetDirtyFromName(QStringLiteral("S998001002")), QStringLiteral("12.34"));
+    }
+
+    void comboBoxReportsItsText()
+    {
+        DocumentSet set;
+        DocumentFieldServices services(set);
+        FieldServices::setCurrent(&services);
+        auto p = createPage(FixturePage);
+        QVERIFY(p && showActive(p.get()));
+        const QString id = QStringLiteral("S998001006");
+        auto* combo = qobject_cast<QComboBox*>(p->Controls()[id]);
+        QVERIFY(combo->insertPolicy() == QComboBox::NoInsert);
+        combo->setEditText(QStringLiteral("一級"));
+        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("一級"));
+        combo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("一級"));
+        QCOMPARE(services.statusBarText(), QStringLiteral("資格を選択"));
+        QTest::keyClicks(combo, QStringLiteral("abcdefgh"));
+        QCOMPARE(combo->currentText(), QStringLiteral("abcdef")); // MaxLength 6
+        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("abcdef"));
+        combo->addItem(QStringLiteral("二級建築士"));
+        combo->setCurrentIndex(0);
+        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("二級建築士"));
+        set.setDirty(false);
+        emit combo->activated(0); // picking the stored entry again changes nothing
+        QVERIFY(!set.Dirty());
+    }
+
+    void checkBoxAndButtonsReachTheirHooks()
+    {
+        DocumentSet set;
+        DocumentFieldServices services(set);
+        FieldServices::setCurrent(&services);
+        QList<QString> ruled;
+        CheckBoxEx::setRules([&](QCheckBox* box) { ruled << box->objectName(); });
+        QList<QString> clicked;
+        CommandButtonEx::setClickHandler([&](QPushButton* b) { clicked << b->objectName(); });
+        auto p = createPage(FixturePage);
+        QVERIFY(p && showActive(p.get()));
+        const QString id = QStringLiteral("S998001007");
+        auto* check = qobject_cast<QCheckBox*>(p->Controls()[id]);
+        QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+        QCOMPARE(set.data().value(id), FieldValue::number(1));
+        QVERIFY(set.Dirty());
+        check->setChecked(false);
+        QCOMPARE(set.data().value(id), FieldValue::number(0));
+        set.setDirty(false);
+        check->setChecked(false);
+        QVERIFY(!set.Dirty());
+        QCOMPARE(ruled, (QList<QString>{id, id}));
+
+        auto* button = qobject_cast<QPushButton*>(p->Controls()[QStringLiteral("cmdS998001008")]);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(clicked, QList<QString>{button->objectName()});
+        p->Detach();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(ruled.size(), 2);
+    }
+
+    void enterMovesAlongTabOrder_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const QString& name : PageLayouts::instance().names()) {
+            if (name != QLatin1String("SubNone"))
+                QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void enterMovesAlongTabOrder()
+    {
+        QFETCH(QString, page);
+        auto p = createPage(page);
+        QVERIFY(p);
+        QVERIFY(p->keyPreview());
+        std::vector<const PageControl*> chain;
+        for (const PageControl& c : p->Controls()) {
+            if (takesFocus(c.layout->kind) && c.layout->enabled && c.layout->visible)
+                chain.push_back(&c);
+        }
+        std::stable_sort(chain.begin(), chain.end(),
+            [](const PageControl* a, const PageControl* b) { return a->layout->tabIndex < b->layout->tabIndex; });
+        if (chain.empty())
+            QSKIP("no field");
+        QVERIFY(showActive(p.get()));
+        chain.front()->widget->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focusedControl(), chain.front()->widget);
+        for (size_t i = 1; i <= chain.size(); ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Return);
+            const PageControl* expected = chain[i % chain.size()];
+            QVERIFY2(focusedControl() == expected->widget,
+                qPrintable(QStringLiteral("after %1 expected %2, focus on %3")
+                               .arg(chain[i - 1]->layout->name, expected->layout->name,
+                                   focusedControl() ? focusedControl()->objectName() : QStringLiteral("none"))));
+        }
+    }
+};
+
+QTEST_MAIN(TestFieldWiring)
+#include "tst_fieldwiring.moc"
