@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -103,7 +104,10 @@ Fixture& fixture()
 void BM_ShowPage(benchmark::State& state)
 {
     Fixture& f = fixture();
+    QPointer<QWidget> placed;
     PageSwitcher switcher(f.set, [&](QWidget* page, int, int) {
+        delete placed.data();
+        placed = page;
         if (page) {
             page->setParent(&f.canvas);
             page->show();

@@ -89,7 +89,9 @@ PageSwitcher::PageSwitcher(DocumentSet& set, Placer place)
 
 PageSwitcher::~PageSwitcher()
 {
-    removeCurrent();
+    // A page that was placed belongs to its canvas by now.
+    if (current_ && !current_->parent())
+        delete current_.data();
 }
 
 SubForm* PageSwitcher::CurrentPage() const
@@ -104,17 +106,17 @@ void PageSwitcher::removeCurrent()
     SubForm* old = current_.data();
     current_.clear();
     old->Detach();
-    delete old;
+    if (place_)
+        place_(nullptr, 0, 0); // the canvas removes and destroys the page it holds
+    else
+        delete old;
 }
 
 void PageSwitcher::ChangeSubForm(const QString& pageName)
 {
     removeCurrent();
-    if (pageName.isEmpty()) {
-        if (place_)
-            place_(nullptr, 0, 0);
+    if (pageName.isEmpty())
         return;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fellBack = false;
     SubForm* page = PageFactory::createOrFallback(pageName, nullptr, &fellBack);

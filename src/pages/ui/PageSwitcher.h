@@ -23,13 +23,15 @@ void LoadSubForm(SubForm& page, DocumentSet& set);
 void RelabelForPlanNotice(SubForm& page);
 
 // Shows one page at a time: at every switch the page shown is detached and
-// destroyed and the new one created anew by name (SubNone when that fails),
+// removed, and the new one created anew by name (SubNone when that fails),
 // filled from the store and, in the 計画通知 style, relabelled, then handed to
-// the placing function with its inner size in twips. The switcher owns the page.
+// the placing function with its inner size in twips.
 class PageSwitcher {
 public:
-    // Places page on the canvas (its size in twips) and resets the scroll bars;
-    // null when no page is to be shown, the canvas then keeps its size.
+    // Places page on the canvas (its size in twips), resets the scroll bars and
+    // takes ownership of it, destroying the page it held before. Called with
+    // null to remove the page shown. Without a placing function the switcher
+    // destroys its pages itself.
     using Placer = std::function<void(QWidget* page, int innerWidthTwips, int innerHeightTwips)>;
 
     PageSwitcher(DocumentSet& set, Placer place);

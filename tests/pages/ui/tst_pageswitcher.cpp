@@ -16,11 +16,28 @@ using namespace q3;
 
 namespace {
 
+// The canvas of the main window: owns the page placed on it and destroys the
+// one it held before.
 struct Placed {
-    QWidget* page = nullptr;
+    QWidget canvas;
+    QPointer<QWidget> page;
     int width = -1;
     int height = -1;
     int calls = 0;
+
+    PageSwitcher::Placer placer()
+    {
+        return [this](QWidget* p, int w, int h) {
+            if (page && page != p)
+                delete page.data();
+            page = p;
+            if (p)
+                p->setParent(&canvas);
+            width = w;
+            height = h;
+            ++calls;
+        };
+    }
 };
 
 QString textOf(SubForm* page, const char* name)
@@ -67,21 +84,29 @@ void TestPageSwitcher::switchesPages()
 {
     DocumentSet set;
     Placed placed;
-    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, placed.calls + 1}; });
+    PageSwitcher switcher(set, placed.placer());
     switcher.ChangeSubForm(QStringLiteral("Sub000"));
     QPointer<SubForm> first = switcher.CurrentPage();
     QVERIFY(first);
-    QCOMPARE(placed.page, first.data());
+    QCOMPARE(placed.page.data(), first.data());
     QCOMPARE(placed.width, 10080);
     QCOMPARE(placed.height, 10665);
     QCOMPARE(first->objectName(), QStringLiteral("Sub000"));
     QSignalSpy detached(first.data(), &SubForm::detached);
 
+    // Detached and removed before the next page is created.
+    bool removedFirst = false;
+    SubForm::setInitializer([&](SubForm&) {
+        removedFirst = first.isNull();
+        return true;
+    });
     switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    SubForm::setInitializer(nullptr);
+    QVERIFY(removedFirst);
     QCOMPARE(detached.count(), 1);
-    QVERIFY(!first); // destroyed
     QVERIFY(switcher.CurrentPage());
-    QCOMPARE(placed.calls, 2);
+    QCOMPARE(placed.page.data(), switcher.CurrentPage());
+    QCOMPARE(placed.calls, 3); // removed, then the new one placed
 
     switcher.ChangeSubForm(QStringLiteral("Sub000_2"));
     QCOMPARE(placed.height, 13995);
@@ -93,7 +118,7 @@ void TestPageSwitcher::unknownPageShowsSubNone()
     DocumentSet set;
     set.SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("x")));
     Placed placed;
-    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, 1}; });
+    PageSwitcher switcher(set, placed.placer());
     switcher.ChangeSubForm(QStringLiteral("Sub123456"));
     QVERIFY(placed.page);
     QCOMPARE(placed.page->objectName(), QStringLiteral("SubNone"));
@@ -106,13 +131,16 @@ void TestPageSwitcher::groupNodeShowsNoPage()
 {
     DocumentSet set;
     Placed placed;
-    PageSwitcher switcher(set, [&](QWidget* page, int w, int h) { placed = {page, w, h, placed.calls + 1}; });
+    PageSwitcher switcher(set, placed.placer());
     switcher.ChangeSubForm(QStringLiteral("Sub000"));
     QPointer<SubForm> shown = switcher.CurrentPage();
     switcher.ChangeSubForm(pageNameForKey(QStringLiteral("K002")));
     QVERIFY(!shown);
     QVERIFY(!switcher.CurrentPage());
-    QCOMPARE(placed.page, nullptr);
+    QVERIFY(!placed.page);
+    QCOMPARE(placed.calls, 2);
+    // Nothing shown: the next group node removes nothing.
+    switcher.ChangeSubForm(QString());
     QCOMPARE(placed.calls, 2);
 }
 
