@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -74,6 +75,30 @@ void spreadRow(const std::vector<QWidget*>& row, int gap = 6)
         for (QWidget* w : row)
             w->move(w->x() - shift, w->y());
     }
+}
+
+// The style draws a frame's caption above its border, not on it: the first
+// row of a frame moves down below the border, and the frame grows with it.
+void clearFrameCaption(QGroupBox* f)
+{
+    int top = f->height();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (!w->isHidden() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)))
+            top = std::min(top, w->mapTo(f, QPoint()).y());
+    }
+    QStyleOptionGroupBox option;
+    option.initFrom(f);
+    option.text = f->title();
+    option.lineWidth = 1;
+    option.textAlignment = f->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect contents = f->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, f);
+    const int shift = contents.top() - top;
+    if (shift <= 0)
+        return;
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->move(w->x(), w->y() + shift);
+    f->resize(f->width(), f->height() + shift);
 }
 
 // Widens a borderless panel to the inner width of the frame that holds it.
@@ -166,8 +191,7 @@ void frmOptions::buildControls()
     tbsOptions_->setIconSize(QSize(16, 16));
     tbsOptions_->addTab(
         picOptions_[0], style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("書式"));
-    tbsOptions_->addTab(
-        picOptions_[1], style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("別紙"));
+    tbsOptions_->addTab(picOptions_[1], style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("別紙"));
     place(tbsOptions_, 120, 120, 8295, 5535, false);
 
     // 書式: document style and authority.
@@ -315,6 +339,9 @@ void frmOptions::buildControls()
     place(btnOK_, 5280, 5760, 1455, 375);
     btnCancel_ = button("btnCancel", QStringLiteral("キャンセル"), 12);
     place(btnCancel_, 6840, 5760, 1455, 375);
+
+    for (QGroupBox* f : findChildren<QGroupBox*>())
+        clearFrameCaption(f);
 
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96.0;

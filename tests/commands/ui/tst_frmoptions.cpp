@@ -584,7 +584,15 @@ private Q_SLOTS:
     void everyCaptionHasRoom()
     {
         QFETCH(int, tab);
-        Shown d;
+        DocumentOptions o; // as many controls enabled as can be
+        o.ConfirmLimit = true;
+        o.BuildCount = 3;
+        o.setBuildFloor(1, 7);
+        o.setBuildFloor(2, 1);
+        o.setBuildFloor(3, 1);
+        o.setAttachPerson(3, true);
+        o.AttachConfirm = true;
+        Shown d(o);
         QCOMPARE(d.dialog.windowTitle(), QStringLiteral("書式設定"));
         QCOMPARE(d.tabs()->tabText(0), QStringLiteral("書式"));
         QCOMPARE(d.tabs()->tabText(1), QStringLiteral("別紙"));
