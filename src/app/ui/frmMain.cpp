@@ -1,5 +1,6 @@
 #include "app/ui/frmMain.h"
 
+#include "app/ui/DocumentTreeView.h"
 #include "app/ui/HtmlViewer.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/frmAbout.h"
@@ -103,6 +104,7 @@ frmMain::frmMain(QWidget* parent)
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    documentTree_ = new DocumentTreeView(*this);
 
     setMinimumWidth(toPixelsX(MainLayout::MinWindowWidth));
     resize(MainLayout::DefaultWidthPixels, MainLayout::DefaultHeightPixels);
@@ -270,6 +272,16 @@ void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
     hBar_->setValue(0);
     canvas_->move(0, 0);
     ArrangePanes(splitterPosition());
+}
+
+void frmMain::RebuildDocumentTree()
+{
+    documentTree_->BuildDocumentTree();
+}
+
+void frmMain::ShowRootPage()
+{
+    documentTree_->ShowRootPage();
 }
 
 // Field services ----------------------------------------------------------

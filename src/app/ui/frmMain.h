@@ -14,6 +14,8 @@ class QTreeWidget;
 
 namespace q3 {
 
+class DocumentTreeView;
+
 // The main window: tree pane, splitter, page pane with the canvas under two
 // scroll bars, toolbar, status bar, menus, and the services the fields call.
 class frmMain : public QMainWindow {
@@ -69,6 +71,13 @@ public:
     void DoScroll(int delta);
     void SetStatusBarText(const QString& text);
     QString statusBarText() const;
+
+    // The document tree and the page it shows.
+    DocumentTreeView& documentTree() { return *documentTree_; }
+    // Rebuilds the tree for the current options (after start-up, New, Open and the format settings).
+    void RebuildDocumentTree();
+    // Shows the root page, as the program's own click on the root node.
+    void ShowRootPage();
 
     // Panes.
     QTreeWidget* tree() const { return tree_; }
@@ -167,6 +176,7 @@ private:
     int toPixelsY(double twips) const;
 
     DocumentSet* document_;
+    DocumentTreeView* documentTree_ = nullptr;
     QString defaultPath_;
     bool loaded_ = false;
     bool shownOnce_ = false;

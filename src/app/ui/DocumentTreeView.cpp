@@ -1,0 +1,136 @@
+#include "app/ui/DocumentTreeView.h"
+
+#include "app/ui/frmMain.h"
+#include "catalogue/DocumentCatalogue.h"
+#include "pages/ui/PageSwitcher.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace q3 {
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+
+} // namespace
+
+DocumentTreeView::DocumentTreeView(frmMain& main)
+    : QObject(&main)
+    , main_(main)
+    , pages_(std::make_unique<PageSwitcher>(
+          main.document(), [&main](QWidget* page, int w, int h) { main.setPage(page, w, h); }))
+{
+    QTreeWidget* tree = main_.tree();
+    tree->viewport()->installEventFilter(this);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // A press selects the node under the pointer: that selection is the click.
+    // Arrow keys select too, and show the page as a click does.
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (building_ || !current)
+            return;
+        pressSwitched_ = true;
+        NodeClick(current, false);
+    });
+    // A click on the node already selected shows its page again.
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!pressSwitched_)
+            NodeClick(item, false);
+        pressSwitched_ = false;
+    });
+    connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
+        if (pressButton_ != Qt::RightButton)
+            return;
+        QTreeWidgetItem* item = tree->itemAt(pos);
+        if (!item)
+            return;
+        if (!pressSwitched_)
+            NodeClick(item, false);
+        pressSwitched_ = false;
+        main_.mnuPopup()->popup(tree->viewport()->mapToGlobal(pos));
+    });
+}
+
+DocumentTreeView::~DocumentTreeView() = default;
+
+bool DocumentTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressButton_ = static_cast<QMouseEvent*>(event)->button();
+        pressSwitched_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString DocumentTreeView::nodeKey(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* DocumentTreeView::findNode(const QString& key) const
+{
+    QTreeWidget* tree = main_.tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (nodeKey(*it) == key)
+            return *it;
+    }
+    return nullptr;
+}
+
+void DocumentTreeView::BuildDocumentTree()
+{
+    QTreeWidget* tree = main_.tree();
+    building_ = true;
+    tree->clear();
+
+    QHash<QString, QTreeWidgetItem*> byKey;
+    for (const CatalogueNode& node : q3::BuildDocumentTree(main_.document().options())) {
+        QTreeWidgetItem* item = nullptr;
+        if (node.parentKey.isEmpty()) {
+            item = new QTreeWidgetItem(tree);
+        } else {
+            QTreeWidgetItem* parent = byKey.value(node.parentKey);
+            if (!parent)
+                continue;
+            item = new QTreeWidgetItem(parent);
+        }
+        item->setText(0, node.caption);
+        item->setData(0, KeyRole, node.key);
+        QIcon icon = frmMain::treeIcon(node.image);
+        if (node.selectedImage != node.image)
+            icon.addPixmap(frmMain::treeIcon(node.selectedImage).pixmap(16), QIcon::Selected);
+        item->setIcon(0, icon);
+        byKey.insert(node.key, item);
+    }
+    if (QTreeWidgetItem* root = tree->topLevelItem(0)) {
+        root->setText(0, main_.document().rootText());
+        root->setExpanded(true);
+    }
+    building_ = false;
+}
+
+void DocumentTreeView::ShowRootPage()
+{
+    QTreeWidget* tree = main_.tree();
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    if (!root)
+        return;
+    building_ = true;
+    tree->setCurrentItem(root);
+    building_ = false;
+    NodeClick(root, false);
+}
+
+void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
+{
+    if (!node)
+        return;
+    pages_->ChangeSubForm(pageNameForKey(nodeKey(node)));
+    if (rightButton)
+        main_.mnuPopup()->popup(QCursor::pos());
+}
+
+} // namespace q3

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace q3 {
+
+class frmMain;
+class PageSwitcher;
+
+// The document tree of the main window and the page it shows: fills the tree
+// from the catalogue, turns a node click into a page switch and pops up the
+// tree's menu after a right-button click.
+class DocumentTreeView : public QObject {
+    Q_OBJECT
+public:
+    explicit DocumentTreeView(frmMain& main);
+    ~DocumentTreeView() override;
+
+    // Clears the tree and fills it for the current options: the root node
+    // (its text from the set's title and change mark), then the catalogue's
+    // documents, groups and pages; the root is expanded. The page shown is left.
+    void BuildDocumentTree();
+
+    // The program's own click on the root node: shows the root page; no popup.
+    void ShowRootPage();
+
+    // A click on node: shows its page (none for a group node) and, when the
+    // click was made with the right button, pops up the tree's menu.
+    void NodeClick(QTreeWidgetItem* node, bool rightButton = false);
+
+    PageSwitcher& pages() { return *pages_; }
+    QTreeWidgetItem* findNode(const QString& key) const;
+    static QString nodeKey(const QTreeWidgetItem* node);
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    frmMain& main_;
+    std::unique_ptr<PageSwitcher> pages_;
+    bool building_ = false;
+    bool pressSwitched_ = false;
+    Qt::MouseButton pressButton_ = Qt::NoButton;
+};
+
+} // namespace q3

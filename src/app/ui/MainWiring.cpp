@@ -1,0 +1,40 @@
+#include "app/ui/MainWiring.h"
+
+#include "app/DefaultFieldValues.h"
+#include "app/ui/WorkFileMessages.h"
+#include "app/ui/frmMain.h"
+#include "commands/ui/FormatSettings.h"
+#include "masters/ChoiceTables.h"
+#include "masters/MasterTable.h"
+
+#include <QAction>
+
+namespace q3 {
+
+void RunFormatSettingsCommand(frmMain& main)
+{
+    DocumentOptions options = main.document().options();
+    if (!RunFormatSettings(&main, options))
+        return;
+    const bool changed = !(options == main.document().options());
+    main.document().options() = options;
+    if (changed)
+        main.document().setDirty(true);
+    main.RebuildDocumentTree();
+    main.ShowRootPage();
+}
+
+void WireMainWindow(frmMain& main)
+{
+    main.loadMaster = [] { LoadMaster(); };
+    main.loadChoiceTables = [] { LoadChoiceTables(); };
+    main.seedDefaultFieldValues = [&main] { SeedDefaultFieldValues(main.document().data()); };
+    main.openCommandLineFile = [&main](const QString& path) { InitializeDocuments(&main, main.document(), path); };
+    main.buildDocumentTree = [&main] { main.RebuildDocumentTree(); };
+    main.showRootPage = [&main] { main.ShowRootPage(); };
+
+    QObject::connect(main.mnuFileSetting(), &QAction::triggered, &main, [&main] { RunFormatSettingsCommand(main); });
+    main.enableCommand(main.mnuFileSetting(), true);
+}
+
+} // namespace q3

@@ -1,0 +1,142 @@
+#include "app/ui/DocumentTreeView.h"
+#include "app/ui/MainWiring.h"
+#include "app/ui/frmMain.h"
+#include "pages/ui/PageSwitcher.h"
+#include "pages/ui/SubForm.h"
+#include "platform/Settings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace q3;
+
+class TestDocumentTreeView : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<frmMain> main_;
+
+    QString shownPage() const
+    {
+        SubForm* page = main_->documentTree().pages().CurrentPage();
+        return page ? page->objectName() : QString();
+    }
+
+    void clickNode(const QString& key)
+    {
+        QTreeWidgetItem* node = main_->documentTree().findNode(key);
+        QVERIFY2(node, qPrintable(key));
+        main_->documentTree().NodeClick(node);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        Settings::setFolderForTests(dir_->path());
+        qputenv("QUENDRA3_USER_DIR", dir_->path().toLocal8Bit());
+        main_ = std::make_unique<frmMain>();
+        WireMainWindow(*main_);
+    }
+    void cleanup()
+    {
+        main_.reset();
+        dir_.reset();
+    }
+
+    void rootPageFollowsOwnersAndStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("owners");
+        QTest::addColumn<QString>("rootKey");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("one owner") << 1 << 1 << "S000"
+                                   << "Sub000";
+        QTest::newRow("three owners") << 1 << 3 << "S000_1"
+                                      << "Sub000_1";
+        QTest::newRow("eight owners") << 1 << 8 << "S000_2"
+                                      << "Sub000_2";
+        QTest::newRow("plan notice, three owners") << 2 << 3 << "S000"
+                                                   << "Sub000";
+    }
+    void rootPageFollowsOwnersAndStyle()
+    {
+        QFETCH(int, style);
+        QFETCH(int, owners);
+        QFETCH(QString, rootKey);
+        QFETCH(QString, page);
+        main_->document().options().PaperStyle = style;
+        main_->document().options().OwnerCount = owners;
+        main_->RebuildDocumentTree();
+        QCOMPARE(DocumentTreeView::nodeKey(main_->tree()->topLevelItem(0)), rootKey);
+        main_->ShowRootPage();
+        QCOMPARE(shownPage(), page);
+        QCOMPARE(main_->currentPage(), main_->documentTree().pages().CurrentPage());
+    }
+
+    void groupNodeShowsNoPage()
+    {
+        main_->RebuildDocumentTree();
+        main_->ShowRootPage();
+        clickNode(QStringLiteral("K002"));
+        QCOMPARE(shownPage(), QString());
+        QVERIFY(!main_->currentPage());
+    }
+
+    void rootTextTracksTitleAndChanges()
+    {
+        main_->document().data().set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("山田邸")));
+        main_->RebuildDocumentTree();
+        QTreeWidgetItem* root = main_->tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("山田邸"));
+        QVERIFY(root->isExpanded());
+        main_->SetDirtyFromName(QStringLiteral("S000004"), FieldValue::text(QStringLiteral("x")));
+        QCOMPARE(root->text(0), QStringLiteral("山田邸*"));
+    }
+
+    void storedValueShownAndDirtyKept()
+    {
+        main_->document().data().set(QStringLiteral("S000002"), FieldValue::text(QStringLiteral("ﾔﾏﾀﾞ")));
+        main_->RebuildDocumentTree();
+        main_->ShowRootPage();
+        SubForm* page = main_->documentTree().pages().CurrentPage();
+        QVERIFY(page);
+        auto* box = page->findChild<QWidget*>(QStringLiteral("S000002"));
+        QVERIFY(box);
+        QCOMPARE(box->property("text").toString(), QStringLiteral("ﾔﾏﾀﾞ"));
+        QVERIFY(!main_->document().Dirty());
+    }
+
+    void everyPageNodeShowsAPage()
+    {
+        // The largest tree: every node shows its page or, while a page is not
+        // written yet, the fallback page; none fails.
+        DocumentOptions& o = main_->document().options();
+        o.OwnerCount = 8;
+        o.ConfirmLimit = true;
+        o.ConfirmPref = 2;
+        o.BuildCount = 8;
+        o.BuildFloor.fill(20);
+        o.AttachPerson.fill(true);
+        o.BeforeProcess = o.AfterProcess = o.ChangeOutline = o.AttachConfirm = o.AttachOutline = true;
+        main_->RebuildDocumentTree();
+        int shown = 0;
+        for (QTreeWidgetItemIterator it(main_->tree()); *it; ++it) {
+            const QString key = DocumentTreeView::nodeKey(*it);
+            main_->documentTree().NodeClick(*it);
+            if (key.startsWith(QLatin1Char('K')))
+                QCOMPARE(shownPage(), QString());
+            else
+                QVERIFY2(!shownPage().isEmpty(), qPrintable(key));
+            ++shown;
+        }
+        QVERIFY(shown > 300);
+        QVERIFY(!main_->document().Dirty());
+    }
+};
+
+QTEST_MAIN(TestDocumentTreeView)
+#include "tst_documenttreeview.moc"
