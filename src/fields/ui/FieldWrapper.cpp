@@ -45,6 +45,7 @@ bool FieldWrapper::Attach(QWidget* c)
         return false;
     }
     this_ = c;
+    kind_ = c->metaObject();
     watch(c);
     return true;
 }
@@ -63,6 +64,7 @@ void FieldWrapper::Detach()
         delete o.data();
     helpers_.clear();
     this_ = nullptr;
+    kind_ = nullptr;
     hasFocus_ = false;
 }
 
@@ -103,10 +105,10 @@ void FieldWrapper::LostFocus(QWidget*)
 
 bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control being destroyed is no longer of its kind: bind() then refused
-    // it, and its last events are not handled.
+    // A control being destroyed is no longer of its kind (its own destructor
+    // has run): its last events, such as losing the focus, are not handled.
     QWidget* c = this_;
-    if (!c || !watched->isWidgetType())
+    if (!c || c->metaObject() != kind_)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:

@@ -54,6 +54,7 @@ protected:
 
 private:
     QPointer<QWidget> this_;
+    const QMetaObject* kind_ = nullptr;
     QList<QMetaObject::Connection> connections_;
     QList<QPointer<QObject>> watched_;
     QList<QPointer<QObject>> helpers_;

@@ -422,6 +422,15 @@ private Q_SLOTS:
         QVERIFY(set_->data().isEmpty());
     }
 
+    void destroyingAPageWithAFocusedBox()
+    {
+        QLineEdit* edit = box(Area);
+        enter(edit);
+        paste(edit, QStringLiteral("abc"));
+        page_.reset();
+        QCOMPARE(stored(Area), QStringLiteral("abc"));
+    }
+
     void focusSelectsAllAndShowsTheHelpLine()
     {
         QLineEdit* edit = box(Area);
