@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -225,19 +226,15 @@ private Q_SLOTS:
         QFETCH(int, value);
         DocumentOptions o;
         o.BuildCount = 3;
-        int DocumentOptions::*member = nullptr;
-        if (option == QLatin1String("OwnerCount"))
-            member = &DocumentOptions::OwnerCount;
-        else if (option == QLatin1String("BuildCount"))
-            member = &DocumentOptions::BuildCount;
-        else if (option == QLatin1String("PaperStyle"))
-            member = &DocumentOptions::PaperStyle;
-        else if (option == QLatin1String("ConfirmPref"))
-            member = &DocumentOptions::ConfirmPref;
-        else if (option == QLatin1String("RoundLength"))
-            member = &DocumentOptions::RoundLength;
-        else if (option == QLatin1String("RoundArea"))
-            member = &DocumentOptions::RoundArea;
+        const QHash<QString, int DocumentOptions::*> members{
+            {QStringLiteral("OwnerCount"), &DocumentOptions::OwnerCount},
+            {QStringLiteral("BuildCount"), &DocumentOptions::BuildCount},
+            {QStringLiteral("PaperStyle"), &DocumentOptions::PaperStyle},
+            {QStringLiteral("ConfirmPref"), &DocumentOptions::ConfirmPref},
+            {QStringLiteral("RoundLength"), &DocumentOptions::RoundLength},
+            {QStringLiteral("RoundArea"), &DocumentOptions::RoundArea},
+        };
+        int DocumentOptions::*member = members.value(option); // none for BuildFloor3
         if (member)
             o.*member = value;
         else
