@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,41 @@ private Q_SLOTS:
         QVERIFY(detached(w->ComboBoxes));
         QVERIFY(detached(w->CheckBoxes));
         QVERIFY(detached(w->CommandButtons));
+    }
+
+    void wrappersTakeOnlyTheirKind()
+    {
+        QLineEdit edit;
+        QComboBox combo;
+        QCheckBox check;
+        QRadioButton option;
+        QPushButton button;
+        QVERIFY(!TextBoxEx().Attach(&combo));
+        QVERIFY(!ComboBoxEx().Attach(&edit));
+        QVERIFY(!CheckBoxEx().Attach(&option));
+        QVERIFY(!OptionButtonEx().Attach(&check));
+        QVERIFY(!CommandButtonEx().Attach(&check));
+        TextBoxEx text;
+        QVERIFY(text.Attach(&edit));
+        QCOMPARE(text.control(), &edit);
+        text.Detach();
+        QCOMPARE(text.control(), nullptr);
+    }
+
+    void optionButtonReportsABoolean()
+    {
+        DocumentSet set;
+        DocumentFieldServices services(set);
+        FieldServices::setCurrent(&services);
+        QRadioButton option;
+        option.setObjectName(QStringLiteral("S998001099"));
+        option.setAutoExclusive(false);
+        OptionButtonEx wrapper;
+        QVERIFY(wrapper.Attach(&option));
+        option.setChecked(true);
+        QCOMPARE(set.data().value(option.objectName()), FieldValue::boolean(true));
+        option.setChecked(false);
+        QCOMPARE(set.data().value(option.objectName()), FieldValue::boolean(false));
     }
 
     void hooksTextAndComboBoxesOnly()

@@ -422,6 +422,32 @@ private Q_SLOTS:
         QVERIFY(set_->data().isEmpty());
     }
 
+    void calculationsHaveTheirCallPoints()
+    {
+        QStringList calculated;
+        QStringList chained;
+        TextBoxEx::setCalculation([&](QLineEdit* b) { calculated << b->objectName() + QLatin1Char('=') + b->text(); });
+        TextBoxEx::setDerivedFieldChain(
+            [&](QLineEdit* b) { chained << b->objectName() + QLatin1Char('=') + b->text(); });
+        set_->options().RoundLength = 3;
+        QLineEdit* edit = box(Length);
+        enter(edit);
+        typeText(edit, QStringLiteral("1.23456"));
+        QVERIFY(calculated.isEmpty());
+        leave(edit);
+        // After the box's own rounding.
+        QCOMPARE(calculated, QStringList{QStringLiteral("S998001003=1.234")});
+        enter(box(Area));
+        leave(box(Area)); // no "calc" tag
+        QCOMPARE(calculated.size(), 1);
+        // A disabled total runs the chain on every change, set by code.
+        box(QStringLiteral("S998001010"))->setText(QStringLiteral("7"));
+        QCOMPARE(chained, QStringList{QStringLiteral("S998001010=7")});
+        QCOMPARE(stored(QStringLiteral("S998001010")), QStringLiteral("7"));
+        TextBoxEx::setCalculation(nullptr);
+        TextBoxEx::setDerivedFieldChain(nullptr);
+    }
+
     void destroyingAPageWithAFocusedBox()
     {
         QLineEdit* edit = box(Area);
