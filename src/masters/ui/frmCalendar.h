@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+class QCalendarWidget;
+class QPushButton;
+class QTimer;
+
+namespace q3 {
+
+// The date dialog "日付の選択": a month calendar that shows a given date and
+// returns the date the user picks.
+//
+// Caller: construct, setDateValue(), exec(); on Result() 1 read DateValue().
+class frmCalendar : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCalendar(QWidget* parent = nullptr);
+
+    // On entry the date to show (an invalid date leaves the calendar on
+    // today); after a pick the picked date.
+    QDate DateValue() const { return DateValue_; }
+    void setDateValue(const QDate& date) { DateValue_ = date; }
+
+    // 1 when a date was picked, 2 after Cancel or Esc, 0 before.
+    int Result() const { return Result_; }
+
+    // Sets the calendar to DateValue(); runs once, at the latest when shown.
+    void Load();
+
+    QCalendarWidget* MonthView1() const { return MonthView1_; }
+
+    void setVisible(bool visible) override;
+    // Esc is the cancel button.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MonthView1_Click();
+    void MonthView1_Activated();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void tmrWait_Timer();
+
+    QCalendarWidget* MonthView1_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancel_;
+    QTimer* tmrWait_;
+
+    QDate DateValue_;
+    int Result_ = 0;
+    bool loaded_ = false;
+    bool doubleClicked_ = false;
+};
+
+} // namespace q3
