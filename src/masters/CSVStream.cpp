@@ -247,4 +247,21 @@ std::optional<CsvRowList> CSVStream::ReadToEnd(bool containsEmptyLines)
     return rows;
 }
 
+QString CsvOneLine(QString text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QString CsvQuoted(const QString& text)
+{
+    QString doubled = CsvOneLine(text);
+    doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
 } // namespace q3

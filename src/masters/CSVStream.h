@@ -14,6 +14,14 @@ namespace q3 {
 // an empty line yields one empty field.
 QStringList SplitCsvLine(QStringView line);
 
+// A text as written into a table file: line breaks become spaces, so a
+// record never splits.
+QString CsvOneLine(QString text);
+
+// A field as written into a table file: on one line, in double quotes, inner
+// quotes doubled.
+QString CsvQuoted(const QString& text);
+
 // Cuts the text of a comma-separated file into its lines: at every CR LF and at
 // every LF without a CR before it. A lone CR stays inside its line; a double
 // quote never joins lines. The piece after the last line end is included, so a

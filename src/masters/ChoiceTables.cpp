@@ -41,30 +41,13 @@ ChoiceTable* findTable(const QString& name)
     return named && named->table ? &*named->table : nullptr;
 }
 
-// A text as written into a table file: a line break would split the record.
-QString oneLine(QString text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
-}
-
-QString quoted(const QString& text)
-{
-    QString doubled = oneLine(text);
-    doubled.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
 
 // Keys are written bare; one that would not read back as itself is quoted.
 QString writtenKey(const QString& key)
 {
-    const QString line = oneLine(key);
+    const QString line = CsvOneLine(key);
     if (line.contains(u',') || line.contains(u'"') || line.startsWith(u' '))
-        return quoted(line);
+        return CsvQuoted(line);
     return line;
 }
 
@@ -173,7 +156,7 @@ std::optional<ChoiceTable> ReadChoiceTable(const QString& name)
     ChoiceTable table;
     for (const CsvKeyedRow& r : *rows) {
         // A lone CR read inside a line enters the table as a space, as it is written.
-        if (r.row.count() < 2 || !table.append(oneLine(r.row.field(1)), oneLine(r.row.field(2))))
+        if (r.row.count() < 2 || !table.append(CsvOneLine(r.row.field(1)), CsvOneLine(r.row.field(2))))
             return std::nullopt;
     }
     return table;
@@ -249,7 +232,7 @@ bool SerialChoice(const QString& name, QString* error)
     }
     QString text;
     for (const ChoiceTable::Entry& e : table->entries())
-        text += writtenKey(e.key) + QLatin1Char(',') + quoted(e.text) + QLatin1String("\r\n");
+        text += writtenKey(e.key) + QLatin1Char(',') + CsvQuoted(e.text) + QLatin1String("\r\n");
     QByteArray bytes;
     QString badChar;
     if (!Cp932::encode(text, &bytes, &badChar)) {

@@ -37,22 +37,6 @@ constexpr bool MasterRecord::*flagMembers[MasterRecord::FlagCount] = {
     &MasterRecord::IsShow6,
 };
 
-QString oneLine(QString text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
-}
-
-QString fieldText(const QString& text)
-{
-    QString t = oneLine(text);
-    t.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
 
 QString flagText(bool flag)
 {
@@ -64,7 +48,7 @@ QString masterLine(const MasterRecord& r)
     QString line;
     line.reserve(256);
     for (int i = 0; i < MasterRecord::TextCount; ++i) {
-        line += fieldText(r.text(i));
+        line += CsvQuoted(r.text(i));
         line += QLatin1Char(',');
     }
     for (int i = 0; i < MasterRecord::FlagCount; ++i) {
@@ -141,7 +125,7 @@ std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields)
     MasterRecord r;
     // A lone CR read inside a line enters the table as a space, as it is written.
     for (int i = 0; i < MasterRecord::TextCount; ++i)
-        r.text(i) = oneLine(fields.at(i));
+        r.text(i) = CsvOneLine(fields.at(i));
     for (int i = 0; i < MasterRecord::FlagCount; ++i)
         r.flag(i) = MasterFlagFromText(fields.at(MasterRecord::TextCount + i));
     for (qsizetype i = MasterRecord::FieldCount; i < fields.size(); ++i)
