@@ -3,6 +3,7 @@
 #include "app/DefaultFieldValues.h"
 #include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
+#include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
@@ -35,6 +36,7 @@ void WireMainWindow(frmMain& main)
 
     QObject::connect(main.mnuFileSetting(), &QAction::triggered, &main, [&main] { RunFormatSettingsCommand(main); });
     main.enableCommand(main.mnuFileSetting(), true);
+    InstallCommands(main);
 }
 
 } // namespace q3

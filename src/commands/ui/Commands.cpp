@@ -1,0 +1,356 @@
+#include "commands/ui/Commands.h"
+
+#include "app/DefaultFieldValues.h"
+#include "app/ui/WorkFileMessages.h"
+#include "app/ui/frmMain.h"
+#include "commands/DialogPaths.h"
+#include "commands/FileNames.h"
+#include "commands/ui/FileDialogs.h"
+#include "masters/ui/MasterImport.h"
+#include "masters/ui/frmMaster.h"
+#include "pages/ui/SubForm.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+namespace q3 {
+
+namespace CommandTexts {
+
+namespace {
+QString filterPair(const QString& description, const QString& pattern)
+{
+    return description + QChar(0) + pattern + QChar(0);
+}
+QString allFiles()
+{
+    return filterPair(QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*"));
+}
+} // namespace
+
+QString saveQuestion()
+{
+    return QStringLiteral("入力データが更新されています。\r\n現在の内容を保存しますか？");
+}
+QString readOnlyQuestion()
+{
+    return QStringLiteral("ファイルは読み取り専用になっていります。別名で保存しますか？");
+}
+QString compatibilityQuestion()
+{
+    return QStringLiteral("QUENDRA作業ファイルは互換モードで開いています。別名で保存しますか？");
+}
+QString openFilter()
+{
+    return filterPair(QStringLiteral("QUENDRA 作業ファイル(*.Q*W)"), QStringLiteral("*.Q*W")) + allFiles();
+}
+QString saveAsFilter()
+{
+    return filterPair(QStringLiteral("QUENDRA3 作業ファイル(*.Q3W)"), QStringLiteral("*.Q3W")) + allFiles();
+}
+QString exportFilter()
+{
+    return filterPair(QStringLiteral("CSVファイル(*.CSV)"), QStringLiteral("*.CSV")) + allFiles();
+}
+QString importFilter()
+{
+    return filterPair(QStringLiteral("マスターテーブル保存ファイル(*.csv)"), QStringLiteral("*.csv")) + allFiles();
+}
+QString importedMessage(int count)
+{
+    return QStringLiteral("マスターテーブルに%1件のレコードを追加しました。").arg(count);
+}
+QString nothingImportedMessage()
+{
+    return QStringLiteral("追加するレコードは見つかりませんでした。");
+}
+QString importErrorMessage()
+{
+    return QStringLiteral("読み込み中にエラーが発生しました。");
+}
+QString exportErrorMessage()
+{
+    return QStringLiteral("マスターテーブルをエクスポートできませんでした。");
+}
+
+} // namespace CommandTexts
+
+namespace {
+
+MessageBox::Answer ask(QWidget* parent, const QString& text, MessageBox::Buttons buttons)
+{
+    MessageBox::Request r;
+    r.text = text;
+    r.buttons = buttons;
+    r.icon = MessageBox::Icon::Warning;
+    r.defaultAnswer = MessageBox::Answer::Yes;
+    return MessageBox::show(parent, r);
+}
+
+void tell(QWidget* parent, const QString& text, MessageBox::Icon icon)
+{
+    MessageBox::Request r;
+    r.text = text;
+    r.icon = icon;
+    MessageBox::show(parent, r);
+}
+
+// The save question of New and Open; false stops the command. Yes goes on only
+// when the save was made: a cancelled or failed save keeps the changed set.
+bool saveQuestion(frmMain& main)
+{
+    if (!main.document().Dirty())
+        return true;
+    switch (ask(&main, CommandTexts::saveQuestion(), MessageBox::Buttons::YesNoCancel)) {
+    case MessageBox::Answer::Yes:
+        return mnuFileSave_Click(main);
+    case MessageBox::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void showNewSet(frmMain& main)
+{
+    main.RebuildDocumentTree();
+    main.ShowRootPage();
+}
+
+// The focused text or combo box of the shown page, or null.
+QWidget* focusedPageControl(frmMain& main, bool fieldsOnly)
+{
+    auto* page = qobject_cast<SubForm*>(main.currentPage());
+    if (!page)
+        return nullptr;
+    QWidget* control = page->ActiveControl();
+    if (!control || !fieldsOnly)
+        return control;
+    const PageControl* entry = page->Controls().find(control->objectName());
+    if (!entry || !entry->layout)
+        return nullptr;
+    const ControlKind kind = entry->layout->kind;
+    return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ? control : nullptr;
+}
+
+// Cut and Copy reach the field as its own shortcut keys, so a field that
+// filters its keys (a numeric box) decides what happens.
+void sendShortcut(frmMain& main, Qt::Key key, char16_t control)
+{
+    QWidget* target = focusedPageControl(main, true);
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    const QString text = QString(QChar(control));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, text));
+}
+
+bool clipboardHasText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return true; // a clipboard that cannot be asked leaves Paste available
+    const QMimeData* mime = clipboard->mimeData();
+    return !mime || mime->hasText();
+}
+
+} // namespace
+
+void mnuFileNew_Click(frmMain& main)
+{
+    if (!saveQuestion(main))
+        return;
+    DocumentSet& set = main.document();
+    InitializeDocuments(&main, set, QString());
+    SeedDefaultFieldValues(set.data());
+    showNewSet(main);
+}
+
+void mnuFileOpen_Click(frmMain& main)
+{
+    if (!saveQuestion(main))
+        return;
+    OpenFileDialog dialog;
+    dialog.setInitialDirectory(main.DefaultPath());
+    dialog.setInitialDirectory(GetSaveLoadDialogPath());
+    dialog.setFileName(QStringLiteral("*.QDW"));
+    dialog.setFilter(CommandTexts::openFilter());
+    dialog.setFilterIndex(0);
+    if (dialog.ShowDialog(&main) != 1)
+        return;
+    SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
+    main.setDefaultPath(dialog.InitialDirectory());
+    InitializeDocuments(&main, main.document(), dialog.FileName());
+    showNewSet(main);
+}
+
+bool mnuFileSave_Click(frmMain& main)
+{
+    DocumentSet& set = main.document();
+    const QString path = set.FilePath();
+    bool readOnly = false;
+    bool compatibility = false;
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists()) {
+        // The owner's write bit stands for the read-only attribute, as in the writer.
+        readOnly = !info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isFile();
+        compatibility = ExtensionAsWritten(path) != QLatin1String("Q3W");
+    }
+    if (readOnly && ask(&main, CommandTexts::readOnlyQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+        return false;
+    if (compatibility
+        && ask(&main, CommandTexts::compatibilityQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+        return false;
+    if (path.isEmpty() || readOnly || compatibility)
+        return mnuFileAllSave_Click(main);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = SerializeDocuments(&main, set, path);
+    QApplication::restoreOverrideCursor();
+    return saved;
+}
+
+bool mnuFileAllSave_Click(frmMain& main)
+{
+    SaveFileDialog dialog;
+    dialog.setInitialDirectory(main.DefaultPath());
+    dialog.setInitialDirectory(GetSaveLoadDialogPath());
+    dialog.setFileName(QStringLiteral("*.Q3W"));
+    dialog.setFilter(CommandTexts::saveAsFilter());
+    dialog.setFilterIndex(0);
+    // Current-format content is written to a .Q3W only; the completed name is
+    // the one asked about before an existing file is replaced.
+    dialog.setCompletion(QStringLiteral("Q3W"), ExtensionCompletion::WhenDifferent);
+    if (dialog.ShowDialog(&main) != 1)
+        return false;
+    SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
+    main.setDefaultPath(dialog.InitialDirectory());
+    const QString path = WorkFileSaveName(dialog.FileName());
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = SerializeDocuments(&main, main.document(), path);
+    QApplication::restoreOverrideCursor();
+    return saved;
+}
+
+void mnuEditCut_Click(frmMain& main)
+{
+    sendShortcut(main, Qt::Key_X, 0x18);
+}
+
+void mnuEditCopy_Click(frmMain& main)
+{
+    sendShortcut(main, Qt::Key_C, 0x03);
+}
+
+void mnuEditPaste_Click(frmMain& main)
+{
+    QWidget* control = focusedPageControl(main, false);
+    if (!control)
+        return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (text.isEmpty())
+        return;
+    // The text replaces the selection as it is, unfiltered; the field's change
+    // handling stores it (and a numeric box empties a non-number when left).
+    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        edit = combo->lineEdit();
+    if (edit && !edit->isReadOnly())
+        edit->insert(text);
+}
+
+void mnuMaint_Click(frmMain& main, PartyListKind kind)
+{
+    frmMaster list(&main);
+    list.setChoiceable(false);
+    list.setKind(kind);
+    list.exec();
+}
+
+void mnuExportMaster_Click(frmMain& main)
+{
+    SaveFileDialog dialog;
+    dialog.setInitialDirectory(GetImpExpDialogPath());
+    dialog.setFileName(QStringLiteral("*.CSV"));
+    dialog.setFilter(CommandTexts::exportFilter());
+    dialog.setFilterIndex(0);
+    dialog.setCompletion(QStringLiteral("CSV"), ExtensionCompletion::WhenMissing);
+    if (dialog.ShowDialog(nullptr) != 1)
+        return;
+    SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
+    QString error;
+    if (!SaveMaster(dialog.FileName(), &error)) {
+        MessageBox::Request r;
+        r.text = CommandTexts::exportErrorMessage() + QStringLiteral("\r\n") + error;
+        r.icon = MessageBox::Icon::Critical;
+        MessageBox::show(&main, r);
+    }
+}
+
+void mnuImportMaster_Click(frmMain& main)
+{
+    OpenFileDialog dialog;
+    dialog.setInitialDirectory(GetImpExpDialogPath());
+    dialog.setFileName(QStringLiteral("*.CSV"));
+    dialog.setFilter(CommandTexts::importFilter());
+    dialog.setFilterIndex(0);
+    if (dialog.ShowDialog(nullptr) != 1)
+        return;
+    SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
+    const int n = ImportMaster(dialog.FileName(), &main);
+    if (n > 0)
+        tell(&main, CommandTexts::importedMessage(n), MessageBox::Icon::Information);
+    else if (n == 0)
+        tell(&main, CommandTexts::nothingImportedMessage(), MessageBox::Icon::Warning);
+    else if (n != -2)
+        tell(&main, CommandTexts::importErrorMessage(), MessageBox::Icon::Warning);
+}
+
+void InstallCommands(frmMain& main)
+{
+    const auto install = [&main](QAction* item, auto command) {
+        if (!item)
+            return;
+        QObject::connect(item, &QAction::triggered, &main, [&main, command] { command(main); });
+        main.enableCommand(item, true);
+    };
+    install(main.mnuFileNew(), mnuFileNew_Click);
+    install(main.mnuFileOpen(), mnuFileOpen_Click);
+    install(main.mnuFileSave(), mnuFileSave_Click);
+    install(main.mnuFileAllSave(), mnuFileAllSave_Click);
+    install(main.mnuEditCut(), mnuEditCut_Click);
+    install(main.mnuEditCopy(), mnuEditCopy_Click);
+    install(main.mnuEditPaste(), mnuEditPaste_Click);
+    install(main.mnuMaintOwner(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Owner); });
+    install(main.mnuMaintStaff(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Staff); });
+    install(main.mnuMaintInquiry(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Inquiry); });
+    install(main.mnuMaintKind(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Contractor); });
+    install(main.mnuExportMaster(), mnuExportMaster_Click);
+    install(main.mnuImportMaster(), mnuImportMaster_Click);
+
+    // The Edit menu offers Paste only while the clipboard holds text; the item
+    // is available again once the menu has closed, so the toolbar's paste
+    // button, which runs the item, stays available.
+    if (QMenu* edit = main.mnuEdit()) {
+        QAction* paste = main.mnuEditPaste();
+        QObject::connect(edit, &QMenu::aboutToShow, paste, [paste] { paste->setEnabled(clipboardHasText()); });
+        QObject::connect(edit, &QMenu::aboutToHide, paste,
+            [paste] { QTimer::singleShot(0, paste, [paste] { paste->setEnabled(true); }); });
+    }
+
+    main.saveHook = [&main] { return mnuFileSave_Click(main); };
+}
+
+} // namespace q3

@@ -1,0 +1,99 @@
+#include "commands/ui/FileDialogs.h"
+
+#include "commands/FileFilters.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace q3 {
+namespace {
+
+FileDialogs::Chooser& chooser()
+{
+    static FileDialogs::Chooser c;
+    return c;
+}
+
+// The chosen path, or "" for a cancel.
+QString choose(const FileDialogRequest& request, const QString& defaultSuffix)
+{
+    if (chooser())
+        return chooser()(request);
+    QFileDialog dialog(request.owner, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(request.nameFilters);
+    if (!request.nameFilters.isEmpty())
+        dialog.selectNameFilter(request.nameFilters.first());
+    // A start folder that does not exist leaves the choice to the dialog.
+    if (!request.initialDirectory.isEmpty() && QFileInfo(request.initialDirectory).isDir())
+        dialog.setDirectory(request.initialDirectory);
+    if (request.save) {
+        // Names typed without an extension are completed before the dialog's
+        // own overwrite question.
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!request.fileName.isEmpty())
+            dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+} // namespace
+
+void FileDialogs::setChooserForTests(Chooser c)
+{
+    chooser() = std::move(c);
+}
+
+int OpenFileDialog::ShowDialog(QWidget* owner)
+{
+    FileDialogRequest request;
+    request.save = false;
+    request.owner = owner;
+    request.title = Title_;
+    request.initialDirectory = InitialDirectory_;
+    request.nameFilters = NameFiltersFromFilter(Filter_);
+    FileName_ = choose(request, QString());
+    return FileName_.isEmpty() ? 2 : 1;
+}
+
+QString SaveFileDialog::overwriteQuestion(const QString& path)
+{
+    return QStringLiteral("%1 は既に存在します。\r\n上書きしますか？").arg(QFileInfo(path).fileName());
+}
+
+int SaveFileDialog::ShowDialog(QWidget* owner)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.owner = owner;
+    request.title = Title_;
+    request.initialDirectory = InitialDirectory_;
+    request.fileName = FileName_;
+    request.nameFilters = NameFiltersFromFilter(Filter_);
+    const QString chosen = choose(request, completionExtension_);
+    FileName_.clear();
+    if (chosen.isEmpty())
+        return 2;
+    const QString completed = CompleteFileName(chosen, completionExtension_, completion_);
+    // The dialog asked about the name it returned; a name completed after it
+    // is asked about here.
+    if (completed != chosen && QFileInfo::exists(completed)) {
+        MessageBox::Request question;
+        question.text = overwriteQuestion(completed);
+        question.buttons = MessageBox::Buttons::YesNo;
+        question.icon = MessageBox::Icon::Warning;
+        question.defaultAnswer = MessageBox::Answer::No;
+        if (MessageBox::show(owner, question) != MessageBox::Answer::Yes)
+            return 2;
+    }
+    FileName_ = completed;
+    return 1;
+}
+
+} // namespace q3
