@@ -233,7 +233,7 @@ private Q_SLOTS:
         typeText(edit, typed);
         QCOMPARE(edit->text(), shown);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), shown.chopped(1));
+        QCOMPARE(edit->text(), shown.isEmpty() ? shown : shown.chopped(1));
     }
 
     void shortcutsDoNothingInNumericBox_data()
