@@ -103,13 +103,12 @@ void PageSwitcher::removeCurrent()
 {
     if (!current_)
         return;
-    SubForm* old = current_.data();
+    const QPointer<SubForm> old = current_;
     current_.clear();
     old->Detach();
     if (place_)
-        place_(nullptr, 0, 0); // the canvas removes and destroys the page it holds
-    else
-        delete old;
+        place_(nullptr, 0, 0); // the canvas lets go of it
+    delete old.data(); // null when the canvas destroyed it already
 }
 
 void PageSwitcher::ChangeSubForm(const QString& pageName)

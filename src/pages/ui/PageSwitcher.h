@@ -28,10 +28,10 @@ void RelabelForPlanNotice(SubForm& page);
 // the placing function with its inner size in twips.
 class PageSwitcher {
 public:
-    // Places page on the canvas (its size in twips), resets the scroll bars and
-    // takes ownership of it, destroying the page it held before. Called with
-    // null to remove the page shown. Without a placing function the switcher
-    // destroys its pages itself.
+    // Places page on the canvas (its size in twips) and resets the scroll bars.
+    // Called with null to remove the page shown: the canvas lets go of it and
+    // keeps no pointer to it; the switcher then destroys it, unless the canvas
+    // did so itself.
     using Placer = std::function<void(QWidget* page, int innerWidthTwips, int innerHeightTwips)>;
 
     PageSwitcher(DocumentSet& set, Placer place);

@@ -60,6 +60,8 @@ class TestPageSwitcher : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void switchesPages();
+    void oldPageDestroyedWhateverTheCanvas_data();
+    void oldPageDestroyedWhateverTheCanvas();
     void unknownPageShowsSubNone();
     void groupNodeShowsNoPage();
     void rootKeyShowsItsPage_data();
@@ -111,6 +113,42 @@ void TestPageSwitcher::switchesPages()
     switcher.ChangeSubForm(QStringLiteral("Sub000_2"));
     QCOMPARE(placed.height, 13995);
     QCOMPARE(switcher.CurrentPage()->objectName(), QStringLiteral("Sub000_2"));
+}
+
+void TestPageSwitcher::oldPageDestroyedWhateverTheCanvas_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("canvas only lets go") << 0;
+    QTest::newRow("canvas deletes") << 1;
+    QTest::newRow("canvas deletes later") << 2;
+}
+
+// The page removed is destroyed at the switch, whether the canvas only drops
+// it, deletes it, or schedules its deletion.
+void TestPageSwitcher::oldPageDestroyedWhateverTheCanvas()
+{
+    QFETCH(int, mode);
+    DocumentSet set;
+    QWidget canvas;
+    QPointer<QWidget> held;
+    PageSwitcher switcher(set, [&](QWidget* page, int, int) {
+        if (!page && held) {
+            if (mode == 1)
+                delete held.data();
+            else if (mode == 2)
+                held->deleteLater();
+        }
+        held = page;
+        if (page)
+            page->setParent(&canvas);
+    });
+    switcher.ChangeSubForm(QStringLiteral("Sub000"));
+    QPointer<SubForm> first = switcher.CurrentPage();
+    switcher.ChangeSubForm(QStringLiteral("Sub000_1"));
+    QVERIFY(!first);
+    QCOMPARE(canvas.findChildren<SubForm*>(Qt::FindDirectChildrenOnly).size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(canvas.findChildren<SubForm*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 void TestPageSwitcher::unknownPageShowsSubNone()
