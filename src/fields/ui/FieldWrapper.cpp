@@ -15,7 +15,7 @@ namespace q3 {
 namespace {
 
 // The field keeps the focus while another window or a popup menu has it.
-bool leavesField(Qt::FocusReason reason)
+bool isFieldFocusChange(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
@@ -112,13 +112,15 @@ bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == c && !hasFocus_) {
+        // Coming back from another window or a popup menu is no entering,
+        // unless the field was left meanwhile.
+        if (watched == c && (!hasFocus_ || isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason()))) {
             hasFocus_ = true;
             GotFocus(c);
         }
         return false;
     case QEvent::FocusOut:
-        if (watched == c && hasFocus_ && leavesField(static_cast<QFocusEvent*>(event)->reason())) {
+        if (watched == c && hasFocus_ && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
             hasFocus_ = false;
             LostFocus(c);
         }

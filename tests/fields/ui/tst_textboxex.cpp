@@ -382,21 +382,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("other window") << int(Qt::ActiveWindowFocusReason) << "abc";
-        QTest::newRow("popup menu") << int(Qt::PopupFocusReason) << "abc";
-        QTest::newRow("tab") << int(Qt::TabFocusReason) << "";
-        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << "";
+        QTest::addColumn<QString>("status");
+        QTest::newRow("other window") << int(Qt::ActiveWindowFocusReason) << "abc"
+                                      << "elsewhere";
+        QTest::newRow("popup menu") << int(Qt::PopupFocusReason) << "abc"
+                                    << "elsewhere";
+        QTest::newRow("tab") << int(Qt::TabFocusReason) << ""
+                             << "面積を記入";
+        QTest::newRow("mouse") << int(Qt::MouseFocusReason) << ""
+                               << "面積を記入";
     }
     void leavingForAnotherWindowIsNoLeaving()
     {
         QFETCH(int, reason);
         QFETCH(QString, shown);
+        QFETCH(QString, status);
         QLineEdit* edit = box(Area);
         enter(edit);
         paste(edit, QStringLiteral("abc"));
         QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
         QApplication::sendEvent(edit, &out);
         QCOMPARE(edit->text(), shown);
+        services_->SetStatusBarText(QStringLiteral("elsewhere"));
+        QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
+        QApplication::sendEvent(edit, &in);
+        QCOMPARE(services_->statusBarText(), status); // entered again only after leaving
     }
 
     void nothingIsStoredOrRoundedWithoutServices()
