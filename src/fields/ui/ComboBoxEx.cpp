@@ -24,6 +24,8 @@ bool ComboBoxEx::bind(QWidget* c)
     if (!combo->property("DataMember").toString().isEmpty())
         FillComboFromChoice(combo);
     if (QLineEdit* edit = combo->lineEdit()) {
+        // The text is what the user typed: no completion from the list.
+        combo->setCompleter(nullptr);
         own(new TextEntry(
             edit, combo->property("MaxLength").toInt(), [this, combo](const QString&) { Report(combo); }, this));
     } else {

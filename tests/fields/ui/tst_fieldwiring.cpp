@@ -329,6 +329,11 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QStringLiteral("abcdef")); // MaxLength 6
         QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("abcdef"));
         combo->addItem(QStringLiteral("二級建築士"));
+        combo->addItem(QStringLiteral("abcdefghij"));
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo, QStringLiteral("ab"));
+        QCOMPARE(combo->currentText(), QStringLiteral("ab")); // the list completes nothing
+        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("ab"));
         combo->setCurrentIndex(0);
         QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("二級建築士"));
         set.setDirty(false);
