@@ -11,8 +11,6 @@ class QLineEdit;
 
 namespace q3 {
 
-class FieldServices;
-
 // The contract of every field wrapper: Attach binds it to one control, from
 // which it then receives the events it handles; Detach releases it. The wrapper
 // refers to the control and does not own it. Focus reporting is shared: on
@@ -29,8 +27,8 @@ public:
     void Detach();
     QWidget* control() const { return this_; }
 
-    // Focus reporting step 1 and 2 for any control: TrackScroll with its place
-    // in its page in twips, then its "ToolTipText" in the status bar.
+    // What gaining the focus reports for any control: TrackScroll with its
+    // place in its page in twips, then its "ToolTipText" in the status bar.
     static void ReportFocus(QWidget* c);
 
 protected:
@@ -43,16 +41,16 @@ protected:
     virtual void GotFocus(QWidget* c);
     // The field is left for another control of the window.
     virtual void LostFocus(QWidget* c);
-    // Connects a signal of the control for as long as the wrapper is attached.
+    // A connection to the control's signals; Detach cuts it.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
-    // The widgets whose events the wrapper filters besides the control.
-    void watch(QObject* object);
-    // An object that serves the binding; deleted by Detach.
+    // An object that serves the binding; Detach deletes it.
     void own(QObject* helper) { helpers_.push_back(helper); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watch(QObject* object);
+
     QPointer<QWidget> this_;
     const QMetaObject* kind_ = nullptr;
     QList<QMetaObject::Connection> connections_;
