@@ -262,12 +262,13 @@ void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
         old->deleteLater();
     }
     page_ = page;
-    if (page_) {
-        page_->setParent(canvas_);
-        page_->move(0, 0);
-        page_->show();
-    }
-    canvas_->resize(page_ ? toPixelsX(innerWidthTwips) : 0, page_ ? toPixelsY(innerHeightTwips) : 0);
+    // With no page the canvas keeps its size and the scroll bars their place.
+    if (!page_)
+        return;
+    page_->setParent(canvas_);
+    page_->move(0, 0);
+    page_->show();
+    canvas_->resize(toPixelsX(innerWidthTwips), toPixelsY(innerHeightTwips));
     vBar_->setValue(0);
     hBar_->setValue(0);
     canvas_->move(0, 0);
