@@ -11,9 +11,9 @@ using namespace q3;
 
 namespace {
 
-const QStringList firstFaces{QStringLiteral("Sub002001_1"), QStringLiteral("Sub002001_2"), QStringLiteral("Sub002001_3"),
-    QStringLiteral("SubO002001_1"), QStringLiteral("SubO002001_2"), QStringLiteral("SubO002001_3"),
-    QStringLiteral("Pln002001"), QStringLiteral("SubN002001002")};
+const QStringList firstFaces{QStringLiteral("Sub002001_1"), QStringLiteral("Sub002001_2"),
+    QStringLiteral("Sub002001_3"), QStringLiteral("SubO002001_1"), QStringLiteral("SubO002001_2"),
+    QStringLiteral("SubO002001_3"), QStringLiteral("Pln002001"), QStringLiteral("SubN002001002")};
 const QStringList planChanges{QStringLiteral("Sub006001"), QStringLiteral("SubO006001"), QStringLiteral("Pln006001"),
     QStringLiteral("SubN006001002")};
 const QStringList attorneys{QStringLiteral("Sub001_1"), QStringLiteral("Sub001_2"), QStringLiteral("Sub001_3"),
@@ -354,7 +354,8 @@ void TestPagesAttorneyFirstFace::anIdKeepsItsKind()
             if (it == seen.cend())
                 seen.insert(c.name, {check, name});
             else
-                QVERIFY2(it->first == check, qPrintable(QStringLiteral("%1 on %2 and %3").arg(c.name, it->second, name)));
+                QVERIFY2(
+                    it->first == check, qPrintable(QStringLiteral("%1 on %2 and %3").arg(c.name, it->second, name)));
         }
     }
     // The Tokyo pages caption S001033 as the plain pages caption S001029.
@@ -390,7 +391,8 @@ void TestPagesAttorneyFirstFace::labelsMayPrecedeFields()
     QByteArray bad = json;
     bad.replace(R"("labelTab": 2)", R"("labelTab": "x")");
     QVERIFY(!LayoutLoader::parse(bad, QStringLiteral("test.json"), &pages, &errors));
-    QVERIFY2(errors.join(QLatin1Char('\n')).contains(QStringLiteral("labelTab")), qPrintable(errors.join(QLatin1Char('\n'))));
+    QVERIFY2(errors.join(QLatin1Char('\n')).contains(QStringLiteral("labelTab")),
+        qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestPagesAttorneyFirstFace)

@@ -113,7 +113,8 @@ void TestPagesAttorneyUi::cleanupTestCase()
 // one, is not cut when that page is left, and is saved and read back whole.
 void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
 {
-    const QString address = QStringLiteral("大阪府大阪市北区中之島一丁目三番二十号　大阪市役所本庁舎　第一庁舎十二階東側会議室前の受付");
+    const QString address
+        = QStringLiteral("大阪府大阪市北区中之島一丁目三番二十号　大阪市役所本庁舎　第一庁舎十二階東側会議室前の受付");
     QCOMPARE(address.size(), 45);
     const QString id = QStringLiteral("S001046");
     Editor editor;
