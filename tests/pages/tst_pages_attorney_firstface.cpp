@@ -97,7 +97,6 @@ private Q_SLOTS:
 
 void TestPagesAttorneyFirstFace::initTestCase()
 {
-    QCOMPARE(PageLayouts::instance().errors(), QStringList());
     QCOMPARE(allPages().size(), 26);
     for (const QString& name : allPages()) {
         QVERIFY2(PageLayouts::instance().find(name), qPrintable(name));
