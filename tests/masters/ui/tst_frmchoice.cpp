@@ -282,6 +282,24 @@ private Q_SLOTS:
         QCOMPARE(lines(d->List1()), entries);
     }
 
+    void textTheTableCannotHoldIsRefused()
+    {
+        const QString before = file();
+        frmChoice* d = open(QStringLiteral("石造😀"));
+        QVERIFY(d);
+        QList<MessageBox::Request> shown;
+        MessageBox::setResponderForTests([&](const MessageBox::Request& r) {
+            shown.append(r);
+            return MessageBox::Answer::Ok;
+        });
+        QTest::mouseClick(button(d, "cmdRegist"), Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shown.first().text, QStringLiteral("文字 \"😀\" は選択肢に登録できません。"));
+        QCOMPARE(ChoiceTexts(table), entries);
+        QCOMPARE(file(), before);
+    }
+
     void doubleClickPicksAfterDelay()
     {
         frmChoice* d = open(QString());

@@ -129,7 +129,7 @@ class TestFrmMaster : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders_ = std::make_unique<test::TempFolders>(false);
+        folders_ = std::make_unique<test::TempFolders>();
         LoadChoiceTables();
         MasterTable().clear();
     }
@@ -461,6 +461,32 @@ private Q_SLOTS:
         QCOMPARE(file(), before);
         QCOMPARE(tags(d->ListView1()), (QList<int>{0, 5, 7, 8, 9, 12}));
         QCOMPARE(d->ListView1()->topLevelItem(2)->text(0), QStringLiteral("氏名7"));
+    }
+
+    void textTheTableCannotHoldIsRefused()
+    {
+        twelveRecords();
+        const QString before = file();
+        frmMaster* d = open(2, false);
+        QVERIFY(d);
+        QList<MessageBox::Request> shown;
+        MessageBox::setResponderForTests([&](const MessageBox::Request& r) {
+            shown.append(r);
+            return MessageBox::Answer::Ok;
+        });
+        bool seen = false;
+        onEditor(d, &seen, [](frmMasterEdit* e) {
+            typeText(e->Address(), QStringLiteral("東京😀"));
+            QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(d, "btnNew"), Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().icon, MessageBox::Icon::Critical);
+        QCOMPARE(shown.first().text, QStringLiteral("文字 \"😀\" はマスターデータに登録できません。"));
+        QCOMPARE(MasterTable().size(), 12);
+        QCOMPARE(file(), before);
+        QCOMPARE(d->ListView1()->topLevelItemCount(), 6);
     }
 
     void closingWithoutPick_data()

@@ -71,7 +71,13 @@ class TestFrmMasterEdit : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders_ = std::make_unique<test::TempFolders>(false); // the installed tables
+        folders_ = std::make_unique<test::TempFolders>();
+        const QString csv = folders_->userCsv() + QLatin1Char('/');
+        QVERIFY(
+            test::writeCp932(csv + "TBL_SHIKAKU.csv", QStringLiteral("1,\"一級\"\r\n2,\"二級\"\r\n3,\"木造\"\r\n")));
+        QVERIFY(
+            test::writeCp932(csv + "TBL_TOUROKU.csv", QStringLiteral("1,\"国土交通大臣\"\r\n2,\"東京都知事\"\r\n")));
+        QVERIFY(test::writeCp932(csv + "TBL_TOUROKU2.csv", QStringLiteral("1,\"東京都\"\r\n2,\"大阪府\"\r\n")));
         LoadChoiceTables();
     }
     void cleanup()
@@ -102,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(items(form.OfficeType()), ChoiceTexts(QStringLiteral("TBL_SHIKAKU")));
         QCOMPARE(items(form.PersonalKind()), ChoiceTexts(QStringLiteral("TBL_TOUROKU")));
         QCOMPARE(items(form.OfficeKind()), ChoiceTexts(QStringLiteral("TBL_TOUROKU2")));
-        QVERIFY(form.PersonalType()->count() > 0);
+        QCOMPARE(form.PersonalType()->count(), 3);
         QCOMPARE(form.PersonalType()->currentText(), QString());
         QCOMPARE(form.PersonalType()->toolTip(), QStringLiteral("１級、２級、木造の資格の別を記入"));
         QCOMPARE(form.OfficeNo()->toolTip(), QStringLiteral("登録番号を算用数字で記入"));
