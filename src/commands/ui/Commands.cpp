@@ -161,7 +161,7 @@ bool clipboardHasText()
     if (!clipboard)
         return true; // a clipboard that cannot be asked leaves Paste available
     const QMimeData* mime = clipboard->mimeData();
-    return !mime || mime->hasText();
+    return mime && mime->hasText();
 }
 
 } // namespace
