@@ -174,6 +174,12 @@ private Q_SLOTS:
         QCOMPARE(visibleControls(form), visible);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(form.record().flag(i), flags.contains(i));
+        if (!qEnvironmentVariableIsEmpty("Q3_SCREENSHOTS")) {
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+            QVERIFY(form.grab().save(qEnvironmentVariable("Q3_SCREENSHOTS") + "/frmMasterEdit-" + name + ".png"));
+        }
     }
 
     void recordRoundTrip()
@@ -200,7 +206,8 @@ private Q_SLOTS:
                 return;
             form.FullName()->setFocus();
             typeText(form.FullName(), QStringLiteral("設計 花子"));
-            QTest::keyClick(form.FullName(), Qt::Key_Return);
+            form.PersonalType()->setFocus();
+            QTest::keyClick(form.PersonalType(), Qt::Key_Return); // also from a combo box
         });
         QCOMPARE(form.exec(), 1);
         QCOMPARE(form.Result(), 1);
