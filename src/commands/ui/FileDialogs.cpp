@@ -34,7 +34,10 @@ QString choose(const FileDialogRequest& request, const QString& defaultSuffix)
         // Names typed without an extension are completed before the dialog's
         // own overwrite question.
         dialog.setDefaultSuffix(defaultSuffix);
-        if (!request.fileName.isEmpty())
+        // A wildcard in the name box would be taken as the name itself; the
+        // selected file type already shows those files.
+        if (!request.fileName.isEmpty() && !request.fileName.contains(QLatin1Char('*'))
+            && !request.fileName.contains(QLatin1Char('?')))
             dialog.selectFile(request.fileName);
     }
     if (dialog.exec() != QDialog::Accepted)

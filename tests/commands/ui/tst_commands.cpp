@@ -306,6 +306,27 @@ private Q_SLOTS:
         QCOMPARE(openShown, opened);
     }
 
+    void failedOpenKeepsTheSet()
+    {
+        const QString bad = path(QStringLiteral("bad.Q3W"));
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("_OWNER=9\r\nS000003=\"x\0\"\r\n", 25));
+        }
+        auto w = window();
+        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        answers_ = {Answer::No};
+        choices_ = {bad};
+        w->mnuFileOpen()->trigger();
+        QCOMPARE(askedTexts().last(), QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        QCOMPARE(openedTitle(*w), QStringLiteral("題"));
+        QCOMPARE(w->document().FilePath(), QString());
+        QCOMPARE(w->document().options().OwnerCount, 1);
+        QVERIFY(w->document().Dirty());
+        QCOMPARE(GetSaveLoadDialogPath(), work_->path() + QLatin1Char('/'));
+    }
+
     void openStartsInTheRememberedFolder()
     {
         QDir(work_->path()).mkpath(QStringLiteral("other"));
