@@ -5,10 +5,14 @@
 #include "app/ui/frmMain.h"
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
+#include "fields/ui/FieldWiring.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
+#include "masters/ui/frmMasterEdit.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace q3 {
 
@@ -37,6 +41,18 @@ void WireMainWindow(frmMain& main)
     QObject::connect(main.mnuFileSetting(), &QAction::triggered, &main, [&main] { RunFormatSettingsCommand(main); });
     main.enableCommand(main.mnuFileSetting(), true);
     InstallCommands(main);
+
+    // Every page gets its field behaviour when it is created; the master
+    // editor's boxes pass the wheel to the page like a page's own.
+    InstallFieldWrappers();
+    frmMasterEdit::setSubclassControlsHook([](QWidget* form) {
+        QList<QWidget*> boxes;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+                boxes.append(w);
+        }
+        SubclassControls(boxes);
+    });
 }
 
 } // namespace q3
