@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -492,6 +493,20 @@ private Q_SLOTS:
         QCOMPARE(w->document().Dirty(), answer == Answer::No);
     }
 
+    void saveWritesADeletedFileAgain()
+    {
+        const QString file = workFile(QStringLiteral("a.Q3W"), QStringLiteral("一"));
+        auto w = window();
+        choices_ = {file};
+        w->mnuFileOpen()->trigger();
+        QVERIFY(QFile::remove(file));
+        dialogs_.clear();
+        w->mnuFileSave()->trigger();
+        QVERIFY(asked_.isEmpty());
+        QVERIFY(dialogs_.isEmpty());
+        QVERIFY(fieldLines(file).contains(QStringLiteral("S000003=\"一\"")));
+    }
+
     void failedSaveKeepsTheSetChanged()
     {
         const QString file = workFile(QStringLiteral("a.Q3W"), QStringLiteral("一"));
@@ -754,6 +769,30 @@ private Q_SLOTS:
         w->mnuEditPaste()->trigger();
         QCOMPARE(numeric->text(), QStringLiteral("x"));
         QCOMPARE(w->GetDirtyFromName(numeric->objectName()), QStringLiteral("x"));
+    }
+
+    void comboBoxTakesCutAndPaste()
+    {
+        auto w = window();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->documentTree().pages().ChangeSubForm(QStringLiteral("Sub001_1"));
+        auto* page = qobject_cast<SubForm*>(w->currentPage());
+        QVERIFY(page);
+        auto* combo = qobject_cast<QComboBox*>(page->Controls()[QStringLiteral("S001001")]);
+        QVERIFY(combo && combo->lineEdit());
+        combo->setFocus();
+        combo->setEditText(QStringLiteral("甲乙丙"));
+        combo->lineEdit()->setSelection(0, 1);
+        w->mnuEditCut()->trigger();
+        QTRY_COMPARE(combo->currentText(), QStringLiteral("乙丙"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("甲"));
+        QCOMPARE(w->GetDirtyFromName(QStringLiteral("S001001")), QStringLiteral("乙丙"));
+        combo->lineEdit()->setCursorPosition(2);
+        w->mnuEditPaste()->trigger();
+        QCOMPARE(combo->currentText(), QStringLiteral("乙丙甲"));
+        QCOMPARE(w->GetDirtyFromName(QStringLiteral("S001001")), QStringLiteral("乙丙甲"));
     }
 
     void pasteItemFollowsTheClipboard()
