@@ -3,29 +3,13 @@
 // writes and reads back the same.
 
 #include "../../fuzz/CsvFuzz.h"
-
-#include <QDir>
-#include <QTest>
+#include "CorpusReplay.h"
 
 class TestCsvCorpus : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void replay_data()
-    {
-        QTest::addColumn<QString>("path");
-        const QDir corpus(QStringLiteral(Q3_TEST_DATA_DIR "/masters/corpus"));
-        const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
-        QVERIFY(names.size() >= 10);
-        for (const QString& name : names)
-            QTest::newRow(qPrintable(name)) << corpus.filePath(name);
-    }
-    void replay()
-    {
-        QFETCH(QString, path);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        q3::fuzz::oneCsvInput(f.readAll());
-    }
+    void replay_data() { q3test::addCorpusRows("masters/corpus"); }
+    void replay() { q3test::replayCorpusRow([](const QByteArray& bytes) { q3::fuzz::oneCsvInput(bytes); }); }
 };
 
 QTEST_GUILESS_MAIN(TestCsvCorpus)
