@@ -1,5 +1,6 @@
 #include "fields/ui/FieldWiring.h"
 
+#include "fields/ui/CalcRunner.h"
 #include "fields/ui/FieldServices.h"
 #include "pages/ui/SubForm.h"
 
@@ -189,6 +190,7 @@ bool InitializePage(SubForm& page)
 void InstallFieldWrappers()
 {
     SubForm::setInitializer(&InitializePage);
+    InstallCalculations();
 }
 
 } // namespace q3
