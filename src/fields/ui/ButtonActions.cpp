@@ -1,0 +1,350 @@
+#include "fields/ui/ButtonActions.h"
+
+#include "commands/DialogPaths.h"
+#include "commands/ui/FileDialogs.h"
+#include "fields/ButtonRules.h"
+#include "fields/FieldNames.h"
+#include "fields/ui/CommandButtonEx.h"
+#include "fields/ui/ControlRoutines.h"
+#include "fields/ui/DialogRoutines.h"
+#include "fields/ui/FieldServices.h"
+#include "masters/MasterTable.h"
+#include "masters/ui/frmMasterEdit.h"
+#include "pages/ui/SubForm.h"
+#include "platform/Codec932.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace q3 {
+
+namespace {
+
+const SubForm* pageOf(const QWidget* w)
+{
+    for (const QObject* o = w ? w->parent() : nullptr; o; o = o->parent()) {
+        if (const auto* page = qobject_cast<const SubForm*>(o))
+            return page;
+    }
+    return nullptr;
+}
+
+// The controls among which a button finds its fields, in layout order.
+QList<QWidget*> controlsOf(const QPushButton* button)
+{
+    QList<QWidget*> widgets;
+    if (const SubForm* page = pageOf(button)) {
+        for (const PageControl& c : page->Controls())
+            widgets.append(c.widget);
+    } else if (const QWidget* parent = button->parentWidget()) {
+        widgets = parent->findChildren<QWidget*>();
+    }
+    return widgets;
+}
+
+QWidget* controlNamed(const QPushButton* button, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (const SubForm* page = pageOf(button))
+        return page->Controls()[name];
+    const QWidget* parent = button->parentWidget();
+    return parent ? parent->findChild<QWidget*>(name) : nullptr;
+}
+
+QString fieldIdOf(const QPushButton* button)
+{
+    return button->objectName().mid(3);
+}
+
+QString textOf(const QWidget* field)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    return QString();
+}
+
+void setText(QWidget* field, const QString& text)
+{
+    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field))
+        SetControlValue(field, text);
+}
+
+QWidget* window(const QPushButton* button)
+{
+    return button ? button->window() : nullptr;
+}
+
+void pickParty(const QPushButton* button, const ButtonRule& rule)
+{
+    QWidget* name = ResolveButtonField(button, rule.fields[0]);
+    QList<PickTarget> targets;
+    const qsizetype count = PartyPickerItems(rule.list).size();
+    for (qsizetype i = 0; i < count; ++i)
+        targets.append(PickTarget{ResolveButtonField(button, rule.fields[size_t(i + 1)]), nullptr});
+    ChooseParty(rule.list, name, targets);
+}
+
+void pickRootParty(const QPushButton* button, const ButtonRule& rule)
+{
+    QWidget* name = ResolveButtonField(button, rule.fields[0]);
+    const QList<int> items = PartyPickerItems(rule.list);
+    QList<QString> values(items.size());
+    QList<PickTarget> targets;
+    QWidget* office = nullptr;
+    qsizetype officeSlot = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QWidget* control = ResolveButtonField(button, rule.fields[size_t(i + 1)]);
+        if (items.at(i) == 2) {
+            office = control;
+            officeSlot = i;
+        }
+        targets.append(PickTarget{control, &values[i]});
+    }
+    QString nameText;
+    if (!ChooseParty(rule.list, name, targets, &nameText))
+        return;
+    const QString officeText = office ? textOf(office) : officeSlot >= 0 ? values.at(officeSlot) : QString();
+    FieldServices* services = FieldServices::current();
+    if (!services)
+        return;
+    for (const FanOutCopy& copy : FanOutCopies(QStringView(rule.key))) {
+        QString value;
+        if (copy.item == PartyItem::Name) {
+            value = nameText;
+        } else if (copy.item == PartyItem::Office) {
+            value = officeText;
+        } else {
+            const qsizetype slot = items.indexOf(MasterTextIndex(copy.item));
+            if (slot < 0)
+                continue;
+            value = values.at(slot);
+        }
+        services->SetDirtyFromName(QString::fromUtf16(copy.id), FieldValue::text(value));
+    }
+}
+
+void addToMaster(const QPushButton* button, const ButtonRule& rule)
+{
+    QWidget* parent = window(button);
+    frmMasterEdit editor(parent);
+    for (int i = 0; i < MasterRecord::FlagCount; ++i) {
+        if (rule.flags & (1u << i))
+            editor.turnOnFlag(i);
+    }
+    for (int i = 0; i < MasterRecord::TextCount; ++i) {
+        const FieldRef& ref = rule.fields[size_t(i)];
+        if (ref.kind == FieldRef::Empty) {
+            editor.setFieldText(i, QString());
+        } else if (ref.kind != FieldRef::None) {
+            if (const QWidget* field = ResolveButtonField(button, ref))
+                editor.setFieldText(i, textOf(field));
+        }
+    }
+    PickDialogs::run(editor);
+    if (editor.Result() != 1)
+        return;
+    const MasterRecord record = editor.record();
+    const QList<MasterRecord> before = MasterTable();
+    if (RegistMaster(-1, record) <= 0) {
+        QString entry;
+        QString badChar;
+        for (int i = 0; i < MasterRecord::TextCount; ++i) {
+            if (!Cp932::normalizeEntry(record.text(i), &entry, &badChar)) {
+                MessageBox::error(
+                    parent, QStringLiteral("文字 \"%1\" はマスターデータに登録できません。").arg(badChar));
+                break;
+            }
+        }
+        return;
+    }
+    QString error;
+    if (!SaveMaster(QString(), &error)) {
+        // The table mirrors its file: what could not be saved is not kept.
+        MasterTable() = before;
+        MessageBox::error(parent, QStringLiteral("マスターデータを保存できませんでした。\r\n") + error);
+        return;
+    }
+    MessageBox::show(
+        parent, QStringLiteral("マスターに追加しました。"), MessageBox::Buttons::Ok, MessageBox::Icon::Information);
+}
+
+void choosePictureFile(QWidget* field)
+{
+    if (!field)
+        return;
+    OpenFileDialog dialog;
+    dialog.setInitialDirectory(GetImgLoadDialogPath());
+    dialog.setFileName(textOf(field));
+    dialog.setFilterIndex(0);
+    dialog.setFilter(PictureFileFilter());
+    if (dialog.ShowDialog(nullptr) != 1)
+        return;
+    SetImgLoadDialogPath(GetFolderOfPath(dialog.FileName()));
+    setText(field, dialog.FileName());
+}
+
+void computePeriod(const QPushButton* button, const ButtonRule& rule)
+{
+    QList<QString> texts;
+    for (size_t i = 0; i < 6; ++i) {
+        const QWidget* field = ResolveButtonField(button, rule.fields[i]);
+        if (!field)
+            return;
+        texts.append(textOf(field));
+    }
+    int years = 0;
+    int months = 0;
+    if (!ConstructionPeriod(texts, &years, &months))
+        return;
+    setText(ResolveButtonField(button, rule.fields[7]), QString::number(months));
+    setText(ResolveButtonField(button, rule.fields[6]), QString::number(years));
+}
+
+void runAction(QPushButton* button, const ButtonRule& rule)
+{
+    const auto field = [&](size_t i) { return ResolveButtonField(button, rule.fields[i]); };
+    switch (rule.action) {
+    case ButtonAction::ChooseFromTable:
+        ChooseFromTable(field(0));
+        break;
+    case ButtonAction::ChooseBuildingUse:
+        ChooseBuildingUse(field(0));
+        break;
+    case ButtonAction::ChooseDate: {
+        QWidget* year = field(0);
+        QWidget* month = field(1);
+        QWidget* day = field(2);
+        ChooseDate(year, month, day);
+        break;
+    }
+    case ButtonAction::ChooseKubun:
+    case ButtonAction::ChooseSyuyoto3:
+    case ButtonAction::ChooseSyuyoto4: {
+        QWidget* code = field(0);
+        QWidget* name = field(1);
+        if (rule.action == ButtonAction::ChooseKubun)
+            ChooseKubun(code, name);
+        else if (rule.action == ButtonAction::ChooseSyuyoto3)
+            ChooseSyuyoto3(code, name);
+        else
+            ChooseSyuyoto4(code, name);
+        break;
+    }
+    case ButtonAction::ChoosePicture:
+        choosePictureFile(field(0));
+        break;
+    case ButtonAction::ComputePeriod:
+        computePeriod(button, rule);
+        break;
+    case ButtonAction::PickParty:
+        pickParty(button, rule);
+        break;
+    case ButtonAction::PickRootParty:
+        pickRootParty(button, rule);
+        break;
+    case ButtonAction::AddToMaster:
+        addToMaster(button, rule);
+        break;
+    }
+}
+
+} // namespace
+
+void InstallButtonActions()
+{
+    CommandButtonEx::setClickHandler(&RunButtonAction);
+}
+
+QWidget* ResolveButtonField(const QPushButton* button, const FieldRef& ref)
+{
+    if (!button)
+        return nullptr;
+    const auto tabField = [&](int k) {
+        bool ok = false;
+        const int tab = button->property("tabIndex").toInt(&ok);
+        return ok ? FindNameByTabIndex(controlsOf(button), tab + k) : QString();
+    };
+    switch (ref.kind) {
+    case FieldRef::None:
+    case FieldRef::Empty:
+        return nullptr;
+    case FieldRef::Id:
+        return controlNamed(button, RelativeFieldName(fieldIdOf(button), ref.k));
+    case FieldRef::Tab:
+        return controlNamed(button, tabField(ref.tab));
+    case FieldRef::TabThenId: {
+        const QString x = tabField(ref.tab);
+        return x.isEmpty() ? nullptr : controlNamed(button, RelativeFieldName(x, ref.k));
+    }
+    case FieldRef::Fixed:
+        return controlNamed(button, QString::fromUtf16(ref.id));
+    }
+    return nullptr;
+}
+
+void RunButtonAction(QPushButton* button)
+{
+    if (!button)
+        return;
+    const ButtonRule* rule = FindButtonRule(button->property("Tag").toString(), button->text());
+    if (!rule)
+        return;
+    // The page may go while a dialog is open; the button is then not touched.
+    const QPointer<QPushButton> guard(button);
+    runAction(button, *rule);
+    const bool closedWithReturn = PickDialogs::takeClosedWithReturn();
+    if (!guard || rule->after == AfterAction::Nothing)
+        return;
+    button->setFocus(Qt::OtherFocusReason);
+    if (rule->after == AfterAction::FocusButtonThenEnter && closedWithReturn) {
+        // One Tab to the focused button, handled after this click: the focus
+        // moves on in tab order.
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+    }
+}
+
+bool ConstructionPeriod(const QList<QString>& texts, int* years, int* months)
+{
+    if (texts.size() < 6)
+        return false;
+    int v[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        v[i] = texts.at(i).toInt(&ok);
+        if (texts.at(i).isEmpty() || !ok)
+            return false;
+    }
+    // Months and days outside their ranges carry over into the next ones.
+    const auto dateOf = [](int eraYear, int month, int day) {
+        return QDate(eraYear + ReiwaOffset, 1, 1).addMonths(month - 1).addDays(day - 1);
+    };
+    QDate start = dateOf(v[0], v[1], v[2]);
+    QDate end = dateOf(v[3], v[4], v[5]);
+    if (!start.isValid() || !end.isValid())
+        return false;
+    if (end < start)
+        std::swap(start, end);
+    const int n = (end.year() * 12 + end.month()) - (start.year() * 12 + start.month());
+    *years = n / 12;
+    *months = n % 12;
+    return true;
+}
+
+QString PictureFileFilter()
+{
+    const QChar nul(0);
+    return QStringLiteral("画像ファイル") + nul + QStringLiteral("*.bmp;*.jpg;*.gif") + nul
+        + QStringLiteral("ビットマップファイル(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
+        + QStringLiteral("JPEGファイル(*.jpg)") + nul + QStringLiteral("*.jpg") + nul
+        + QStringLiteral("GIFファイル(*.gif)") + nul + QStringLiteral("*.gif") + nul;
+}
+
+} // namespace q3
