@@ -88,8 +88,8 @@ QStringList namesWhere(const PageLayout& p, bool (*pred)(const ControlLayout&))
 }
 
 const QStringList useCaptions{QStringLiteral("① 事務所等"), QStringLiteral("② 物品販売業を営む店舗等"),
-    QStringLiteral("③ 工場、作業場"), QStringLiteral("④ 倉庫"), QStringLiteral("⑤ 学校"), QStringLiteral("⑥ 病院、診療所"),
-    QStringLiteral("⑨ その他")};
+    QStringLiteral("③ 工場、作業場"), QStringLiteral("④ 倉庫"), QStringLiteral("⑤ 学校"),
+    QStringLiteral("⑥ 病院、診療所"), QStringLiteral("⑨ その他")};
 const QStringList structureCaptions{QStringLiteral("① 木　　造"), QStringLiteral("② 鉄骨鉄筋ｺﾝｸﾘｰﾄ造"),
     QStringLiteral("③ 鉄筋ｺﾝｸﾘｰﾄ造"), QStringLiteral("④ 鉄　骨　造"), QStringLiteral("⑤ ｺﾝｸﾘｰﾄﾌﾞﾛｯｸ造"),
     QStringLiteral("⑥ そ　の　他")};
@@ -106,6 +106,7 @@ private Q_SLOTS:
     void buildingColumns_data();
     void buildingColumns();
     void singleUseBoxesKeepTheirControlOrder();
+    void kobeSecondFaceWording();
     void buttons_data();
     void buttons();
     void enabledStates_data();
@@ -154,9 +155,8 @@ void TestPagesConstruction::spotValues_data()
         for (int b = 1; b <= 8; ++b) {
             const QString page = thirdFace(ed, b);
             const QString tag = QStringLiteral("KS020_%1/KS020_%1").arg(b, 2, 10, QLatin1Char('0'));
-            QTest::newRow(qPrintable(page)) << page << 7005 << tag << "" << numbers[b - 1]
-                                            << thirdFaceItem(b, 39)
-                                            << 38 << 39;
+            QTest::newRow(qPrintable(page))
+                << page << 7005 << tag << "" << numbers[b - 1] << thirdFaceItem(b, 39) << 38 << 39;
         }
     }
 }
@@ -209,7 +209,8 @@ void TestPagesConstruction::tabPositionsLeaveNoGap()
         }
         std::sort(tabs.begin(), tabs.end());
         for (int i = 0; i < tabs.size(); ++i)
-            QVERIFY2(tabs.at(i) == i, qPrintable(QStringLiteral("%1: position %2 is %3").arg(name).arg(i).arg(tabs.at(i))));
+            QVERIFY2(
+                tabs.at(i) == i, qPrintable(QStringLiteral("%1: position %2 is %3").arg(name).arg(i).arg(tabs.at(i))));
     }
 }
 
@@ -319,7 +320,8 @@ void TestPagesConstruction::buildingColumns()
         QCOMPARE(c.dataFormat.text, QString::fromLatin1(formats[r]));
         QCOMPARE(c.geometry.left(), no.geometry.left());
     }
-    QCOMPARE(control(p, idPlus(area, 3 * columns)).toolTipText, QStringLiteral("地階＝天井高×1/3≦床面から地盤面までの高さ"));
+    QCOMPARE(
+        control(p, idPlus(area, 3 * columns)).toolTipText, QStringLiteral("地階＝天井高×1/3≦床面から地盤面までの高さ"));
 }
 
 // The single-use boxes stand in their columns in control order, building by
@@ -337,19 +339,51 @@ void TestPagesConstruction::singleUseBoxesKeepTheirControlOrder()
     QCOMPARE(singles(QStringLiteral("Sub004002")), QStringLiteral("S004002101=154 S004002102=153 S004002103=152"));
     QCOMPARE(singles(QStringLiteral("SubB004002")), QStringLiteral("S004002101=56 S004002102=58 S004002103=60"));
     QCOMPARE(singles(QStringLiteral("Sub004002001")),
-        QStringLiteral("SB004002001001=128 SB004002001002=129 SB004002001003=130 SB004002001004=126 SB004002001005=127"));
+        QStringLiteral(
+            "SB004002001001=128 SB004002001002=129 SB004002001003=130 SB004002001004=126 SB004002001005=127"));
     QCOMPARE(singles(QStringLiteral("SubB004002001")),
         QStringLiteral("SB004002001001=3 SB004002001002=5 SB004002001003=7 SB004002001004=62 SB004002001005=64"));
 
     // Each stands before its building's multi-use box in control order.
     const PageLayout& p = layout(QStringLiteral("Sub004002"));
     const auto indexOf = [&](const QString& name) {
-        return std::find_if(p.controls.cbegin(), p.controls.cend(), [&](const ControlLayout& c) { return c.name == name; })
-            - p.controls.cbegin();
+        return std::find_if(p.controls.cbegin(), p.controls.cend(), [&](const ControlLayout& c) {
+            return c.name == name;
+        }) - p.controls.cbegin();
     };
     QVERIFY(indexOf(QStringLiteral("S004002101")) < indexOf(QStringLiteral("S004002046")));
     QVERIFY(indexOf(QStringLiteral("S004002046")) < indexOf(QStringLiteral("S004002102")));
     QVERIFY(indexOf(QStringLiteral("S004002062")) < indexOf(QStringLiteral("S004002047")));
+}
+
+// The Kobe second face: its note in red in an ordinary label and the period
+// heading worded otherwise; the attachment's title keeps the default colour.
+void TestPagesConstruction::kobeSecondFaceWording()
+{
+    const auto captions = [](const QString& page) {
+        QMap<QString, QString> out;
+        for (const ControlLayout& c : layout(page).controls) {
+            if (c.kind == ControlKind::Label)
+                out.insert(c.caption, c.name + QLatin1Char('/') + QString::number(c.foreColor));
+        }
+        return out;
+    };
+    const QString note = QStringLiteral("◎グレー表示の部分は、「確認申請書第三面」で入力してください。");
+    const QMap<QString, QString> plain = captions(QStringLiteral("Sub004002"));
+    const QMap<QString, QString> kobe = captions(QStringLiteral("SubB004002"));
+    QCOMPARE(plain.value(note), QStringLiteral("lblTitle/255"));
+    QCOMPARE(kobe.value(note), QStringLiteral("Label1/255"));
+    QVERIFY(plain.contains(QStringLiteral("【3.工事予定期間】")) && !plain.contains(QStringLiteral("【3.予定期間】")));
+    QVERIFY(kobe.contains(QStringLiteral("【3.予定期間】")) && !kobe.contains(QStringLiteral("【3.工事予定期間】")));
+    QCOMPARE(plain.size(), kobe.size());
+    QCOMPARE(captions(QStringLiteral("Sub004001"))
+                 .value(QStringLiteral("◎グレー表示の部分は、「確認申請書第二面」で入力してください。")),
+        QStringLiteral("lblTitle/255"));
+    QCOMPARE(captions(QStringLiteral("SubB004002001")).value(QStringLiteral("(建築工事届：第二面別紙)")),
+        QStringLiteral("lblTitle/-1"));
+    // Dates are in the current era.
+    QVERIFY(plain.contains(QStringLiteral("令和")) && !plain.contains(QStringLiteral("平成")));
+    QVERIFY(!captions(QStringLiteral("Sub004001")).contains(QStringLiteral("平成")));
 }
 
 void TestPagesConstruction::buttons_data()
@@ -470,9 +504,7 @@ void TestPagesConstruction::enabledStates()
     QCOMPARE(namesWhere(p, [](const ControlLayout& c) { return c.readOnlyLook; }), readOnly);
     for (const QString& name : readOnly)
         QVERIFY(!control(p, name).enabled);
-    QCOMPARE(namesWhere(p, [](const ControlLayout& c) {
-        return takesFocus(c.kind) && !c.enabled && !c.readOnlyLook;
-    }),
+    QCOMPARE(namesWhere(p, [](const ControlLayout& c) { return takesFocus(c.kind) && !c.enabled && !c.readOnlyLook; }),
         dependent);
 }
 
@@ -484,10 +516,22 @@ void TestPagesConstruction::editionMatrix_data()
     QTest::addColumn<QString>("detached"); // items 017, 021, 025
     QTest::addColumn<bool>("tips");
 
-    QTest::newRow("plain") << "" << "③独立行政法人住宅金融支援機構" << "④独立行政法人都市再生機構" << "①一戸建住宅" << true;
-    QTest::newRow("Tokyo") << "T" << "③住宅金融公庫" << "④独立行政法人都市再生機構" << "①一戸建ての住宅" << false;
-    QTest::newRow("Nagoya") << "N" << "③住宅金融公庫" << "④都市基盤整備公団" << "①一戸建住宅" << false;
-    QTest::newRow("Kobe") << "B" << "③住宅金融支援機構" << "④都市再生機構" << "①一戸建住宅" << false;
+    QTest::newRow("plain") << ""
+                           << "③独立行政法人住宅金融支援機構"
+                           << "④独立行政法人都市再生機構"
+                           << "①一戸建住宅" << true;
+    QTest::newRow("Tokyo") << "T"
+                           << "③住宅金融公庫"
+                           << "④独立行政法人都市再生機構"
+                           << "①一戸建ての住宅" << false;
+    QTest::newRow("Nagoya") << "N"
+                            << "③住宅金融公庫"
+                            << "④都市基盤整備公団"
+                            << "①一戸建住宅" << false;
+    QTest::newRow("Kobe") << "B"
+                          << "③住宅金融支援機構"
+                          << "④都市再生機構"
+                          << "①一戸建住宅" << false;
 }
 
 // The points in which the editions of the third face differ, on every
