@@ -56,13 +56,13 @@ double sumOf(const QStringList& operands)
     return sum;
 }
 
-// Writes text into id and rounds it with options, the area handling replaced by
-// area when given; without options the text stays as written. The text after.
+// Writes text into the box id and rounds it by the document's options, read
+// after the write, with the area handling replaced by area when given; without
+// options the text stays as written. Returns the box's text afterwards.
 QString writeAndRecalc(
     CalcFields& fields, const QString& id, const QString& text, std::optional<int> area = std::nullopt)
 {
     fields.write(id, text);
-    // The options are read after the write, as the box is rounded.
     const std::optional<RoundingOptions> now = fields.rounding();
     if (!now)
         return fields.text(id);
