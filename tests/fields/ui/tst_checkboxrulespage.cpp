@@ -337,6 +337,94 @@ private Q_SLOTS:
         QVERIFY(!editor.edit(QStringLiteral("S004003001033"))->isEnabled());
     }
 
+    // The same rules on the program's own pages.
+    void onThePagesOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("unchecked");
+        QTest::newRow("⑨ その他") << "Sub004002" << ids(QStringLiteral("S004002"), 47, 52) << "S004002053"
+                                  << QStringList(QStringLiteral("S004002053"))
+                                  << ids(QStringLiteral("S004002"), 47, 52);
+        QTest::newRow("新築") << "Sub002006" << ids(QStringLiteral("S002006"), 43, 48) << "S002006042"
+                              << QStringList(QStringLiteral("S002006042")) << ids(QStringLiteral("S002006"), 43, 48);
+        QTest::newRow("無") << "Sub002006" << QStringList(QStringLiteral("S002006080")) << "S002006081"
+                            << QStringList(QStringLiteral("S002006081")) << QStringList(QStringLiteral("S002006080"));
+        QTest::newRow("市街化調整区域") << "SubO002006" << ids(QStringLiteral("S002006"), 6, 7) << "S002006004"
+                                        << QStringList({QStringLiteral("S002006002"), QStringLiteral("S002006004")})
+                                        << ids(QStringLiteral("S002006"), 6, 7);
+        QTest::newRow("②長屋建住宅") << "Sub004003001"
+                                     << QStringList({QStringLiteral("S004003001016"), QStringLiteral("S004003001017"),
+                                            QStringLiteral("S004003001023")})
+                                     << "S004003001022"
+                                     << QStringList({QStringLiteral("S004003001020"), QStringLiteral("S004003001022")})
+                                     << QStringList({QStringLiteral("S004003001016"), QStringLiteral("S004003001017"),
+                                            QStringLiteral("S004003001023")});
+        QTest::newRow("many uses of building 5")
+            << "SubB004002001" << QStringList(QStringLiteral("SB004002001005")) << "S004002001068"
+            << QStringList(QStringLiteral("S004002001068")) << QStringList(QStringLiteral("SB004002001005"));
+    }
+    void onThePagesOfTheProgram()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, unchecked);
+        Editor editor;
+        QVERIFY(editor.show(page));
+        editor.tickQuietly(ticked);
+        editor.click(clicked);
+        for (const QString& name : checked) {
+            QVERIFY2(editor.box(name)->isChecked(), qPrintable(name));
+            QCOMPARE(editor.stored(name), QStringLiteral("1"));
+        }
+        for (const QString& name : unchecked) {
+            QVERIFY2(!editor.box(name)->isChecked(), qPrintable(name));
+            QCOMPARE(editor.stored(name), QStringLiteral("0"));
+        }
+    }
+
+    void ownedFieldsOnThePagesOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("owned");
+        QTest::newRow("① 居住専用") << "Sub004002"
+                                    << "S004002034"
+                                    << QStringList({QStringLiteral("cmdS004002035"), QStringLiteral("S004002035"),
+                                           QStringLiteral("S004002036")});
+        QTest::newRow("⑤その他") << "SubB004003008"
+                                 << "S004003008011" << QStringList(QStringLiteral("S004003008012"));
+        QTest::newRow("20条の３") << "Sub002002"
+                                  << "S002002154"
+                                  << QStringList({QStringLiteral("cmdS002002155"), QStringLiteral("cmdS002002157"),
+                                         QStringLiteral("cmdS002002159")})
+                + ids(QStringLiteral("S002002"), 155, 160);
+    }
+    void ownedFieldsOnThePagesOfTheProgram()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, box);
+        QFETCH(QStringList, owned);
+        Editor editor;
+        QVERIFY(editor.show(page));
+        editor.click(box);
+        for (const QString& name : owned) {
+            QVERIFY2(editor.control(name)->isEnabled(), qPrintable(name));
+            if (QLineEdit* edit = editor.edit(name))
+                edit->setText(QStringLiteral("1"));
+        }
+        editor.click(box);
+        for (const QString& name : owned) {
+            QVERIFY2(!editor.control(name)->isEnabled(), qPrintable(name));
+            if (editor.edit(name))
+                QCOMPARE(editor.stored(name), QString());
+        }
+    }
+
     void checkBoxTakesNoInputMethodText()
     {
         Editor editor;
