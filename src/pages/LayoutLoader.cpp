@@ -589,7 +589,8 @@ private:
         const QJsonObject presets = block.value(QLatin1String("presets")).toObject();
         for (const QJsonValue& p : presetNames) {
             if (!presets.contains(p.toString()))
-                read_.fail(QStringLiteral("control %1: block %2 has no preset \"%3\"").arg(index).arg(name, p.toString()));
+                read_.fail(
+                    QStringLiteral("control %1: block %2 has no preset \"%3\"").arg(index).arg(name, p.toString()));
             merge(presets.value(p.toString()).toObject());
         }
         merge(o.value(QLatin1String("with")).toObject());
@@ -607,9 +608,8 @@ private:
         for (const QJsonValue& v : block.value(QLatin1String("controls")).toArray()) {
             QJsonObject c = substituteValue(v, params, &ignored).toObject();
             const bool kept = !c.contains(QLatin1String("if")) || read_.toFlag(c.value(QLatin1String("if")));
-            if (tabbed && kept && std::any_of(tabKinds.cbegin(), tabKinds.cend(), [&](const QString& k) {
-                    return c.contains(k);
-                })) {
+            if (tabbed && kept
+                && std::any_of(tabKinds.cbegin(), tabKinds.cend(), [&](const QString& k) { return c.contains(k); })) {
                 if (next < tabs.size())
                     c.insert(QLatin1String("tab"), tabs.at(next));
                 ++next;
@@ -784,6 +784,32 @@ bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* 
     return ok;
 }
 
+bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors)
+{
+    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
+    if (!doc)
+        return false;
+    bool ok = true;
+    for (const QJsonValue& v : doc->value(QLatin1String("pages")).toArray()) {
+        const QJsonObject family = v.toObject();
+        const QString familyName = family.value(QLatin1String("page")).toString();
+        std::vector<Params> sets;
+        QString error;
+        if (!family.contains(QLatin1String("params"))) {
+            sets.assign(1, Params());
+        } else if (!expandParams(family.value(QLatin1String("params")), &sets, &error)) {
+            *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
+            ok = false;
+            continue;
+        }
+        for (const Params& params : sets) {
+            QStringList unknown;
+            *names << (params.isEmpty() ? familyName : substitute(familyName, params, &unknown));
+        }
+    }
+    return ok;
+}
+
 bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
     const LayoutBlocks* shared)
 {
@@ -852,17 +878,24 @@ PageLayouts::PageLayouts()
     initPagesResource();
     QDir dir(QStringLiteral(":/pages"));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    // Blocks first: a page may use the blocks of any file.
+    // Blocks first: a page may use the blocks of any file. Then which file
+    // holds which page, without building any.
     for (const QString& file : files) {
         QFile f(dir.filePath(file));
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray json = f.readAll();
-            if (json.contains("\"blocks\""))
-                LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
+        if (!f.open(QIODevice::ReadOnly)) {
+            errors_ << QStringLiteral("%1: %2").arg(file, f.errorString());
+            continue;
         }
+        const QByteArray json = f.readAll();
+        if (json.contains("\"blocks\""))
+            LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
+        QStringList names;
+        LayoutLoader::pageNames(json, file, &names, &errors_);
+        const qsizetype n = qsizetype(files_.size());
+        files_.push_back({dir.filePath(file), false});
+        for (const QString& name : names)
+            fileOfPage_.insert(name, n);
     }
-    for (const QString& file : files)
-        loadFile(dir.filePath(file), &errors_);
 }
 
 PageLayouts& PageLayouts::instance()
@@ -871,19 +904,59 @@ PageLayouts& PageLayouts::instance()
     return layouts;
 }
 
-const PageLayout* PageLayouts::find(const QString& name) const
+void PageLayouts::loadCompiledFile(qsizetype file) const
+{
+    CompiledFile& f = files_[size_t(file)];
+    if (f.loaded)
+        return;
+    f.loaded = true;
+    // Loading adds to the look-up tables only; the set of pages stays what it was.
+    const_cast<PageLayouts*>(this)->loadFile(f.path, &errors_);
+}
+
+void PageLayouts::loadAll() const
+{
+    for (qsizetype i = 0; i < qsizetype(files_.size()); ++i)
+        loadCompiledFile(i);
+}
+
+const PageLayout* PageLayouts::findLoaded(const QString& name) const
 {
     const auto it = index_.constFind(name);
     return it == index_.cend() ? nullptr : &layouts_[*it];
 }
 
+const PageLayout* PageLayouts::find(const QString& name) const
+{
+    if (const PageLayout* known = findLoaded(name))
+        return known;
+    const auto file = fileOfPage_.constFind(name);
+    if (file == fileOfPage_.cend())
+        return nullptr;
+    loadCompiledFile(*file);
+    return findLoaded(name);
+}
+
 QStringList PageLayouts::names() const
 {
+    loadAll();
     QStringList out;
     out.reserve(qsizetype(layouts_.size()));
     for (const PageLayout& l : layouts_)
         out << l.name;
     return out;
+}
+
+const std::deque<PageLayout>& PageLayouts::layouts() const
+{
+    loadAll();
+    return layouts_;
+}
+
+const QStringList& PageLayouts::errors() const
+{
+    loadAll();
+    return errors_;
 }
 
 void PageLayouts::add(PageLayout layout)
@@ -912,7 +985,7 @@ bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStrin
     std::vector<PageLayout> pages;
     const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_);
     for (PageLayout& p : pages) {
-        if (const PageLayout* known = find(p.name))
+        if (const PageLayout* known = findLoaded(p.name))
             *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);
         add(std::move(p));
     }

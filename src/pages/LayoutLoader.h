@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <vector>
 
 namespace q3 {
@@ -19,6 +20,9 @@ namespace q3 {
 using LayoutBlocks = QHash<QString, QJsonObject>;
 
 namespace LayoutLoader {
+
+// The names of the pages a layout file makes, without building them.
+bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors);
 
 // Parses one layout file and appends its pages. Every problem found is added to
 // *errors as "source: page: message"; a page with an error is left out.
@@ -42,13 +46,15 @@ class PageLayouts {
 public:
     static PageLayouts& instance();
 
-    // Null when no layout has that name.
+    // Null when no layout has that name. A compiled-in file is read the first
+    // time one of its pages is asked for, so start-up reads only what it shows.
     const PageLayout* find(const QString& name) const;
-    // Page names in load order (files by name, pages in file order).
+    // Page names in load order (pages in file order); reads every file.
     QStringList names() const;
-    const std::vector<PageLayout>& layouts() const { return layouts_; }
-    // Problems met while loading the compiled-in files.
-    const QStringList& errors() const { return errors_; }
+    // Every layout; reads every file.
+    const std::deque<PageLayout>& layouts() const;
+    // Problems met while loading the compiled-in files; reads every file.
+    const QStringList& errors() const;
 
     // Adds or replaces a layout.
     void add(PageLayout layout);
@@ -58,11 +64,22 @@ public:
 
 private:
     PageLayouts();
+    void loadCompiledFile(qsizetype file) const;
+    void loadAll() const;
+    const PageLayout* findLoaded(const QString& name) const;
 
-    std::vector<PageLayout> layouts_;
-    QHash<QString, size_t> index_;
+    struct CompiledFile {
+        QString path;
+        bool loaded = false;
+    };
+
+    // Filled on demand by the const look-ups.
+    mutable std::deque<PageLayout> layouts_; // a deque: pointers stay valid as pages are added
+    mutable QHash<QString, size_t> index_;
+    mutable QStringList errors_;
+    mutable std::vector<CompiledFile> files_;
+    QHash<QString, qsizetype> fileOfPage_;
     LayoutBlocks blocks_;
-    QStringList errors_;
 };
 
 } // namespace q3
