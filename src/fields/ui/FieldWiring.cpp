@@ -1,6 +1,7 @@
 #include "fields/ui/FieldWiring.h"
 
 #include "fields/ui/CalcRunner.h"
+#include "fields/ui/CheckBoxRulesPage.h"
 #include "fields/ui/FieldServices.h"
 #include "pages/ui/SubForm.h"
 
@@ -191,6 +192,7 @@ void InstallFieldWrappers()
 {
     SubForm::setInitializer(&InitializePage);
     InstallCalculations();
+    InstallCheckBoxRules();
 }
 
 } // namespace q3
