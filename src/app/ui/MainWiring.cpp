@@ -5,6 +5,7 @@
 #include "app/ui/frmMain.h"
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
+#include "fields/ui/ButtonActions.h"
 #include "fields/ui/FieldWiring.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
@@ -45,6 +46,7 @@ void WireMainWindow(frmMain& main)
     // Every page gets its field behaviour when it is created; the master
     // editor's boxes pass the wheel to the page like a page's own.
     InstallFieldWrappers();
+    InstallButtonActions();
     frmMasterEdit::setSubclassControlsHook([](QWidget* form) {
         QList<QWidget*> boxes;
         for (QWidget* w : form->findChildren<QWidget*>()) {
