@@ -67,7 +67,8 @@ const QList<CircledFamily>& circledFamilies()
     return families;
 }
 
-// What a box owns: the buttons ("cmd" + the field at each offset), then the fields.
+// What a box owns: the buttons ("cmd" + the field at each offset), then the
+// fields; enabled in that order, or disabled in that order and the fields emptied.
 struct Owned {
     QList<int> buttons;
     QList<int> fields;
@@ -112,7 +113,7 @@ struct Click {
         for (int k : offsets)
             set(k, 0);
     }
-    void enable(const Owned& owned, bool on) const
+    void setOwned(const Owned& owned, bool on) const
     {
         for (int k : owned.buttons) {
             if (const QString n = at(k); !n.isEmpty())
@@ -157,19 +158,19 @@ Effect childOf(QList<int> siblings, int parent)
 Effect useBox(QList<int> others)
 {
     return [others](const Click& c) {
-        c.enable(UseBoxOwns, true);
+        c.setOwned(UseBoxOwns, true);
         c.uncheck(others);
     };
 }
 
 Effect enableOwned(const Owned& owned)
 {
-    return [owned](const Click& c) { c.enable(owned, true); };
+    return [owned](const Click& c) { c.setOwned(owned, true); };
 }
 
 Effect disableOwned(const Owned& owned)
 {
-    return [owned](const Click& c) { c.enable(owned, false); };
+    return [owned](const Click& c) { c.setOwned(owned, false); };
 }
 
 Effect xorAt(int n, int nMax)
