@@ -16,6 +16,14 @@ namespace {
 
 const QString CityPlanningArea = QStringLiteral("都市計画区域内");
 
+// A family of captions that begin with circled numbers, kept exclusive by
+// UpdateXorCheckNum; idPrefix, when set, limits it to the ids that begin so.
+struct CircledFamily {
+    int nMax = 0;
+    QStringList captions;
+    QString idPrefix;
+};
+
 const QList<CircledFamily>& circledFamilies()
 {
     static const QList<CircledFamily> families = {

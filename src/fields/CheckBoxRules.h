@@ -57,14 +57,6 @@ int WorkKindPosition(const QString& caption);
 // Positions 0 to 5: the kinds of building of the inspection applications.
 const QStringList& BuildingKindCaptions();
 
-// A family of captions that begin with circled numbers, kept exclusive by
-// UpdateXorCheckNum; idPrefix, when set, limits it to the ids that begin so.
-struct CircledFamily {
-    int nMax = 0;
-    QStringList captions;
-    QString idPrefix;
-};
-
 // A single-use box and the many-uses box of the same building.
 struct ExclusivePair {
     QString first;
