@@ -85,36 +85,48 @@ public:
     EncodeTable()
         : codes_(0x10000, 0)
     {
-        QByteArray one;
+        // Decode every code once; a character reached from one code is written
+        // as that code. Only for the few characters with two or more codes (the
+        // NEC and IBM extensions) is the converter asked which one it writes.
+        std::vector<bool> several(0x10000, false);
         QByteArray utf8;
-        auto consider = [&](const QByteArray& bytes) {
+        auto consider = [&](quint16 code, const QByteArray& bytes) {
             if (!decoder().convert(bytes, &utf8))
                 return;
             const QString c = QString::fromUtf8(utf8);
-            if (c.size() != 1 || c.at(0).unicode() < 0x80 || codes_[c.at(0).unicode()] != 0)
+            if (c.size() != 1 || c.at(0).unicode() < 0x80)
                 return;
-            QByteArray written;
-            QByteArray back;
-            if (!encoder().convert(utf8, &written) || !decoder().convert(written, &back) || back != utf8)
-                return;
-            const auto b = [&](int i) { return static_cast<quint16>(static_cast<uchar>(written.at(i))); };
-            if (written.size() == 1)
-                codes_[c.at(0).unicode()] = b(0);
-            else if (written.size() == 2)
-                codes_[c.at(0).unicode()] = static_cast<quint16>(b(0) << 8 | b(1));
+            const char16_t u = c.at(0).unicode();
+            if (codes_[u] == 0)
+                codes_[u] = code;
+            else
+                several[u] = true;
         };
         for (int lead = 0x80; lead <= 0xFF; ++lead) {
             const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
             if (!doubleByte) {
-                consider(QByteArray(1, static_cast<char>(lead)));
+                consider(static_cast<quint16>(lead), QByteArray(1, static_cast<char>(lead)));
                 continue;
             }
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 if (trail == 0x7F)
                     continue;
-                one = QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail);
-                consider(one);
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                consider(static_cast<quint16>(lead << 8 | trail), QByteArray(pair, 2));
             }
+        }
+        for (char32_t u = 0x80; u < 0x10000; ++u) {
+            if (!several[u])
+                continue;
+            const QByteArray one = QString(QChar(static_cast<char16_t>(u))).toUtf8();
+            QByteArray written;
+            QByteArray back;
+            if (!encoder().convert(one, &written) || !decoder().convert(written, &back) || back != one) {
+                codes_[u] = 0;
+                continue;
+            }
+            const auto b = [&](int i) { return static_cast<quint16>(static_cast<uchar>(written.at(i))); };
+            codes_[u] = written.size() == 1 ? b(0) : static_cast<quint16>(b(0) << 8 | b(1));
         }
     }
     quint16 code(char16_t c) const { return codes_[c]; }

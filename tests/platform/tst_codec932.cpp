@@ -2,6 +2,29 @@
 
 #include <QTest>
 
+#include <iconv.h>
+
+namespace {
+
+// The system converter, one call per text: false when it fails or is lossy.
+bool systemConvert(const char* to, const char* from, const QByteArray& in, QByteArray* out)
+{
+    iconv_t cd = iconv_open(to, from);
+    char buf[64];
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (rc != 0)
+        return false;
+    *out = QByteArray(buf, static_cast<qsizetype>(dst - buf));
+    return true;
+}
+
+} // namespace
+
 using namespace q3;
 
 class TestCodec932 : public QObject {
@@ -44,6 +67,31 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QString text;
         QVERIFY(!Cp932::decode(bytes, &text));
+    }
+
+    void everyCharacterAsTheSystemConverterWritesIt()
+    {
+        // A character is held exactly when the system converter writes it in a
+        // form that reads back as itself, and it is written in that form.
+        int held = 0;
+        for (char32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            const QString one(QChar(static_cast<char16_t>(u)));
+            const QByteArray utf8 = one.toUtf8();
+            QByteArray written;
+            QByteArray back;
+            const bool expected = systemConvert("CP932", "UTF-8", utf8, &written)
+                && systemConvert("UTF-8", "CP932", written, &back) && back == utf8;
+            QByteArray ours;
+            const bool actual = Cp932::encode(one, &ours);
+            QVERIFY2(actual == expected, qPrintable(QString::number(u, 16)));
+            if (expected) {
+                QCOMPARE(ours, written);
+                ++held;
+            }
+        }
+        QVERIFY(held > 9000);
     }
 
     void unencodableIsRefused()
