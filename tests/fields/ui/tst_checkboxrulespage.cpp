@@ -387,6 +387,55 @@ private Q_SLOTS:
         }
     }
 
+    // One member of every family of circled captions, clicked on its page.
+    void captionFamiliesOnThePages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<bool>("exclusive");
+        QTest::newRow("②その他") << "Sub004006"
+                                 << "S004006011" << ids(QStringLiteral("S004006"), 10, 11) << true;
+        QTest::newRow("①木造") << "Sub005002"
+                               << "S005002016" << ids(QStringLiteral("S005002"), 16, 17) << true;
+        QTest::newRow("①持　家, demolition") << "Sub005002"
+                                             << "S005002020" << ids(QStringLiteral("S005002"), 20, 22) << true;
+        QTest::newRow("①持　家, construction") << "Sub004006"
+                                               << "S004006016" << ids(QStringLiteral("S004006"), 16, 18) << false;
+        QTest::newRow("③枠組壁工法") << "Sub004003001"
+                                     << "S004003001015" << ids(QStringLiteral("S004003001"), 13, 15) << true;
+        QTest::newRow("③住宅金融公庫") << "SubT004003001"
+                                       << "S004003001009" << ids(QStringLiteral("S004003001"), 7, 11) << true;
+        QTest::newRow("① 国") << "Sub004002"
+                              << "S004002001" << ids(QStringLiteral("S004002"), 1, 6) << true;
+        QTest::newRow("③ 改築") << "Sub004002"
+                                << "S004002032" << ids(QStringLiteral("S004002"), 30, 33) << true;
+        QTest::newRow("⑮ 他に分類されないもの") << "Sub004002"
+                                                << "S004002021" << ids(QStringLiteral("S004002"), 7, 21) << true;
+        QTest::newRow("② 市街化調整区域") << "Sub004002"
+                                          << "S004002024" << ids(QStringLiteral("S004002"), 23, 27) << true;
+        QTest::newRow("③ 工場、作業場") << "Sub004002001"
+                                        << "S004002001007" << ids(QStringLiteral("S004002001"), 5, 11) << true;
+    }
+    void captionFamiliesOnThePages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, members);
+        QFETCH(bool, exclusive);
+        Editor editor;
+        QVERIFY(editor.show(page));
+        QStringList others = members;
+        others.removeAll(clicked);
+        editor.tickQuietly(others);
+        editor.click(clicked);
+        QCOMPARE(editor.stored(clicked), QStringLiteral("1"));
+        for (const QString& name : others) {
+            QCOMPARE(editor.box(name)->isChecked(), !exclusive);
+            QCOMPARE(editor.stored(name), exclusive ? QStringLiteral("0") : QString());
+        }
+    }
+
     void ownedFieldsOnThePagesOfTheProgram_data()
     {
         QTest::addColumn<QString>("page");
