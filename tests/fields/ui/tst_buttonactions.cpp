@@ -121,7 +121,9 @@ MasterRecord everyone()
     return r;
 }
 
-QString itemText(const QString& item)
+// The text of a record item (by its name) of the record id picked; another
+// text stands for itself.
+QString itemText(const QString& item, int id)
 {
     const MasterRecord r = everyone();
     static const QStringList names = {QStringLiteral("KanaName"), QStringLiteral("FullName"),
@@ -129,7 +131,7 @@ QString itemText(const QString& item)
         QStringLiteral("PersonalType"), QStringLiteral("PersonalKind"), QStringLiteral("PersonalNo"),
         QStringLiteral("OfficeType"), QStringLiteral("OfficeKind"), QStringLiteral("OfficeNo")};
     const qsizetype i = names.indexOf(item);
-    return i < 0 ? item : r.text(int(i));
+    return i < 0 ? item : id == 0 ? QString() : r.text(int(i));
 }
 
 QString textOf(const QWidget* w)
@@ -322,137 +324,137 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("written"); // id=item
+        QTest::addColumn<int>("record"); // the row picked: its record id
+        QTest::addColumn<QStringList>("written"); // id=item, page fields and copies in writing order
         QTest::newRow("attorney principal")
             << "Sub001_1"
-            << "cmdS001038"
+            << "cmdS001038" << 1
             << QStringList{"S001039=FullName", "S001038=KanaName", "S001040=Zip", "S001041=Address", "S001042=Phone"};
         QTest::newRow("attorney agent") << "Sub001_1"
-                                        << "cmdS001001"
+                                        << "cmdS001001" << 1
                                         << QStringList{"S001004=FullName", "SN001001=KanaName", "S001008=OfficeName",
                                                "S001009=Zip", "S001010=Address", "S001011=Phone",
                                                "S001001=PersonalType", "S001002=PersonalKind", "S001003=PersonalNo",
                                                "S001005=OfficeType", "S001006=OfficeKind", "S001007=OfficeNo"};
         QTest::newRow("second face designer")
             << "Sub002002"
-            << "cmdS002002053"
+            << "cmdS002002053" << 1
             << QStringList{"S000014=FullName", "S000015=OfficeName", "S002002061=Zip", "S002002062=Address",
                    "S002002063=Phone", "S002002053=PersonalType", "S002002054=PersonalKind", "S002002055=PersonalNo",
                    "S002002057=OfficeType", "S002002058=OfficeKind", "S002002059=OfficeNo"};
         QTest::newRow("construction notice designer")
             << "Sub004001"
-            << "cmdS004001005002"
+            << "cmdS004001005002" << 1
             << QStringList{"S004001005=FullName", "S004001006=OfficeName", "S004001007=Zip", "S004001008=Address",
                    "S004001009=Phone"};
         QTest::newRow("second face contractor")
             << "Sub002002_2"
-            << "cmdS000032"
+            << "cmdS000032" << 1
             << QStringList{"S000032=FullName", "S000033=OfficeName", "S002002145=Zip", "S002002146=Address",
                    "S002002147=Phone", "S002002142=PersonalKind", "S002002143=PersonalNo"};
         QTest::newRow("demolition contractor") << "Sub005001"
-                                               << "cmdS005001005"
+                                               << "cmdS005001005" << 1
                                                << QStringList{"S005001008=FullName", "S005001005=OfficeName",
                                                       "S005001006=Zip", "S005001007=Address", "S005001009=Phone"};
         QTest::newRow("Architects Act block, disabled targets")
             << "Sub002002"
-            << "cmdS002002157" << QStringList{"S002002157=FullName", "S002002158=PersonalNo"};
+            << "cmdS002002157" << 1 << QStringList{"S002002157=FullName", "S002002158=PersonalNo"};
         QTest::newRow("first face designer, name only") << "Sub002001_1"
-                                                        << "cmdS002001017" << QStringList{"S002001017=FullName"};
+                                                        << "cmdS002001017" << 1 << QStringList{"S002001017=FullName"};
+        QTest::newRow("root: owner 1") << "Sub000_2"
+                                       << "cmdS000005" << 1
+                                       << (QStringList{"S000005=FullName"}
+                                              + QStringList{"S002002001=KanaName", "S002002003=Zip",
+                                                  "S002002004=Address", "S002002005=Phone", "S002001005=KanaName",
+                                                  "S002001006=FullName", "S001038=KanaName", "S001039=FullName",
+                                                  "S001040=Zip", "S001041=Address", "S001042=Phone"});
+        QTest::newRow("root: owner 8") << "Sub000_2"
+                                       << "cmdS000040" << 1
+                                       << (QStringList{"S000040=FullName"}
+                                              + QStringList{"S002001021=KanaName", "S002001022=FullName",
+                                                  "S001073=KanaName", "S001074=FullName", "S001075=Zip",
+                                                  "S001076=Address", "S001077=Phone", "S002003031=KanaName",
+                                                  "S002003032=FullName", "S002003033=Zip", "S002003034=Address",
+                                                  "S002003035=Phone"});
+        QTest::newRow("root: agent") << "Sub000_2"
+                                     << "cmdS000006" << 1
+                                     << (QStringList{"S000006=FullName", "S000007=OfficeName"}
+                                            + QStringList{"S002002006=PersonalType", "S002002007=PersonalKind",
+                                                "S002002008=PersonalNo", "S002002010=OfficeType",
+                                                "S002002011=OfficeKind", "S002002012=OfficeNo", "S002002014=Zip",
+                                                "S002002015=Address", "S002002016=Phone", "S001001=PersonalType",
+                                                "S001002=PersonalKind", "S001003=PersonalNo", "S001004=FullName",
+                                                "S001005=OfficeType", "S001006=OfficeKind", "S001007=OfficeNo",
+                                                "S001008=OfficeName", "S001009=Zip", "S001010=Address", "S001011=Phone",
+                                                "SN001001=KanaName"});
+        QTest::newRow("root: representative designer")
+            << "Sub000_2"
+            << "cmdS000008" << 1
+            << (QStringList{"S000008=FullName", "S000009=OfficeName"}
+                   + QStringList{"S002002017=PersonalType", "S002002018=PersonalKind", "S002002019=PersonalNo",
+                       "S002002021=OfficeType", "S002002022=OfficeKind", "S002002023=OfficeNo", "S002002025=Zip",
+                       "S002002026=Address", "S002002027=Phone", "S002001017=FullName", "S002001018=KanaName"});
+        QTest::newRow("root: supervisor 4")
+            << "Sub000_2"
+            << "cmdS000030" << 1
+            << (QStringList{"S000030=FullName", "S000031=OfficeName"}
+                   + QStringList{"S002002129=PersonalType", "S002002130=PersonalKind", "S002002131=PersonalNo",
+                       "S002002133=OfficeType", "S002002134=OfficeKind", "S002002135=OfficeNo", "S002002137=Zip",
+                       "S002002138=Address", "S002002139=Phone"});
+        QTest::newRow("root: consulted person 4")
+            << "Sub000_2"
+            << "cmdS000022" << 1
+            << (QStringList{"S000022=FullName", "S000023=OfficeName"}
+                   + QStringList{"S002002088=Zip", "S002002089=Address", "S002002090=Phone"});
+        QTest::newRow("root: contractor") << "Sub000_2"
+                                          << "cmdS000032" << 1
+                                          << (QStringList{"S000032=FullName", "S000033=OfficeName"}
+                                                 + QStringList{"S002002142=PersonalKind", "S002002143=PersonalNo",
+                                                     "S002002145=Zip", "S002002146=Address", "S002002147=Phone"});
+        QTest::newRow("root: owner 1, blank row")
+            << "Sub000"
+            << "cmdS000005" << 0
+            << QStringList{"S000005=FullName", "S002002001=KanaName", "S002002003=Zip", "S002002004=Address",
+                   "S002002005=Phone", "S002001005=KanaName", "S002001006=FullName", "S001038=KanaName",
+                   "S001039=FullName", "S001040=Zip", "S001041=Address", "S001042=Phone"};
+        QTest::newRow("root: contractor, 未定 row")
+            << "Sub000"
+            << "cmdS000032" << 0
+            << QStringList{"S000032=未定", "S000033=OfficeName", "S002002142=PersonalKind", "S002002143=PersonalNo",
+                   "S002002145=Zip", "S002002146=Address", "S002002147=Phone"};
     }
+
     void partyPickers()
     {
         QFETCH(QString, page);
         QFETCH(QString, button);
+        QFETCH(int, record);
         QFETCH(QStringList, written);
         QVERIFY(show(page));
         QPushButton* b = this->button(button);
         QVERIFY(b);
         b->setEnabled(true); // some start disabled, their targets too
-        click(b, {pickRecord(1)});
+        click(b, {pickRecord(record)});
         QCOMPARE(dialogs_, QStringList{QStringLiteral("frmMaster")});
-        QStringList ids;
+        Written copies;
+        qsizetype storedCount = 0;
         for (const QString& w : written) {
             const QString id = w.section(QLatin1Char('='), 0, 0);
-            const QString value = itemText(w.section(QLatin1Char('='), 1));
-            ids << id;
-            QCOMPARE(textOf(control(id)), value);
+            const QString value = itemText(w.section(QLatin1Char('='), 1), record);
+            if (QWidget* field = control(id))
+                QCOMPARE(textOf(field), value);
+            else
+                copies.append({id, value});
+            // An empty field of the new set stays unstored when it stays empty.
+            if (!value.isEmpty() || !control(id))
+                ++storedCount;
             QCOMPARE(stored(id), value);
         }
-        // Nothing but these fields went into the store.
-        QCOMPARE(set_->data().size(), qsizetype(written.size()));
-        QVERIFY(services_->copies.isEmpty());
-    }
-
-    // The root-page rows: the name and office fields, then the copies.
-    void rootPickers_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("fields"); // id=item on the page
-        QTest::addColumn<QStringList>("copies"); // id=item, in writing order; empty: count only
-        QTest::addColumn<int>("count");
-        QTest::newRow("owner 1") << "cmdS000005" << QStringList{"S000005=FullName"}
-                                 << QStringList{"S002002001=KanaName", "S002002003=Zip", "S002002004=Address",
-                                        "S002002005=Phone", "S002001005=KanaName", "S002001006=FullName",
-                                        "S001038=KanaName", "S001039=FullName", "S001040=Zip", "S001041=Address",
-                                        "S001042=Phone"}
-                                 << 11;
-        QTest::newRow("owner 8") << "cmdS000040" << QStringList{"S000040=FullName"}
-                                 << QStringList{"S002001021=KanaName", "S002001022=FullName", "S001073=KanaName",
-                                        "S001074=FullName", "S001075=Zip", "S001076=Address", "S001077=Phone",
-                                        "S002003031=KanaName", "S002003032=FullName", "S002003033=Zip",
-                                        "S002003034=Address", "S002003035=Phone"}
-                                 << 12;
-        QTest::newRow("agent") << "cmdS000006" << QStringList{"S000006=FullName", "S000007=OfficeName"}
-                               << QStringList{"S002002006=PersonalType", "S002002007=PersonalKind",
-                                      "S002002008=PersonalNo", "S002002010=OfficeType", "S002002011=OfficeKind",
-                                      "S002002012=OfficeNo", "S002002014=Zip", "S002002015=Address", "S002002016=Phone",
-                                      "S001001=PersonalType", "S001002=PersonalKind", "S001003=PersonalNo",
-                                      "S001004=FullName", "S001005=OfficeType", "S001006=OfficeKind",
-                                      "S001007=OfficeNo", "S001008=OfficeName", "S001009=Zip", "S001010=Address",
-                                      "S001011=Phone", "SN001001=KanaName"}
-                               << 21;
-        QTest::newRow("representative designer")
-            << "cmdS000008" << QStringList{"S000008=FullName", "S000009=OfficeName"}
-            << QStringList{"S002002017=PersonalType", "S002002018=PersonalKind", "S002002019=PersonalNo",
-                   "S002002021=OfficeType", "S002002022=OfficeKind", "S002002023=OfficeNo", "S002002025=Zip",
-                   "S002002026=Address", "S002002027=Phone", "S002001017=FullName", "S002001018=KanaName"}
-            << 11;
-        QTest::newRow("supervisor 4") << "cmdS000030" << QStringList{"S000030=FullName", "S000031=OfficeName"}
-                                      << QStringList{"S002002129=PersonalType", "S002002130=PersonalKind",
-                                             "S002002131=PersonalNo", "S002002133=OfficeType", "S002002134=OfficeKind",
-                                             "S002002135=OfficeNo", "S002002137=Zip", "S002002138=Address",
-                                             "S002002139=Phone"}
-                                      << 9;
-        QTest::newRow("consulted person 4")
-            << "cmdS000022" << QStringList{"S000022=FullName", "S000023=OfficeName"}
-            << QStringList{"S002002088=Zip", "S002002089=Address", "S002002090=Phone"} << 3;
-        QTest::newRow("contractor") << "cmdS000032" << QStringList{"S000032=FullName", "S000033=OfficeName"}
-                                    << QStringList{"S002002142=PersonalKind", "S002002143=PersonalNo", "S002002145=Zip",
-                                           "S002002146=Address", "S002002147=Phone"}
-                                    << 5;
-    }
-    void rootPickers()
-    {
-        QFETCH(QString, button);
-        QFETCH(QStringList, fields);
-        QFETCH(QStringList, copies);
-        QFETCH(int, count);
-        QVERIFY(show(QStringLiteral("Sub000_2")));
-        QPushButton* b = this->button(button);
-        QVERIFY(b);
-        click(b, {pickRecord(1)});
-        for (const QString& f : fields) {
-            const QString id = f.section(QLatin1Char('='), 0, 0);
-            QCOMPARE(textOf(control(id)), itemText(f.section(QLatin1Char('='), 1)));
-            QCOMPARE(stored(id), textOf(control(id)));
-        }
-        Written expected;
-        for (const QString& c : copies)
-            expected.append({c.section(QLatin1Char('='), 0, 0), itemText(c.section(QLatin1Char('='), 1))});
-        QCOMPARE(services_->copies.size(), qsizetype(count));
-        QCOMPARE(services_->copies, expected);
-        for (const auto& [id, value] : expected)
-            QCOMPARE(stored(id), value);
+        // The copies in their order, each stored, and nothing else stored.
+        QCOMPARE(services_->copies, copies);
+        for (const auto& copy : copies)
+            QVERIFY(set_->data().contains(copy.first));
+        QCOMPARE(set_->data().size(), storedCount);
         QVERIFY(set_->Dirty());
     }
 
