@@ -283,6 +283,32 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // Every copy of a root row is the name, the office or an item its picker
+    // hands out; only the rows with an office field copy the office.
+    void everyCopyIsAnItemOfItsPicker()
+    {
+        int rows = 0;
+        int copies = 0;
+        for (const ButtonRule& rule : ButtonRules()) {
+            if (rule.action != ButtonAction::PickRootParty)
+                continue;
+            ++rows;
+            const QList<int> items = PartyPickerItems(rule.list);
+            const auto found = FanOutCopies(QStringView(rule.key));
+            QVERIFY2(!found.empty(), qPrintable(QString::fromUtf16(rule.key)));
+            for (const FanOutCopy& c : found) {
+                ++copies;
+                if (c.item == PartyItem::Office)
+                    QVERIFY(rule.fields[2].kind == FieldRef::Id);
+                else if (c.item != PartyItem::Name)
+                    QVERIFY2(items.contains(MasterTextIndex(c.item)), qPrintable(QString::fromUtf16(c.id)));
+            }
+        }
+        QCOMPARE(rows, 22);
+        QCOMPARE(copies, 207);
+        QVERIFY(FanOutCopies(u"choice02").empty());
+    }
+
     void lookupIsExact_data()
     {
         QTest::addColumn<QString>("tag");
@@ -765,6 +791,16 @@ private Q_SLOTS:
             << "regS002002053"
             << QStringList{"", "S000014", "S000015", "S002002061", "S002002062", "S002002063", "S002002053",
                    "S002002054", "S002002055", "S002002057", "S002002058", "S002002059"}
+            << int(PartyListKind::Staff);
+        QTest::newRow("attorney agent: no kana")
+            << "Sub001_1"
+            << "regS001001"
+            << QStringList{"", "S001004", "S001008", "S001009", "S001010", "S001011", "S001001", "S001002", "S001003",
+                   "S001005", "S001006", "S001007"}
+            << int(PartyListKind::Staff);
+        QTest::newRow("Osaka agent: name and kana, hidden fields")
+            << "SubO001_1"
+            << "regS001004" << QStringList{"SN001001", "S001004", "", "", "", "", "", "", "", "", "", ""}
             << int(PartyListKind::Staff);
         QTest::newRow("demolition contractor") << "Sub005001"
                                                << "regS005001005"
