@@ -47,7 +47,8 @@ bool CheckBoxEx::bind(QWidget* c)
     if (!box)
         return false;
     // A check box takes no input method, so none is open while it has the focus.
-    keep(connect(box, &QCheckBox::toggled, this, [this, box] { Click(box); }));
+    // stateChanged, not toggled: a grayed box turning checked is a change too.
+    keep(connect(box, &QCheckBox::stateChanged, this, [this, box] { Click(box); }));
     return true;
 }
 

@@ -363,6 +363,14 @@ private Q_SLOTS:
         check->setChecked(false);
         QVERIFY(!set.Dirty());
         QCOMPARE(ruled, (QList<QString>{id, id}));
+        // Grayed to checked is a change of its own, stored and ruled.
+        check->setTristate(true);
+        check->setCheckState(Qt::PartiallyChecked);
+        QCOMPARE(set.data().value(id), FieldValue::number(2));
+        check->setCheckState(Qt::Checked);
+        QCOMPARE(set.data().value(id), FieldValue::number(1));
+        QCOMPARE(ruled.size(), 4);
+        ruled.resize(2);
 
         auto* button = qobject_cast<QPushButton*>(p->Controls()[QStringLiteral("cmdS998001008")]);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
