@@ -1,6 +1,7 @@
 #include "platform/Codec932.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <vector>
 
@@ -89,14 +90,25 @@ public:
         // as that code. Only for the few characters with two or more codes (the
         // NEC and IBM extensions) is the converter asked which one it writes.
         std::vector<bool> several(0x10000, false);
-        QByteArray utf8;
+        // One raw converter call per code, into a buffer on the stack: this
+        // runs for every code of the table and must stay cheap.
+        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return;
         auto consider = [&](quint16 code, const QByteArray& bytes) {
-            if (!decoder().convert(bytes, &utf8))
+            char in[2];
+            char out[8];
+            std::memcpy(in, bytes.constData(), static_cast<size_t>(bytes.size()));
+            char* src = in;
+            size_t srcLeft = static_cast<size_t>(bytes.size());
+            char* dst = out;
+            size_t dstLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0 || dst - out != 2)
+                return; // invalid, lossy, or not one character of the basic plane
+            const char16_t u = static_cast<char16_t>(static_cast<uchar>(out[0]) | static_cast<uchar>(out[1]) << 8);
+            if (u < 0x80 || QChar::isSurrogate(u))
                 return;
-            const QString c = QString::fromUtf8(utf8);
-            if (c.size() != 1 || c.at(0).unicode() < 0x80)
-                return;
-            const char16_t u = c.at(0).unicode();
             if (codes_[u] == 0)
                 codes_[u] = code;
             else
@@ -115,6 +127,7 @@ public:
                 consider(static_cast<quint16>(lead << 8 | trail), QByteArray(pair, 2));
             }
         }
+        iconv_close(cd);
         for (char32_t u = 0x80; u < 0x10000; ++u) {
             if (!several[u])
                 continue;
