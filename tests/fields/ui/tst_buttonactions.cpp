@@ -3,6 +3,7 @@
 #include "commands/ui/FileDialogs.h"
 #include "fields/ButtonRules.h"
 #include "fields/ui/ButtonActions.h"
+#include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/DialogRoutines.h"
 #include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
@@ -307,6 +308,38 @@ private Q_SLOTS:
         QCOMPARE(rows, 22);
         QCOMPARE(copies, 207);
         QVERIFY(FanOutCopies(u"choice02").empty());
+    }
+
+    // A layout that lacks some targets of its button: the others are written.
+    void missingTargetsArePassedOver()
+    {
+        QWidget page;
+        auto* button = new QPushButton(QStringLiteral("選\u3000択"), &page);
+        button->setObjectName(QStringLiteral("cmdS001038"));
+        button->setProperty("Tag", QStringLiteral("choice61a"));
+        button->setProperty("tabIndex", 42);
+        // Kana (fid) and address (f+3) only: no name at t+3, no zip, no phone.
+        auto* kana = new QLineEdit(&page);
+        kana->setObjectName(QStringLiteral("S001038"));
+        kana->setProperty("tabIndex", 44);
+        auto* address = new QLineEdit(&page);
+        address->setObjectName(QStringLiteral("S001041"));
+        address->setProperty("tabIndex", 48);
+        CommandButtonEx wrapper;
+        QVERIFY(wrapper.Attach(button));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        click(button, {pickRecord(1)});
+        QCOMPARE(kana->text(), QStringLiteral("カナ"));
+        QCOMPARE(address->text(), QStringLiteral("住所"));
+        // A date button without its fields opens the calendar and writes nothing.
+        button->setObjectName(QStringLiteral("cmdS001090"));
+        button->setProperty("Tag", QString());
+        button->setText(QStringLiteral("日付"));
+        click(button, {[](QDialog& d) { QTest::mouseClick(dialogButton(d, "cmdOK"), Qt::LeftButton); }});
+        QCOMPARE(kana->text(), QStringLiteral("カナ"));
+        QCOMPARE(address->text(), QStringLiteral("住所"));
+        wrapper.Detach();
     }
 
     void lookupIsExact_data()
@@ -933,6 +966,8 @@ private Q_SLOTS:
                                           << "3";
         QTest::newRow("month 13 carries") << QStringList{"5", "13", "1", "6", "2", "1"} << "0"
                                           << "1";
+        QTest::newRow("not a number") << QStringList{"5", "1", "1", "6", "二", "1"} << ""
+                                      << "";
         QTest::newRow("one field empty") << QStringList{"5", "1", "", "6", "2", "1"} << ""
                                          << "";
     }
