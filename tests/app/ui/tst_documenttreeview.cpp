@@ -5,8 +5,12 @@
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -108,6 +112,48 @@ private Q_SLOTS:
         QVERIFY(box);
         QCOMPARE(box->property("text").toString(), QStringLiteral("ﾔﾏﾀﾞ"));
         QVERIFY(!main_->document().Dirty());
+    }
+
+    void formatSettingsRebuildTheTree()
+    {
+        // 3 buildings of 7, 1 and 1 floors, chosen in the dialog and confirmed.
+        main_->RebuildDocumentTree();
+        main_->ShowRootPage();
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            auto choose = [dialog](const char* name, int index) {
+                auto* c = dialog->findChild<QComboBox*>(QLatin1String(name));
+                QVERIFY2(c, name);
+                c->setCurrentIndex(index);
+            };
+            choose("cboBuildCount", 2);
+            choose("cboBuild1", 6);
+            choose("cboBuild2", 0);
+            choose("cboBuild3", 0);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        RunFormatSettingsCommand(*main_);
+        const DocumentOptions& o = main_->document().options();
+        QCOMPARE(o.BuildCount, 3);
+        QCOMPARE(o.buildFloor(1), 7);
+        QVERIFY(main_->document().Dirty());
+        QVERIFY(main_->tree()->topLevelItem(0)->text(0).endsWith(QLatin1Char('*')));
+        QCOMPARE(shownPage(), QStringLiteral("Sub000"));
+
+        QTreeWidgetItem* first = main_->documentTree().findNode(QStringLiteral("K002007"));
+        QTreeWidgetItem* second = main_->documentTree().findNode(QStringLiteral("K002008"));
+        QTreeWidgetItem* third = main_->documentTree().findNode(QStringLiteral("K002009"));
+        QVERIFY(first && second && third);
+        QStringList captions;
+        for (int i = 0; i < first->childCount(); ++i)
+            captions << first->child(i)->text(0);
+        QCOMPARE(captions.first(), QStringLiteral("第四面"));
+        QVERIFY(captions.contains(QStringLiteral("第四面別紙")));
+        QVERIFY(captions.contains(QStringLiteral("第五面(7)")));
+        QVERIFY(!captions.contains(QStringLiteral("第五面(8)")));
+        QCOMPARE(second->childCount(), 2);
+        QCOMPARE(third->childCount(), 2);
     }
 
     void everyPageNodeShowsAPage()

@@ -27,18 +27,16 @@ private Q_SLOTS:
         QTest::newRow("demolition use row: ticked it takes a value, unticked it is emptied")
             << QStringList{"Sub005002", "click:S005002005", "type:S005002006=100", "click:S005002005"}
             << QStringList{"field\tS005002005\t0", "field\tS005002006\t"};
-        QTest::newRow("Article 20 box enables its architect fields")
-            << QStringList{"Sub002002", "click:S002002148", "type:S002002149=山田"}
-            << QStringList{"field\tS002002148\t1", "field\tS002002149\t山田"};
+        QTest::newRow("Article 20 box enables its architect fields") << QStringList{"Sub002002", "click:S002002148",
+            "type:S002002149=山田"} << QStringList{"field\tS002002148\t1", "field\tS002002149\t山田"};
         QTest::newRow("Article 20 box unticked empties its architect")
             << QStringList{"Sub002002", "--set", "S002002149=山田", "--set", "S002002148=1", "click:S002002148"}
             << QStringList{"field\tS002002148\t0", "field\tS002002149\t"};
         QTest::newRow("third face: site areas summed and copied to the construction notice")
             << QStringList{"Sub002006", "type:S002006015=100", "type:S002006016=50.5"}
             << QStringList{"field\tS002006035\t150.50", "field\tS004002100\t150.50"};
-        QTest::newRow("third face: the city-planning cascade")
-            << QStringList{"Sub002006", "click:S002006006", "click:S002006004"}
-            << QStringList{"field\tS002006006\t0", "field\tS002006004\t1", "field\tS002006002\t1"};
+        QTest::newRow("third face: the city-planning cascade") << QStringList{"Sub002006", "click:S002006006",
+            "click:S002006004"} << QStringList{"field\tS002006006\t0", "field\tS002006004\t1", "field\tS002006002\t1"};
         QTest::newRow("construction notice: a dwelling child ticks its parent and unticks the other")
             << QStringList{"Sub004003001", "click:S004003001017", "click:S004003001021"}
             << QStringList{"field\tS004003001017\t0", "field\tS004003001016\t0", "field\tS004003001021\t1",
