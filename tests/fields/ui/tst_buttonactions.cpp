@@ -944,6 +944,8 @@ private Q_SLOTS:
         QCOMPARE(requests.at(1).initialDirectory, pictures.path() + QLatin1Char('/'));
         QCOMPARE(textOf(control(QStringLiteral("S003006002"))), QString());
         QCOMPARE(GetImgLoadDialogPath(), pictures.path() + QLatin1Char('/'));
+        ResetDialogPathsForTests(); // a new run
+        QCOMPARE(GetImgLoadDialogPath(), pictures.path() + QLatin1Char('/'));
         FileDialogs::setChooserForTests({});
         Settings::setFolderForTests(QString());
     }
