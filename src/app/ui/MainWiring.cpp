@@ -10,6 +10,8 @@
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMasterEdit.h"
+#include "pages/LayoutLoader.h"
+#include "platform/Codec932.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +30,12 @@ void RunFormatSettingsCommand(frmMain& main)
         main.document().setDirty(true);
     main.RebuildDocumentTree();
     main.ShowRootPage();
+}
+
+void PrepareStartUp()
+{
+    PageLayouts::instance();
+    Cp932::canHold(QStringLiteral("未定"));
 }
 
 void WireMainWindow(frmMain& main)

@@ -9,6 +9,10 @@ class frmMain;
 // wrappers of every page, and the menu commands.
 void WireMainWindow(frmMain& main);
 
+// Fills, on a worker thread at start-up, the caches built once: the index of
+// the page layouts and the code page 932 table.
+void PrepareStartUp();
+
 // The format-settings command: the dialog over the set's options; on OK the
 // options are taken over (the set marked changed when any differs), the tree
 // rebuilt and the root page shown.

@@ -9,7 +9,9 @@
 #include <QEvent>
 #include <QPointer>
 #include <QStringList>
+
 #include <cstdio>
+#include <future>
 
 namespace q3 {
 namespace {
@@ -42,7 +44,7 @@ QString commandLineFile(const QStringList& arguments)
     return line;
 }
 
-int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire)
+int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, const std::function<void()>& prepare)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDRA3"));
@@ -54,6 +56,12 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire)
     SingleInstance instance;
     if (!instance.acquire() && !SingleInstance::debugMarkerPresent())
         return 0;
+
+    // Caches built once are filled beside the window's construction; the
+    // future waits for the worker when Main returns.
+    std::future<void> prepared;
+    if (prepare)
+        prepared = std::async(std::launch::async, prepare);
 
     // 2. The splash, on top; it closes itself.
     QPointer<frmSplash> splash;
