@@ -1,3 +1,4 @@
+#include "PageEditor.h"
 #include "app/DocumentSet.h"
 #include "fields/ui/CalcRunner.h"
 #include "fields/ui/FieldServices.h"
@@ -35,40 +36,7 @@ const QString FourthFace = QStringLiteral("Calc002007001");
 const QString Attachment = QStringLiteral("Calc002007002");
 
 // A document set with its field services and a window showing its pages.
-struct Editor {
-    DocumentSet set;
-    DocumentFieldServices services{set};
-    QWidget window;
-    std::unique_ptr<PageSwitcher> switcher;
-
-    Editor()
-    {
-        FieldServices::setCurrent(&services);
-        switcher = std::make_unique<PageSwitcher>(set, [this](QWidget* page, int, int) {
-            if (page) {
-                page->setParent(&window);
-                page->show();
-            }
-        });
-        window.resize(820, 600);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    ~Editor()
-    {
-        switcher.reset();
-        FieldServices::setCurrent(nullptr);
-    }
-
-    bool show(const QString& page)
-    {
-        switcher->ChangeSubForm(page);
-        return switcher->CurrentPage() && switcher->CurrentPage()->objectName() == page;
-    }
-    QLineEdit* edit(const QString& id) const
-    {
-        return qobject_cast<QLineEdit*>(switcher->CurrentPage()->Controls()[id]);
-    }
+struct Editor : q3test::PageEditor {
     QString text(const QString& id) const
     {
         QLineEdit* e = edit(id);

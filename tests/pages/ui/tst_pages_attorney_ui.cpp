@@ -1,3 +1,4 @@
+#include "PageEditor.h"
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
 #include "catalogue/DocumentCatalogue.h"
@@ -31,41 +32,7 @@ QString pageOfNode(const DocumentOptions& options, const QString& groupKey, cons
 
 // A document set, its services for the field wrappers, and a window in which
 // the switcher shows its pages.
-struct Editor {
-    DocumentSet set;
-    DocumentFieldServices services{set};
-    QWidget window;
-    std::unique_ptr<PageSwitcher> switcher;
-
-    Editor()
-    {
-        FieldServices::setCurrent(&services);
-        switcher = std::make_unique<PageSwitcher>(set, [this](QWidget* page, int, int) {
-            if (page) {
-                page->setParent(&window);
-                page->show();
-            }
-        });
-        window.resize(820, 600);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    ~Editor()
-    {
-        switcher.reset();
-        FieldServices::setCurrent(nullptr);
-    }
-
-    bool show(const QString& page)
-    {
-        switcher->ChangeSubForm(page);
-        return switcher->CurrentPage() && switcher->CurrentPage()->objectName() == page;
-    }
-
-    QLineEdit* edit(const QString& id) const
-    {
-        return qobject_cast<QLineEdit*>(switcher->CurrentPage()->Controls()[id]);
-    }
+struct Editor : q3test::PageEditor {
 
     // Types text into the field id of the page shown, as the user does.
     bool type(const QString& id, const QString& text)

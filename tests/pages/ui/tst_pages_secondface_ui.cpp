@@ -1,3 +1,4 @@
+#include "PageEditor.h"
 #include "app/DocumentSet.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "fields/ui/FieldServices.h"
@@ -27,41 +28,7 @@ QString pageOfNode(const DocumentOptions& options, const QString& caption)
 }
 
 // A document set with its field services and a window showing its pages.
-struct Editor {
-    DocumentSet set;
-    DocumentFieldServices services{set};
-    QWidget window;
-    std::unique_ptr<PageSwitcher> switcher;
-
-    Editor()
-    {
-        FieldServices::setCurrent(&services);
-        switcher = std::make_unique<PageSwitcher>(set, [this](QWidget* page, int, int) {
-            if (page) {
-                page->setParent(&window);
-                page->show();
-            }
-        });
-        window.resize(820, 600);
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    ~Editor()
-    {
-        switcher.reset();
-        FieldServices::setCurrent(nullptr);
-    }
-
-    bool show(const QString& page)
-    {
-        switcher->ChangeSubForm(page);
-        return switcher->CurrentPage() && switcher->CurrentPage()->objectName() == page;
-    }
-
-    QLineEdit* edit(const QString& id) const
-    {
-        return qobject_cast<QLineEdit*>(switcher->CurrentPage()->Controls()[id]);
-    }
+struct Editor : q3test::PageEditor {
 
     // Types text into a field of the shown page, one key event a character.
     bool type(const QString& id, const QString& text)

@@ -1,0 +1,59 @@
+#pragma once
+
+// A document set with its field services and a window in which a page
+// switcher shows the real pages, for tests that edit pages as a user does.
+
+#include "app/DocumentSet.h"
+#include "fields/ui/FieldServices.h"
+#include "pages/ui/PageSwitcher.h"
+#include "pages/ui/SubForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <memory>
+
+namespace q3test {
+
+struct PageEditor {
+    q3::DocumentSet set;
+    q3::DocumentFieldServices services{set};
+    QWidget window;
+    std::unique_ptr<q3::PageSwitcher> switcher;
+
+    PageEditor()
+    {
+        q3::FieldServices::setCurrent(&services);
+        switcher = std::make_unique<q3::PageSwitcher>(set, [this](QWidget* page, int, int) {
+            if (page) {
+                page->setParent(&window);
+                page->show();
+            }
+        });
+        window.resize(820, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    ~PageEditor()
+    {
+        switcher.reset();
+        q3::FieldServices::setCurrent(nullptr);
+    }
+    PageEditor(const PageEditor&) = delete;
+    PageEditor& operator=(const PageEditor&) = delete;
+
+    // Shows page; true when that page (not the fallback) is shown.
+    bool show(const QString& page)
+    {
+        switcher->ChangeSubForm(page);
+        return switcher->CurrentPage() && switcher->CurrentPage()->objectName() == page;
+    }
+
+    QLineEdit* edit(const QString& id) const
+    {
+        return qobject_cast<QLineEdit*>(switcher->CurrentPage()->Controls()[id]);
+    }
+};
+
+} // namespace q3test
