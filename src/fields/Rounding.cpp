@@ -1,18 +1,11 @@
 #include "fields/Rounding.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace q3 {
 namespace {
 
 constexpr int kMaxDecimals = 9; // 10^n must stay a 32-bit integer
-
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
 
 // ScaleForRounding read back as a double; nothing when n is out of range or the
 // product is not finite.
@@ -24,51 +17,6 @@ std::optional<double> scaled(double x, int n)
 }
 
 } // namespace
-
-std::optional<double> NumberFromText(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    qsizetype i = begin;
-    auto isDigit
-        = [&](qsizetype k) { return k < end && text.at(k) >= QLatin1Char('0') && text.at(k) <= QLatin1Char('9'); };
-    if (i < end && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < end && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return std::nullopt;
-    if (i < end && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < end && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            ++i;
-        if (!isDigit(i))
-            return std::nullopt;
-        while (isDigit(i))
-            ++i;
-    }
-    if (i != end)
-        return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(QStringView(text).mid(begin, end - begin), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 double ValOrZero(const QString& text)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Numbers.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,11 +13,6 @@ namespace q3 {
 // is cut or rounded, so the rule applies to the number the user typed: 4.35 cut
 // to two decimals stays 4.35 although 4.35 × 100 is 434.99999999999994.
 // Numbers are read and written independent of the locale ("." decimal point).
-
-// The number a text denotes: optional blanks, an optional sign, digits with an
-// optional "." and fraction, an optional exponent, optional blanks. Nothing for
-// any other text and for numbers beyond the double range.
-std::optional<double> NumberFromText(const QString& text);
 
 // 0 for the empty text and for a text that is no number, else its number.
 double ValOrZero(const QString& text);

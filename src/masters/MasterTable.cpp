@@ -3,10 +3,10 @@
 #include "masters/CSVStream.h"
 #include "masters/CsvFolder.h"
 #include "platform/Codec932.h"
+#include "platform/Numbers.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -36,7 +36,6 @@ constexpr bool MasterRecord::*flagMembers[MasterRecord::FlagCount] = {
     &MasterRecord::IsShow5,
     &MasterRecord::IsShow6,
 };
-
 
 QString flagText(bool flag)
 {
@@ -108,13 +107,8 @@ bool MasterFlagFromText(const QString& text)
         return true;
     if (text == QLatin1String("False"))
         return false;
-    // A text that reads as a number: optional blanks, a sign, digits with an
-    // optional decimal point, an optional exponent.
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?\\s*$"));
-    if (number.match(text).hasMatch()) {
-        const double value = text.trimmed().toDouble();
-        return std::nearbyint(value) != 0.0;
-    }
+    if (const std::optional<double> value = NumberFromText(text))
+        return std::nearbyint(*value) != 0.0;
     return text != QLatin1String("False");
 }
 

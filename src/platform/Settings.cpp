@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "platform/Numbers.h"
+
 #include <QSettings>
 
 #include <cmath>
@@ -18,8 +20,8 @@ QSettings& store()
 {
     auto& s = instance();
     if (!s)
-        s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QUENDRA3"),
-                                        QStringLiteral("QUENDRA3"));
+        s = std::make_unique<QSettings>(
+            QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QUENDRA3"), QStringLiteral("QUENDRA3"));
     return *s;
 }
 
@@ -61,11 +63,10 @@ bool sync()
 
 std::optional<int> toInt(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = NumberFromText(text);
+    if (!d)
         return std::nullopt;
-    const double r = std::nearbyint(d); // default rounding mode: half to even
+    const double r = std::nearbyint(*d); // default rounding mode: half to even
     if (r < -2147483648.0 || r > 2147483647.0)
         return std::nullopt;
     return static_cast<int>(r);
@@ -78,11 +79,10 @@ std::optional<bool> toFlag(const QString& text)
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> d = NumberFromText(t);
+    if (!d)
         return std::nullopt;
-    return d != 0.0;
+    return *d != 0.0;
 }
 
 void setFolderForTests(const QString& dir)

@@ -1,5 +1,7 @@
 #include "app/ui/MainLayout.h"
 
+#include "platform/Numbers.h"
+
 #include <cmath>
 
 namespace q3::MainLayout {
@@ -7,11 +9,10 @@ namespace {
 
 std::optional<double> toSingle(const QString& text)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = NumberFromText(text);
+    if (!d)
         return std::nullopt;
-    return static_cast<double>(static_cast<float>(d));
+    return static_cast<double>(static_cast<float>(*d));
 }
 
 } // namespace
