@@ -9,6 +9,7 @@
 #include "pages/ui/SubForm.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -53,6 +54,24 @@ struct PageEditor {
     QLineEdit* edit(const QString& id) const
     {
         return qobject_cast<QLineEdit*>(switcher->CurrentPage()->Controls()[id]);
+    }
+
+    // Types text at the end of an enabled field of the page shown, one key
+    // event a character, as a keyboard or an input method sends them.
+    bool typeText(const QString& id, const QString& text)
+    {
+        QLineEdit* e = edit(id);
+        if (!e || !e->isEnabled())
+            return false;
+        e->setFocus(Qt::TabFocusReason);
+        e->end(false);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
+        return true;
     }
 };
 

@@ -32,26 +32,7 @@ QString pageOfNode(const DocumentOptions& options, const QString& groupKey, cons
 
 // A document set, its services for the field wrappers, and a window in which
 // the switcher shows its pages.
-struct Editor : q3test::PageEditor {
-
-    // Types text into the field id of the page shown, as the user does.
-    bool type(const QString& id, const QString& text)
-    {
-        QLineEdit* e = edit(id);
-        if (!e)
-            return false;
-        e->setFocus(Qt::TabFocusReason);
-        e->end(false);
-        // One key event a character, as a keyboard or an input method sends them.
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &press);
-            QApplication::sendEvent(e, &release);
-        }
-        return true;
-    }
-};
+using Editor = q3test::PageEditor;
 
 } // namespace
 
@@ -91,13 +72,13 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
     QCOMPARE(pageOfNode(editor.set.options(), QString(), QStringLiteral("委任状")), QStringLiteral("SubO001_2"));
 
     QVERIFY(editor.show(QStringLiteral("SubO001_2")));
-    QVERIFY(editor.type(id, address));
+    QVERIFY(editor.typeText(id, address));
     QCOMPARE(editor.set.GetDirtyFromName(id), address);
 
     QVERIFY(editor.show(QStringLiteral("Sub001_2")));
     QCOMPARE(editor.edit(id)->text(), address);
     // Typing is limited to 30 there: one more character is refused.
-    QVERIFY(editor.type(id, QStringLiteral("x")));
+    QVERIFY(editor.typeText(id, QStringLiteral("x")));
     QCOMPARE(editor.edit(id)->text(), address);
     QVERIFY(editor.show(QStringLiteral("SubO001_2")));
     QCOMPARE(editor.edit(id)->text(), address);
@@ -126,8 +107,8 @@ void TestPagesAttorneyUi::notifierShowsReadOnlyOnPlanChange()
 
     const QString notifier = QStringLiteral("国土交通大臣");
     QVERIFY(editor.show(first));
-    QVERIFY(editor.type(QStringLiteral("S002001006"), notifier));
-    QVERIFY(editor.type(QStringLiteral("T002001001"), QStringLiteral("R05-123")));
+    QVERIFY(editor.typeText(QStringLiteral("S002001006"), notifier));
+    QVERIFY(editor.typeText(QStringLiteral("T002001001"), QStringLiteral("R05-123")));
 
     QVERIFY(editor.show(change));
     QLineEdit* copy = editor.edit(QStringLiteral("S002001006"));
@@ -139,7 +120,7 @@ void TestPagesAttorneyUi::notifierShowsReadOnlyOnPlanChange()
     QLineEdit* receipt = editor.edit(QStringLiteral("T002001001"));
     QVERIFY(receipt->isEnabled());
     QCOMPARE(receipt->text(), QStringLiteral("R05-123"));
-    QVERIFY(editor.type(QStringLiteral("T002001001"), QStringLiteral("4")));
+    QVERIFY(editor.typeText(QStringLiteral("T002001001"), QStringLiteral("4")));
     QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("T002001001")), QStringLiteral("R05-1234"));
     QVERIFY(editor.show(first));
     QCOMPARE(editor.edit(QStringLiteral("T002001001"))->text(), QStringLiteral("R05-1234"));
@@ -154,9 +135,9 @@ void TestPagesAttorneyUi::sevenOwnersKeepTheDesigner()
     const QString page = pageOfNode(editor.set.options(), QStringLiteral("K002"), QStringLiteral("第一面"));
     QCOMPARE(page, QStringLiteral("Sub002001_3"));
     QVERIFY(editor.show(page));
-    QVERIFY(editor.type(QStringLiteral("S002001020"), QStringLiteral("七番目建築主")));
-    QVERIFY(editor.type(QStringLiteral("S002001022"), QStringLiteral("八番目建築主")));
-    QVERIFY(editor.type(QStringLiteral("S002001017"), QStringLiteral("設計太郎")));
+    QVERIFY(editor.typeText(QStringLiteral("S002001020"), QStringLiteral("七番目建築主")));
+    QVERIFY(editor.typeText(QStringLiteral("S002001022"), QStringLiteral("八番目建築主")));
+    QVERIFY(editor.typeText(QStringLiteral("S002001017"), QStringLiteral("設計太郎")));
     QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001020")), QStringLiteral("七番目建築主"));
     QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001017")), QStringLiteral("設計太郎"));
     QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001018")), QString());

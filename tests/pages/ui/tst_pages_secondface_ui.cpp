@@ -28,25 +28,7 @@ QString pageOfNode(const DocumentOptions& options, const QString& caption)
 }
 
 // A document set with its field services and a window showing its pages.
-struct Editor : q3test::PageEditor {
-
-    // Types text into a field of the shown page, one key event a character.
-    bool type(const QString& id, const QString& text)
-    {
-        QLineEdit* e = edit(id);
-        if (!e || !e->isEnabled())
-            return false;
-        e->setFocus(Qt::TabFocusReason);
-        e->end(false);
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &press);
-            QApplication::sendEvent(e, &release);
-        }
-        return true;
-    }
-};
+using Editor = q3test::PageEditor;
 
 } // namespace
 
@@ -77,8 +59,8 @@ void TestPagesSecondFaceUi::designerNameIsOneValue()
     const QString name = QStringLiteral("設計一郎");
     QCOMPARE(pageOfNode(editor.set.options(), QStringLiteral("第二面")), QStringLiteral("Sub002002"));
     QVERIFY(editor.show(QStringLiteral("Sub002002")));
-    QVERIFY(editor.type(QStringLiteral("S000008"), name));
-    QVERIFY(editor.type(QStringLiteral("S000009"), QStringLiteral("一設計事務所")));
+    QVERIFY(editor.typeText(QStringLiteral("S000008"), name));
+    QVERIFY(editor.typeText(QStringLiteral("S000009"), QStringLiteral("一設計事務所")));
     QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S000008")), name);
 
     QVERIFY(editor.show(QStringLiteral("Sub000")));
@@ -96,7 +78,7 @@ void TestPagesSecondFaceUi::designerNameIsOneValue()
         QVERIFY(editor.edit(QStringLiteral("S000008"))->isEnabled());
     }
     // An edit on the Osaka face is the value the plain face shows.
-    QVERIFY(editor.type(QStringLiteral("S000008"), QStringLiteral("二")));
+    QVERIFY(editor.typeText(QStringLiteral("S000008"), QStringLiteral("二")));
     QVERIFY(editor.show(QStringLiteral("Sub002002")));
     QCOMPARE(editor.edit(QStringLiteral("S000008"))->text(), name + QStringLiteral("二"));
 }
@@ -113,7 +95,7 @@ void TestPagesSecondFaceUi::buildingNumberIsACopy()
     const QString id = QStringLiteral("S002015001001");
     QVERIFY(editor.show(page));
     QCOMPARE(editor.edit(id)->text(), QString());
-    QVERIFY(!editor.type(id, QStringLiteral("4")));
+    QVERIFY(!editor.typeText(id, QStringLiteral("4")));
     QCOMPARE(editor.set.GetDirtyFromName(id), QString());
 
     editor.set.SetDirtyFromName(id, FieldValue::text(QStringLiteral("4")));
