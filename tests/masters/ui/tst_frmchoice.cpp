@@ -1,3 +1,4 @@
+#include "DialogInput.h"
 #include "masters/ChoiceTables.h"
 #include "masters/ui/frmChoice.h"
 #include "platform/SafeFile.h"
@@ -51,18 +52,7 @@ void clickLine(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt:
 void doubleClickLine(QListWidget* list, int row)
 {
     const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-// Japanese text arrives as input-method commits.
-void typeText(QWidget* widget, const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(widget, &commit);
+    q3test::doubleClickAt(list->viewport(), at);
 }
 
 // The names of the controls the Tab key visits, from first on.
@@ -187,7 +177,7 @@ private Q_SLOTS:
         frmChoice* d = open(QString());
         QVERIFY(d);
         d->Text1()->setFocus();
-        typeText(d->Text1(), QStringLiteral("木造"));
+        q3test::typeText(d->Text1(), QStringLiteral("木造"));
         QCOMPARE(selectedRows(d->List1()), QList<int>{0});
         QTest::keyClicks(d->Text1(), QStringLiteral("x"));
         QCOMPARE(selectedRows(d->List1()), QList<int>{});
@@ -199,7 +189,7 @@ private Q_SLOTS:
         frmChoice* d = open(QString());
         QVERIFY(d);
         d->Text1()->setFocus();
-        typeText(d->Text1(), QStringLiteral("石造"));
+        q3test::typeText(d->Text1(), QStringLiteral("石造"));
         QTest::mouseClick(button(d, "cmdRegist"), Qt::LeftButton);
         QCOMPARE(lines(d->List1()), entries + QStringList{QStringLiteral("石造")});
         QCOMPARE(selectedRows(d->List1()), QList<int>{5});

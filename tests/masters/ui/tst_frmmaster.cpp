@@ -1,3 +1,4 @@
+#include "DialogInput.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMaster.h"
@@ -61,17 +62,7 @@ void clickRow(QTreeWidget* list, int row)
 void doubleClickRow(QTreeWidget* list, int row)
 {
     const QPoint at = rowCentre(list, row);
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(widget, &commit);
+    q3test::doubleClickAt(list->viewport(), at);
 }
 
 // Runs fn on the record editor once it is shown modally; *seen tells whether it was.
@@ -354,8 +345,8 @@ private Q_SLOTS:
         onEditor(d, &seen, [&](frmMasterEdit* e) {
             for (int i = 0; i < 6; ++i)
                 flags.append(e->IsShow(i)->isChecked());
-            typeText(e->FullName(), QStringLiteral("新規 三郎"));
-            typeText(e->OfficeName(), QStringLiteral("三郎設計室"));
+            q3test::typeText(e->FullName(), QStringLiteral("新規 三郎"));
+            q3test::typeText(e->OfficeName(), QStringLiteral("三郎設計室"));
             QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton);
         });
         QTest::mouseClick(button(d, "btnNew"), Qt::LeftButton);
@@ -381,7 +372,7 @@ private Q_SLOTS:
         QVERIFY(d);
         bool seen = false;
         onEditor(d, &seen, [](frmMasterEdit* e) {
-            typeText(e->FullName(), QStringLiteral("取消"));
+            q3test::typeText(e->FullName(), QStringLiteral("取消"));
             QTest::mouseClick(button(e, "cmdCancel"), Qt::LeftButton);
         });
         QTest::mouseClick(button(d, "btnNew"), Qt::LeftButton);
@@ -406,7 +397,7 @@ private Q_SLOTS:
             nameLabel = e->label("lblName")->text();
             personalTypeShown = e->PersonalType()->isVisibleTo(e);
             e->OfficeName()->selectAll();
-            typeText(e->OfficeName(), QStringLiteral("支店"));
+            q3test::typeText(e->OfficeName(), QStringLiteral("支店"));
             QTest::keyClick(e->OfficeName(), Qt::Key_Return);
         });
         clickRow(d->ListView1(), 2);
@@ -448,7 +439,7 @@ private Q_SLOTS:
         });
         bool seen = false;
         onEditor(d, &seen, [](frmMasterEdit* e) {
-            typeText(e->FullName(), QStringLiteral("保存されない"));
+            q3test::typeText(e->FullName(), QStringLiteral("保存されない"));
             QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton);
         });
         clickRow(d->ListView1(), 3);
@@ -476,7 +467,7 @@ private Q_SLOTS:
         });
         bool seen = false;
         onEditor(d, &seen, [](frmMasterEdit* e) {
-            typeText(e->Address(), QStringLiteral("東京😀"));
+            q3test::typeText(e->Address(), QStringLiteral("東京😀"));
             QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton);
         });
         QTest::mouseClick(button(d, "btnNew"), Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include "DialogInput.h"
 #include "masters/ChoiceTables.h"
 #include "masters/ui/frmMasterEdit.h"
 
@@ -52,13 +53,6 @@ QStringList items(const QComboBox* combo)
 QPushButton* button(const QWidget* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QLatin1String(name));
-}
-
-void typeText(QWidget* widget, const QString& text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(widget, &commit);
 }
 
 } // namespace
@@ -199,13 +193,13 @@ private Q_SLOTS:
         frmMasterEdit form;
         QTimer::singleShot(0, &form, [&] {
             form.PersonalType()->setFocus();
-            typeText(form.PersonalType()->lineEdit(), QStringLiteral("特級")); // not in the list
+            q3test::typeText(form.PersonalType()->lineEdit(), QStringLiteral("特級")); // not in the list
             QTest::keyClick(form.PersonalType(), Qt::Key_Escape);
             QTest::keyClick(form.FullName(), Qt::Key_Escape);
             if (!form.isVisible())
                 return;
             form.FullName()->setFocus();
-            typeText(form.FullName(), QStringLiteral("設計 花子"));
+            q3test::typeText(form.FullName(), QStringLiteral("設計 花子"));
             form.PersonalType()->setFocus();
             QTest::keyClick(form.PersonalType(), Qt::Key_Return); // also from a combo box
         });
