@@ -1,10 +1,10 @@
 #include "pages/ui/PageSwitcher.h"
 
 #include "app/DocumentSet.h"
+#include "fields/ui/ControlRoutines.h"
 #include "pages/PlanNotice.h"
 #include "pages/ui/SubForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -14,27 +14,18 @@ namespace q3 {
 
 namespace {
 
-void setText(QWidget* w, ControlKind kind, const QString& text)
+// A text longer than its box shows from its beginning once it is put there.
+void setText(QWidget* w, const QString& text)
 {
-    if (kind == ControlKind::TextBox) {
-        auto* edit = static_cast<QLineEdit*>(w);
-        if (edit->text() != text) {
-            edit->setText(text);
-            // A text longer than the box shows from its beginning.
-            edit->setCursorPosition(0);
-        }
-    } else if (auto* combo = static_cast<QComboBox*>(w); combo->currentText() != text) {
-        combo->setEditText(text);
-        if (combo->lineEdit())
-            combo->lineEdit()->setCursorPosition(0);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (!edit) {
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            edit = combo->lineEdit();
     }
-}
-
-void setChecked(QWidget* w, bool on)
-{
-    auto* button = static_cast<QAbstractButton*>(w);
-    if (button->isChecked() != on)
-        button->setChecked(on);
+    const bool differs = edit ? edit->text() != text : true;
+    SetControlValue(w, text);
+    if (edit && differs)
+        edit->setCursorPosition(0);
 }
 
 } // namespace
@@ -49,7 +40,7 @@ void LoadSubForm(SubForm& page, DocumentSet& set)
         switch (kind) {
         case ControlKind::TextBox:
         case ControlKind::ComboBox:
-            setText(c.widget, kind, data.contains(name) ? data.value(name).toText() : QString());
+            setText(c.widget, data.contains(name) ? data.value(name).toText() : QString());
             break;
         case ControlKind::CheckBox:
         case ControlKind::OptionButton:
@@ -58,11 +49,11 @@ void LoadSubForm(SubForm& page, DocumentSet& set)
                 bool ok = false;
                 const short n = data.value(name).toText().toShort(&ok);
                 if (ok && kind == ControlKind::CheckBox && (n == 0 || n == 1))
-                    setChecked(c.widget, n == 1);
+                    SetControlValue(c.widget, int(n));
                 else if (ok && kind == ControlKind::OptionButton)
-                    setChecked(c.widget, n != 0);
+                    SetControlValue(c.widget, n != 0);
             } else {
-                setChecked(c.widget, false);
+                SetControlValue(c.widget, 0);
             }
             break;
         default:
