@@ -6,6 +6,7 @@
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
 #include "fields/ui/ButtonActions.h"
+#include "fields/ui/ControlRoutines.h"
 #include "fields/ui/FieldWiring.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
@@ -14,8 +15,6 @@
 #include "platform/Codec932.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace q3 {
 
@@ -58,7 +57,7 @@ void WireMainWindow(frmMain& main)
     frmMasterEdit::setSubclassControlsHook([](QWidget* form) {
         QList<QWidget*> boxes;
         for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            if (IsTextControl(w))
                 boxes.append(w);
         }
         SubclassControls(boxes);

@@ -61,21 +61,6 @@ QString fieldIdOf(const QPushButton* button)
     return button->objectName().mid(3);
 }
 
-QString textOf(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text();
-    if (const auto* combo = qobject_cast<const QComboBox*>(field))
-        return combo->currentText();
-    return QString();
-}
-
-void setText(QWidget* field, const QString& text)
-{
-    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field))
-        SetControlValue(field, text);
-}
-
 QWidget* window(const QPushButton* button)
 {
     return button ? button->window() : nullptr;
@@ -110,7 +95,7 @@ void pickRootParty(const QPushButton* button, const ButtonRule& rule)
     QString nameText;
     if (!ChooseParty(rule.list, name, targets, &nameText))
         return;
-    const QString officeText = office ? textOf(office) : officeSlot >= 0 ? values.at(officeSlot) : QString();
+    const QString officeText = office ? ControlText(office) : officeSlot >= 0 ? values.at(officeSlot) : QString();
     FieldServices* services = FieldServices::current();
     if (!services)
         return;
@@ -144,7 +129,7 @@ void addToMaster(const QPushButton* button, const ButtonRule& rule)
             editor.setFieldText(i, QString());
         } else if (ref.kind != FieldRef::None) {
             if (const QWidget* field = ResolveButtonField(button, ref))
-                editor.setFieldText(i, textOf(field));
+                editor.setFieldText(i, ControlText(field));
         }
     }
     PickDialogs::run(editor);
@@ -181,13 +166,13 @@ void choosePictureFile(QWidget* field)
         return;
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetImgLoadDialogPath());
-    dialog.setFileName(textOf(field));
+    dialog.setFileName(ControlText(field));
     dialog.setFilterIndex(0);
     dialog.setFilter(PictureFileFilter());
     if (dialog.ShowDialog(nullptr) != 1)
         return;
     SetImgLoadDialogPath(GetFolderOfPath(dialog.FileName()));
-    setText(field, dialog.FileName());
+    SetControlText(field, dialog.FileName());
 }
 
 void computePeriod(const QPushButton* button, const ButtonRule& rule)
@@ -197,14 +182,14 @@ void computePeriod(const QPushButton* button, const ButtonRule& rule)
         const QWidget* field = ResolveButtonField(button, rule.fields[i]);
         if (!field)
             return;
-        texts.append(textOf(field));
+        texts.append(ControlText(field));
     }
     int years = 0;
     int months = 0;
     if (!ConstructionPeriod(texts, &years, &months))
         return;
-    setText(ResolveButtonField(button, rule.fields[7]), QString::number(months));
-    setText(ResolveButtonField(button, rule.fields[6]), QString::number(years));
+    SetControlText(ResolveButtonField(button, rule.fields[7]), QString::number(months));
+    SetControlText(ResolveButtonField(button, rule.fields[6]), QString::number(years));
 }
 
 void runAction(QPushButton* button, const ButtonRule& rule)

@@ -71,9 +71,7 @@ void CheckBoxRulesPage::setEnabled(const QString& name, bool enabled)
 
 void CheckBoxRulesPage::setText(const QString& name, const QString& text)
 {
-    QWidget* w = find(name);
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
-        SetControlValue(w, text);
+    SetControlText(find(name), text);
 }
 
 void RunCheckBoxRules(QCheckBox* box)

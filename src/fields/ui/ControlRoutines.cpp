@@ -102,6 +102,26 @@ bool SetControlValue(QWidget* control, const QVariant& value)
     return true; // labels, buttons and the like hold no value
 }
 
+bool IsTextControl(const QWidget* control)
+{
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control);
+}
+
+QString ControlText(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    return QString();
+}
+
+void SetControlText(QWidget* control, const QString& text)
+{
+    if (IsTextControl(control))
+        SetControlValue(control, text);
+}
+
 void SetControlEnabled(QWidget* control, bool enabled)
 {
     // The control's own state, not the one it inherits from a disabled parent.

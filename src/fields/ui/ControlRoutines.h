@@ -29,6 +29,13 @@ QString FindNameByTabIndex(const QObject* page, int tab);
 // not list; the empty text clears its selection).
 bool SetControlValue(QWidget* control, const QVariant& value);
 
+// True for text boxes and combo boxes.
+bool IsTextControl(const QWidget* control);
+// The text of a text or combo box; "" for any other control.
+QString ControlText(const QWidget* control);
+// SetControlValue with a text, for text and combo boxes; other controls are left alone.
+void SetControlText(QWidget* control, const QString& text);
+
 // Enables or disables the control only when its own state differs.
 void SetControlEnabled(QWidget* control, bool enabled);
 

@@ -46,26 +46,6 @@ protected:
     }
 };
 
-QString textOf(const QWidget* field)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
-        return edit->text();
-    if (const auto* combo = qobject_cast<const QComboBox*>(field))
-        return combo->currentText();
-    return QString();
-}
-
-bool isTextField(const QWidget* field)
-{
-    return qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field);
-}
-
-void setText(QWidget* field, const QString& text)
-{
-    if (isTextField(field))
-        SetControlValue(field, text);
-}
-
 // A whole number written in decimal digits only.
 bool wholeNumber(const QString& text, int* value)
 {
@@ -81,14 +61,14 @@ bool wholeNumber(const QString& text, int* value)
 
 void chooseFrom(const QString& table, QWidget* field)
 {
-    if (!isTextField(field))
+    if (!IsTextControl(field))
         return;
     frmChoice dialog(QApplication::activeWindow());
     dialog.setTable(table);
-    dialog.setText(textOf(field));
+    dialog.setText(ControlText(field));
     PickDialogs::run(dialog);
     if (dialog.Result() == 1)
-        setText(field, dialog.Text());
+        SetControlText(field, dialog.Text());
 }
 
 } // namespace
@@ -130,16 +110,16 @@ QDate ReiwaDate(const QString& year, const QString& month, const QString& day)
 void ChooseDate(QWidget* year, QWidget* month, QWidget* day)
 {
     frmCalendar dialog(QApplication::activeWindow());
-    const QDate shown = ReiwaDate(textOf(year), textOf(month), textOf(day));
+    const QDate shown = ReiwaDate(ControlText(year), ControlText(month), ControlText(day));
     dialog.setDateValue(shown.isValid() ? shown : QDate::currentDate());
     dialog.Load();
     PickDialogs::run(dialog);
     if (dialog.Result() != 1 || !dialog.DateValue().isValid())
         return;
     const QDate picked = dialog.DateValue();
-    setText(year, QString::number(picked.year() - ReiwaOffset));
-    setText(month, QString::number(picked.month()));
-    setText(day, QString::number(picked.day()));
+    SetControlText(year, QString::number(picked.year() - ReiwaOffset));
+    SetControlText(month, QString::number(picked.month()));
+    SetControlText(day, QString::number(picked.day()));
 }
 
 void ChooseFromTable(QWidget* field)
@@ -157,7 +137,7 @@ void ChooseCodeFromTable(const QString& table, QWidget* code, QWidget* name)
 {
     frmListBox dialog(QApplication::activeWindow());
     dialog.setTable(table);
-    dialog.setText(textOf(code));
+    dialog.setText(ControlText(code));
     dialog.Load();
     PickDialogs::run(dialog);
     if (dialog.Result() != 1)
@@ -166,8 +146,8 @@ void ChooseCodeFromTable(const QString& table, QWidget* code, QWidget* name)
     const qsizetype tab = line.indexOf(u'\t');
     if (tab < 0)
         return;
-    setText(code, line.left(tab));
-    setText(name, line.mid(tab + 1));
+    SetControlText(code, line.left(tab));
+    SetControlText(name, line.mid(tab + 1));
 }
 
 void ChooseKubun(QWidget* code, QWidget* name)
@@ -188,7 +168,7 @@ void ChooseSyuyoto4(QWidget* code, QWidget* name)
 void SetTargetValue(const PickTarget& target, const QString& value)
 {
     if (target.control)
-        setText(target.control, value);
+        SetControlText(target.control, value);
     if (target.variable)
         *target.variable = value;
 }
@@ -225,9 +205,9 @@ bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets,
     QString fullName = record.FullName;
     if (kind == int(PartyListKind::Contractor) && !record.IsShow6)
         fullName = QStringLiteral("未定");
-    setText(nameField, fullName);
+    SetControlText(nameField, fullName);
     if (name)
-        *name = isTextField(nameField) ? textOf(nameField) : fullName;
+        *name = IsTextControl(nameField) ? ControlText(nameField) : fullName;
     const QList<int> items = PartyPickerItems(kind);
     for (qsizetype i = 0; i < items.size() && i < targets.size(); ++i)
         SetTargetValue(targets.at(i), record.text(items.at(i)));
