@@ -1,5 +1,6 @@
 #include "app/ui/Startup.h"
 
+#include "app/ui/AppLook.h"
 #include "app/ui/Version.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmSplash.h"
@@ -51,6 +52,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, cons
     QApplication::setOrganizationName(QStringLiteral("QUENDRA3"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
     const bool measuring = qEnvironmentVariableIsSet("QUENDRA3_QUIT_WHEN_SHOWN");
+    ApplyProgramLook(app);
 
     // 1. One instance per user, unless ./.debug exists.
     SingleInstance instance;

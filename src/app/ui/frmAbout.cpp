@@ -35,7 +35,6 @@ frmAbout::frmAbout(QWidget* parent)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     lblTitle_->setFont(titleFont);
-    label1_->setWordWrap(true);
     cmdOK_->setDefault(true);
 
     auto* text = new QVBoxLayout;

@@ -557,11 +557,12 @@ void frmMain::ShowHtmlFile(const QString& path)
         if (opened)
             return;
     }
-    auto* viewer = new HtmlViewer(this);
-    viewer->open(path);
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+    if (!helpViewer_)
+        helpViewer_ = new HtmlViewer(this);
+    helpViewer_->open(path);
+    helpViewer_->show();
+    helpViewer_->raise();
+    helpViewer_->activateWindow();
 }
 
 // Start-up and shut-down -----------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/DocumentSet.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -15,6 +16,7 @@ class QTreeWidget;
 namespace q3 {
 
 class DocumentTreeView;
+class HtmlViewer;
 
 // The main window: tree pane, splitter, page pane with the canvas under two
 // scroll bars, toolbar, status bar, menus, and the services the fields call.
@@ -204,6 +206,7 @@ private:
     QMenu* mnuTool_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
     QMenu* mnuPopup_ = nullptr;
+    QPointer<HtmlViewer> helpViewer_; // the one in-program help window
 };
 
 } // namespace q3

@@ -32,6 +32,17 @@ private Q_SLOTS:
         QCOMPARE(box.lblVersion()->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 3.0"));
     }
 
+    void descriptionStandsOnOneLine()
+    {
+        frmAbout box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QLabel* text = box.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(text);
+        QVERIFY(!text->wordWrap());
+        QVERIFY(text->width() >= text->fontMetrics().horizontalAdvance(text->text()));
+    }
+
     void versionText_data()
     {
         QTest::addColumn<int>("major");

@@ -657,6 +657,21 @@ private Q_SLOTS:
         }
     }
 
+    void helpAskedAgainRaisesTheOneWindow()
+    {
+        frmMain w;
+        w.htmlOpener = [](const QString&) { return false; };
+        w.mnuQuendraHelp()->trigger();
+        HtmlViewer* first = w.findChild<HtmlViewer*>();
+        QVERIFY(first);
+        first->hide();
+        w.mnuQuendraHelp()->trigger();
+        w.mnuZyobun()->trigger();
+        QCOMPARE(w.findChildren<HtmlViewer*>().size(), 1);
+        QVERIFY(first->isVisible());
+        QVERIFY(first->path().endsWith(QStringLiteral("HTML/index.html")));
+    }
+
     void indexPathUnderTheDataFolder_data()
     {
         QTest::addColumn<QString>("dataDir");

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+
+class QCoreApplication;
+
+namespace q3 {
+
+// The program's one face: Noto Sans CJK JP, IPAexGothic where Noto is missing.
+// Pages use it at pointSize; 0 keeps the platform's size.
+QFont ProgramFont(int pointSize = 0);
+
+// Qt's own texts (message-box buttons, file and print dialogs) in Japanese;
+// false when the installed translation cannot be loaded.
+bool LoadJapaneseTranslation(QCoreApplication& app);
+
+// The application font and the Japanese translation, once at start-up.
+void ApplyProgramLook(QCoreApplication& app);
+
+} // namespace q3
