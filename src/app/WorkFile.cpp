@@ -7,8 +7,6 @@
 #include "platform/Codec932.h"
 #include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -163,26 +161,6 @@ qint64 longestLine(const QByteArray& bytes, qsizetype* lines)
         p = stop + 1;
     }
     return longest;
-}
-
-bool readBytes(const QString& path, QByteArray* bytes, QString* detail)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(detail, QStringLiteral("%1: no such file").arg(path));
-    if (!info.isFile())
-        return fail(detail, QStringLiteral("%1: not a regular file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(detail, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (file.size() > MaxFileBytes)
-        return fail(detail, QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MaxFileBytes));
-    *bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(detail, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (bytes->size() > MaxFileBytes)
-        return fail(detail, QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MaxFileBytes));
-    return true;
 }
 
 } // namespace
@@ -355,6 +333,8 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
         return failure(WorkFile::writeErrorMessage(), detail);
     if (!SafeFile::write(fileName, bytes, &detail))
         return failure(WorkFile::writeErrorMessage(), detail);
+    // A save cut short earlier may have left its temporary file beside this one.
+    SafeFile::removeLeftovers(fileName, "_DOCUMENT=");
     set.setFilePath(fileName);
     set.setDirty(false);
     return {};
@@ -384,7 +364,7 @@ WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, co
     QByteArray bytes;
     QString detail;
     WorkFile::Contents contents;
-    if (!WorkFile::readBytes(path, &bytes, &detail) || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
+    if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail) || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
         return failure(WorkFile::readErrorMessage(), detail);
     set.replace(std::move(contents.data), contents.options, path);
     return {};

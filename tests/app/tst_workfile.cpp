@@ -499,6 +499,21 @@ private Q_SLOTS:
         QVERIFY(!set.Dirty());
     }
 
+    // A save cut short leaves its temporary file beside the work file; the next
+    // save of that file removes it, and nothing else.
+    void saveRemovesItsLeftoverTemporary()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("house.Q3W"));
+        writeRaw(path + QStringLiteral(".k3Jd9Q"), "_DOCUMENT=0\r\n_FORMAT=1\r\nS0000");
+        writeRaw(path + QStringLiteral(".backup"), "a copy of my own");
+        DocumentSet set;
+        fillWork(set);
+        QVERIFY(SerializeDocuments(set, path).ok);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("house.Q3W"), QStringLiteral("house.Q3W.backup")}));
+    }
+
     void failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<QString>("how");

@@ -1,8 +1,19 @@
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace q3;
 
@@ -30,6 +41,39 @@ private:
     QIODevice* target_;
     qint64 room_;
 };
+
+// What a write in a child process came to: 0 written, 1 refused with a message,
+// 2 refused without one, 128 + n killed by signal n.
+int writeInChild(const std::function<void()>& prepare, const QString& path, const QByteArray& bytes)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prepare();
+        QString error;
+        const bool ok = SafeFile::write(path, bytes, &error);
+        _exit(ok ? 0 : error.isEmpty() ? 2 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What stands at path: its kind and, for a regular file, its bytes.
+QByteArray describeNode(const QString& path)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "missing";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "character device";
+    if (S_ISLNK(st.st_mode))
+        return "link to " + QFile::encodeName(QFileInfo(path).symLinkTarget());
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? "file " + f.readAll() : "unreadable";
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -79,6 +123,141 @@ private Q_SLOTS:
         QVERIFY(!SafeFile::write(path, "lost", &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(path), QByteArray("keep"));
+    }
+
+    // Every way a save can fail leaves what stood at the target as it was and is
+    // reported; the size limit neither kills the program nor leaves a short file.
+    void failedWritesKeepTheTarget_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("normal save") << "normal" << 0;
+        QTest::newRow("full device, failing on the last flush") << "full device" << 1;
+        QTest::newRow("file-size limit") << "size limit" << 1;
+        QTest::newRow("read-only file") << "read-only file" << 1;
+        QTest::newRow("read-only folder") << "read-only folder" << 1;
+        QTest::newRow("fifo target") << "fifo" << 1;
+        QTest::newRow("device target") << "device" << 1;
+    }
+    void failedWritesKeepTheTarget()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("house.Q3W"));
+        const QByteArray old = QByteArray("_DOCUMENT=0\r\n").repeated(200);
+        QVERIFY(SafeFile::write(path, old));
+        // Under the 16 KiB buffer: only the last flush meets the error.
+        const QByteArray bytes = QByteArray("S000001=\"x\"\r\n").repeated(700);
+        std::function<void()> prepare = [] {};
+        if (how == QLatin1String("full device")) {
+            prepare = [] {
+                SafeFile::setDeviceWrapperForTests([](QIODevice*) {
+                    auto device = std::make_unique<QFile>(QStringLiteral("/dev/full"));
+                    device->open(QIODevice::WriteOnly);
+                    return device;
+                });
+            };
+        } else if (how == QLatin1String("size limit")) {
+            prepare = [] {
+                std::signal(SIGXFSZ, SIG_DFL);
+                const rlimit limit{4096, 4096};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            };
+        } else if (how == QLatin1String("read-only file")) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        } else if (how == QLatin1String("read-only folder")) {
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                    | QFile::ReadOther | QFile::ExeOther);
+            // Permissions do not stop root: the write runs as nobody.
+            prepare = [] {
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(3);
+            };
+        } else if (how == QLatin1String("fifo")) {
+            QFile::remove(path);
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (how == QLatin1String("device")) {
+            QFile::remove(path);
+            // A node of the null device where root may make one, else a link to it.
+            if (mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        }
+        const QByteArray before = describeNode(path);
+        QCOMPARE(writeInChild(prepare, path, bytes), outcome);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (outcome == 0)
+            QCOMPARE(describeNode(path), "file " + bytes);
+        else
+            QCOMPARE(describeNode(path), before);
+        // Nothing of the failed write stays beside the target.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("house.Q3W")});
+    }
+
+    void readTakesRegularFilesWithinTheCap_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("regular file") << "file" << true;
+        QTest::newRow("link to a regular file") << "link" << true;
+        QTest::newRow("at the cap") << "cap" << true;
+        QTest::newRow("over the cap") << "over" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("fifo") << "fifo" << false;
+        QTest::newRow("link to /dev/zero") << "zero" << false;
+    }
+    void readTakesRegularFilesWithinTheCap()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, ok);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("t.csv"));
+        const QString path = dir.filePath(QStringLiteral("x.csv"));
+        const QByteArray contents(100, 'a');
+        QVERIFY(SafeFile::write(file, contents));
+        qint64 cap = 1000;
+        if (how == QLatin1String("file") || how == QLatin1String("cap") || how == QLatin1String("over")) {
+            QVERIFY(SafeFile::write(path, contents));
+            cap = how == QLatin1String("file") ? 1000 : how == QLatin1String("cap") ? 100 : 99;
+        } else if (how == QLatin1String("link")) {
+            QVERIFY(QFile::link(file, path));
+        } else if (how == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.csv")));
+        } else if (how == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (how == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        QByteArray bytes = "stale";
+        QString error;
+        QCOMPARE(SafeFile::read(path, cap, &bytes, &error), ok);
+        QCOMPARE(bytes, ok ? contents : QByteArray());
+        QCOMPARE(error.isEmpty(), ok);
+        if (!ok)
+            QVERIFY(error.contains(path));
+    }
+
+    void leftoversOfThisFileAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("house.Q3W"));
+        const auto make = [&](const char* name, const QByteArray& bytes) {
+            QVERIFY(SafeFile::write(dir.filePath(QLatin1String(name)), bytes));
+        };
+        make("house.Q3W", "_DOCUMENT=0\r\n");
+        make("house.Q3W.Ab3dE9", "_DOCUMENT=0\r\n_FOR");
+        make("house.Q3W.q0Zk1x", "");
+        make("house.Q3W.backup", "my own copy");
+        make("house.Q3W.old", "_DOCUMENT=0\r\n");
+        make("house.Q3W.Ab3dE9x", "_DOCUMENT=0\r\n");
+        make("other.Q3W.Ab3dE9", "_DOCUMENT=0\r\n");
+        SafeFile::removeLeftovers(path, "_DOCUMENT=");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList{QStringLiteral("house.Q3W"), QStringLiteral("house.Q3W.Ab3dE9x"),
+                QStringLiteral("house.Q3W.backup"), QStringLiteral("house.Q3W.old"),
+                QStringLiteral("other.Q3W.Ab3dE9")}));
     }
 
     void missingFolderFails()
