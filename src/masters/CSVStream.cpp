@@ -1,9 +1,8 @@
 #include "masters/CSVStream.h"
 
 #include "platform/Codec932.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <QVarLengthArray>
 
@@ -149,17 +148,9 @@ bool CSVStream::OpenStream(const QString& path)
 {
     CloseStream();
     filePath_ = path;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    openError_.clear();
+    if (!SafeFile::read(path, MaxFileBytes, &bytes_, &openError_))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes_ = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        bytes_.clear();
-        return false;
-    }
     open_ = true;
     return true;
 }

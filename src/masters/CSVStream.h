@@ -65,6 +65,10 @@ using CsvRowList = QList<CsvKeyedRow>;
 // first read.
 class CSVStream {
 public:
+    // No table, master or import file is larger (a master table of 50,000 parties
+    // is under 16 MB).
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
     CSVStream() = default;
     ~CSVStream() { CloseStream(); }
     CSVStream(const CSVStream&) = delete;
@@ -79,8 +83,11 @@ public:
     bool EndOfStream() const;
 
     // Opens path for reading without creating it. False, with nothing open, when
-    // the file is missing, unreadable or a folder; FilePath keeps the path.
+    // the file is missing, unreadable, a folder, a pipe or device, or larger than
+    // MaxFileBytes; FilePath keeps the path and OpenError says why (in the
+    // user's language).
     bool OpenStream(const QString& path);
+    const QString& OpenError() const { return openError_; }
     void CloseStream();
 
     // Each read returns nothing when it fails: no open stream, text that is not
@@ -98,6 +105,7 @@ private:
     std::optional<CsvRow> ParseRecord(QStringView line) const;
 
     QString filePath_;
+    QString openError_;
     bool open_ = false;
     bool hasHeader_ = false;
     bool ignoreError_ = false;

@@ -141,35 +141,50 @@ QString ChoiceTablePath(const QString& name)
     return CsvFolder::filePath(name + QStringLiteral(".csv"));
 }
 
-std::optional<ChoiceTable> ReadChoiceTable(const QString& name)
+std::optional<ChoiceTable> ReadChoiceTable(const QString& name, QString* error)
 {
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("選択テーブル \"%1\" を読み込めませんでした。\n%2").arg(name, why);
+        return std::nullopt;
+    };
     // Where the user's copy could not be made, the installed default is read.
     QString path = ChoiceTablePath(name);
     if (!QFileInfo::exists(path))
         path = CsvFolder::installedFilePath(name + QStringLiteral(".csv"));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return ChoiceTable();
     CSVStream stream;
     if (!stream.OpenStream(path))
-        return ChoiceTable();
+        return fail(stream.OpenError());
     const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
     if (!rows)
-        return std::nullopt;
+        return fail(QStringLiteral("ファイル \"%1\" はコードページ 932 のテキストではありません。").arg(path));
     ChoiceTable table;
     for (const CsvKeyedRow& r : *rows) {
         // A lone CR read inside a line enters the table as a space, as it is written.
-        if (r.row.count() < 2 || !table.append(CsvOneLine(r.row.field(1)), CsvOneLine(r.row.field(2))))
-            return std::nullopt;
+        if (r.row.count() < 2)
+            return fail(QStringLiteral("ファイル \"%1\" の %2 件目にテキストがありません。").arg(path, r.key));
+        if (!table.append(CsvOneLine(r.row.field(1)), CsvOneLine(r.row.field(2))))
+            return fail(QStringLiteral("ファイル \"%1\" にキー \"%2\" が二度あります。").arg(path, r.row.field(1)));
     }
     return table;
 }
 
-void LoadChoiceTables()
+QStringList LoadChoiceTables()
 {
     QList<NamedTable> loaded;
+    QStringList failures;
     for (const QString& name : ChoiceTableNames()) {
         CsvFolder::ensureUserCopy(name + QStringLiteral(".csv"));
-        loaded.append({name, ReadChoiceTable(name)});
+        QString error;
+        loaded.append({name, ReadChoiceTable(name, &error)});
+        if (!loaded.constLast().table)
+            failures.append(error);
     }
     choiceTables() = std::move(loaded);
+    return failures;
 }
 
 bool HasChoiceTable(const QString& name)

@@ -42,15 +42,18 @@ const QStringList& ChoiceTableNames();
 QString ChoiceTablePath(const QString& name);
 
 // Reads one table from its file (the installed default where the user has no
-// copy). A missing file gives an empty table; a file
-// that cannot be read as a table (a line with one field, a repeated key, text
-// that is not code page 932) gives no table. A CR inside a key or text becomes
-// a space, as it would be written.
-std::optional<ChoiceTable> ReadChoiceTable(const QString& name);
+// copy). A missing file gives an empty table; a file that cannot be read (a
+// folder, pipe or device, one over the size limit) or cannot be read as a table
+// (a line with one field, a repeated key, text that is not code page 932) gives
+// no table, and *error says why. A CR inside a key or text becomes a space, as
+// it would be written.
+std::optional<ChoiceTable> ReadChoiceTable(const QString& name, QString* error = nullptr);
 
 // Replaces the set of tables with the 18 tables read from their files, copying
-// missing files from the installed defaults first. Shows nothing.
-void LoadChoiceTables();
+// missing files from the installed defaults first. Shows nothing; returns the
+// user's message for each table that failed to load (such a table is never
+// written in this run).
+QStringList LoadChoiceTables();
 
 // Whether the name is one of the loaded set (a table that failed to load is
 // one of the set, without a table).

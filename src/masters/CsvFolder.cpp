@@ -1,10 +1,10 @@
 #include "masters/CsvFolder.h"
 
+#include "masters/CSVStream.h"
 #include "platform/Enviroment.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace q3::CsvFolder {
@@ -30,11 +30,10 @@ bool ensureUserCopy(const QString& fileName)
     if (QFileInfo::exists(target))
         return true;
     const QString source = installedFilePath(fileName);
-    QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
+    if (!QFileInfo(source).isFile())
         return true;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!SafeFile::read(source, CSVStream::MaxFileBytes, &bytes))
         return false;
     if (!QDir().mkpath(path()))
         return false;

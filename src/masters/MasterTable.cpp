@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -61,6 +62,14 @@ QString masterLine(const MasterRecord& r)
     }
     line += QLatin1String("\r\n");
     return line;
+}
+
+// Set while the master file failed to load: the table does not hold what the
+// file holds, and writing it would lose the parties the file still has.
+bool& masterLoadFailed()
+{
+    static bool failed = false;
+    return failed;
 }
 
 } // namespace
@@ -138,17 +147,29 @@ QString MasterFilePath()
     return CsvFolder::filePath(QStringLiteral("MASTER.csv"));
 }
 
-bool LoadMaster()
+bool LoadMaster(QString* error)
 {
     CsvFolder::ensureUserCopy(QStringLiteral("MASTER.csv"));
-    CSVStream stream;
-    if (!stream.OpenStream(MasterFilePath())) {
+    const QString path = MasterFilePath();
+    const auto fail = [&](const QString& why) {
+        masterLoadFailed() = true;
+        if (error)
+            *error = QStringLiteral("マスターデータを読み込めませんでした。\n%1").arg(why);
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        masterLoadFailed() = false;
         MasterTable().clear();
         return true;
     }
+    CSVStream stream;
+    if (!stream.OpenStream(path))
+        return fail(stream.OpenError());
     const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
     if (!rows)
-        return false;
+        return fail(QStringLiteral("ファイル \"%1\" はコードページ 932 のテキストではありません。").arg(path));
+    masterLoadFailed() = false;
     QList<MasterRecord> records;
     records.reserve(rows->size());
     for (const CsvKeyedRow& r : *rows) {
@@ -163,6 +184,11 @@ bool SaveMaster(const QString& path, QString* error)
 {
     const bool toMasterFile = path.isEmpty();
     const QString target = toMasterFile ? MasterFilePath() : path;
+    if (toMasterFile && masterLoadFailed()) {
+        if (error)
+            *error = QStringLiteral("ファイル \"%1\" は読み込めなかったため、書き込みません。").arg(target);
+        return false;
+    }
     QString text;
     for (const MasterRecord& r : MasterTable())
         text += masterLine(r);
@@ -198,7 +224,7 @@ int ImportMasterFile(const QString& path, const MasterImportConfirm& confirm, QS
     CSVStream stream;
     if (!stream.OpenStream(path)) {
         if (error)
-            *error = QStringLiteral("ファイル \"%1\" を開けませんでした。").arg(path);
+            *error = stream.OpenError();
         return -1;
     }
     const std::optional<CsvRowList> rows = stream.ReadToEnd(true);

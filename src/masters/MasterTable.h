@@ -72,14 +72,16 @@ QString MasterFilePath();
 
 // Replaces the table with the records of the master file (copied from the
 // installed default when missing); lines of fewer than 18 fields are dropped.
-// A missing file gives an empty table; on a read failure the table is left as
-// it was and false is returned. Shows nothing.
-bool LoadMaster();
+// A missing file gives an empty table; on a read failure (a folder, pipe or
+// device, a file over the size limit, text that is not code page 932) the
+// table is left as it was, *error says why and false is returned: the master
+// file is then not written until a later load succeeds. Shows nothing.
+bool LoadMaster(QString* error = nullptr);
 
 // Writes the table to path, or to the master file when path is empty: every
 // field quoted, flags as "True" or "False", CR LF line ends, line breaks in a
 // text written as spaces. False when the write fails (the old file stays
-// whole); *error then says why.
+// whole) or the master file failed to load; *error then says why.
 bool SaveMaster(const QString& path = QString(), QString* error = nullptr);
 
 // The list of bad lines in the import question: the first ten as "n行目", then

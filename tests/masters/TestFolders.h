@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace q3::test {
 
 // A temporary user folder (QUENDRA3_USER_DIR) and, on request, a temporary
@@ -86,6 +88,21 @@ inline QString readCp932(const QString& path)
     QString text;
     Cp932::decode(readBytes(path), &text);
     return text;
+}
+
+// Puts at path what a table reader must refuse without hanging or reading
+// until memory runs out: "fifo" a named pipe with no writer, "zero" a link to
+// /dev/zero, "large" a 70 MB (sparse) file.
+inline bool makeRefusedFile(const QString& path, const QString& kind)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (kind == QLatin1String("fifo"))
+        return mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    if (kind == QLatin1String("zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("1,\"a\"\r\n") == 7 && f.resize(70LL * 1000 * 1000);
 }
 
 // Makes a folder and every file in it read-only.

@@ -309,6 +309,35 @@ private Q_SLOTS:
         QCOMPARE(fill.lines.first(), codes ? QStringLiteral("08\t事務所") : QStringLiteral("事務所"));
     }
 
+    // Files no table reader may take are refused at once, each with its own
+    // message; such a table is absent and its file is never written.
+    void refusedFilesAreAbsentAndKept()
+    {
+        test::TempFolders folders;
+        const QStringList kinds = {QStringLiteral("fifo"), QStringLiteral("zero"), QStringLiteral("large")};
+        const QStringList names = {QStringLiteral("TBL_KABE"), QStringLiteral("TBL_NOKI"), QStringLiteral("TBL_YANE")};
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            QVERIFY(test::makeRefusedFile(ChoiceTablePath(names.at(i)), kinds.at(i)));
+        QVERIFY(test::writeCp932(ChoiceTablePath(QStringLiteral("TBL_BENJO")), QStringLiteral("1,\"水洗\"\r\n")));
+        const QStringList failures = LoadChoiceTables();
+        QCOMPARE(failures.size(), 3);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& name = names.at(i);
+            QVERIFY2(failures.at(i).contains(name), qPrintable(failures.at(i)));
+            QVERIFY(HasChoiceTable(name));
+            QCOMPARE(entries(name), QStringLiteral("<absent>"));
+            QVERIFY(!RegistChoice(name, QStringLiteral("追加")));
+            QString error;
+            QVERIFY(!SerialChoice(name, &error));
+        }
+        QVERIFY(failures.at(2).contains(QString::number(CSVStream::MaxFileBytes)));
+        QCOMPARE(entries(QStringLiteral("TBL_BENJO")), QStringLiteral("1=水洗"));
+        QVERIFY(QFileInfo(ChoiceTablePath(QStringLiteral("TBL_KABE"))).isSymLink() == false);
+        QVERIFY(!QFileInfo(ChoiceTablePath(QStringLiteral("TBL_KABE"))).isFile());
+        QCOMPARE(QFileInfo(ChoiceTablePath(QStringLiteral("TBL_NOKI"))).symLinkTarget(), QStringLiteral("/dev/zero"));
+        QCOMPARE(QFileInfo(ChoiceTablePath(QStringLiteral("TBL_YANE"))).size(), 70LL * 1000 * 1000);
+    }
+
     void readOnlyFolderKeepsOldFile()
     {
         test::TempFolders folders;

@@ -127,6 +127,51 @@ private Q_SLOTS:
         QCOMPARE(names(), QStringList{QStringLiteral("kept")});
     }
 
+    // One bad byte in the master file: the load fails, and the file with its
+    // five parties is never rewritten in this run, whatever is added.
+    void failedLoadNeverWritesTheMasterFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("bad byte") << "bad byte";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("70 MB file") << "large";
+    }
+    void failedLoadNeverWritesTheMasterFile()
+    {
+        QFETCH(QString, kind);
+        test::TempFolders folders;
+        QString content;
+        for (const char* name : {"甲", "乙", "丙", "丁", "戊"})
+            content += line(QString::fromUtf8(name), {QStringLiteral("True")}) + QStringLiteral("\r\n");
+        QByteArray bytes;
+        QVERIFY(Cp932::encode(content, &bytes));
+        if (kind == QLatin1String("bad byte"))
+            QVERIFY(test::writeBytes(MasterFilePath(), QByteArray(bytes).insert(bytes.indexOf(',') + 1, "\"\x81\"")));
+        else
+            QVERIFY(test::makeRefusedFile(MasterFilePath(), kind));
+        const QByteArray before = kind == QLatin1String("bad byte") ? test::readBytes(MasterFilePath()) : QByteArray();
+
+        QString error;
+        QVERIFY(!LoadMaster(&error));
+        QVERIFY2(error.contains(MasterFilePath()), qPrintable(error));
+        QVERIFY(RegistMaster(-1, record(QStringLiteral("新"))) > 0);
+        QVERIFY(!SaveMaster(QString(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(ImportMasterFile(QStringLiteral("/no/such.csv"), {}), -1);
+        if (kind == QLatin1String("bad byte"))
+            QCOMPARE(test::readBytes(MasterFilePath()), before);
+        else
+            QVERIFY(!QFileInfo(MasterFilePath()).isFile() || QFileInfo(MasterFilePath()).size() > 1000000);
+
+        // Once the file reads again, saving works again.
+        QFile::remove(MasterFilePath());
+        QVERIFY(test::writeBytes(MasterFilePath(), bytes));
+        QVERIFY(LoadMaster());
+        QCOMPARE(MasterTable().size(), 5);
+        QVERIFY(SaveMaster());
+    }
+
     void saveWrittenFormAndRoundTrip()
     {
         test::TempFolders folders;

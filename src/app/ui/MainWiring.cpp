@@ -13,8 +13,11 @@
 #include "masters/ui/frmMasterEdit.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Codec932.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
+
+#include <memory>
 
 namespace q3 {
 
@@ -39,8 +42,25 @@ void PrepareStartUp()
 
 void WireMainWindow(frmMain& main)
 {
-    main.loadMaster = [] { LoadMaster(); };
-    main.loadChoiceTables = [] { LoadChoiceTables(); };
+    // A table that failed to load is named once, when the window is up; it is
+    // not written in this run, so the file stays for the user to repair.
+    auto failures = std::make_shared<QStringList>();
+    main.loadMaster = [failures] {
+        QString error;
+        if (!LoadMaster(&error))
+            failures->append(error);
+    };
+    main.loadChoiceTables = [failures] { failures->append(LoadChoiceTables()); };
+    QObject::connect(
+        &main, &frmMain::firstShown, &main,
+        [failures, &main] {
+            if (failures->isEmpty())
+                return;
+            const QString text = failures->join(QStringLiteral("\n\n"));
+            failures->clear();
+            MessageBox::error(&main, text);
+        },
+        Qt::QueuedConnection);
     main.seedDefaultFieldValues = [&main] { SeedDefaultFieldValues(main.document().data()); };
     main.openCommandLineFile = [&main](const QString& path) { InitializeDocuments(&main, main.document(), path); };
     main.buildDocumentTree = [&main] { main.RebuildDocumentTree(); };
