@@ -43,7 +43,7 @@ const QSet<QString>& pageKeys()
     static const QSet<QString> keys{QStringLiteral("page"), QStringLiteral("params"), QStringLiteral("size"),
         QStringLiteral("tag"), QStringLiteral("keyPreview"), QStringLiteral("expect"), QStringLiteral("grid"),
         QStringLiteral("columns"), QStringLiteral("controls"), QStringLiteral("note"), QStringLiteral("tips"),
-        QStringLiteral("labelTab")};
+        QStringLiteral("labelTab"), QStringLiteral("copy")};
     return keys;
 }
 
@@ -335,6 +335,8 @@ public:
                 page->expected.insert(it.key(), *n);
         }
         readGrid();
+        if (o_.contains(QLatin1String("copy")))
+            readCopyMode(o_.value(QLatin1String("copy")), QStringLiteral("copy"));
         pageWidth_ = page->width;
         y_ = grid_.top;
         const QJsonArray controls = o_.value(QLatin1String("controls")).toArray();
@@ -417,7 +419,77 @@ private:
         rowOpen_ = true;
     }
 
-    void readControl(const QJsonObject& o, int index, PageLayout* page)
+    // "copy": true or {"tip": help line} on a page or a use; false ends a copy.
+    void readCopyMode(const QJsonValue& v, const QString& where)
+    {
+        if (v.isBool()) {
+            copy_ = v.toBool();
+            copyTip_.clear();
+            return;
+        }
+        if (!v.isObject()) {
+            read_.fail(where + QStringLiteral(" must be true, false or {\"tip\": …}"));
+            return;
+        }
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() != QLatin1String("tip"))
+                read_.fail(QStringLiteral("%1: unknown property \"%2\"").arg(where, it.key()));
+        }
+        copy_ = true;
+        copyTip_ = o.value(QLatin1String("tip")).toString();
+    }
+
+    // A plain line read as a copy of a field entered elsewhere: a text or combo
+    // box becomes a read-only text box, a check box or option button a disabled
+    // one; none keeps a Tag or choice table, and buttons are left out. Fields
+    // show the copy's help line: a block's lines always, the copying page's own
+    // lines unless they state one. The block's tab positions belong to the
+    // page the fields are entered on. Last the line's own "copy" states what
+    // differs in a copy (false: left out; null removes a property). False when
+    // the line is left out.
+    bool copyLine(QJsonObject& o, bool fromBlock)
+    {
+        const QJsonValue own = o.take(QLatin1String("copy"));
+        if (own.isBool() && !own.toBool())
+            return false;
+        if (o.contains(QLatin1String("button")))
+            return false;
+        if (o.contains(QLatin1String("combo")))
+            o.insert(QLatin1String("text"), o.take(QLatin1String("combo")));
+        if (fromBlock)
+            o.remove(QLatin1String("tab"));
+        const bool text = o.contains(QLatin1String("text"));
+        const bool field = text || o.contains(QLatin1String("check")) || o.contains(QLatin1String("option"));
+        if (field) {
+            for (const char* key : {"tag", "member", "enabled", "readonly"})
+                o.remove(QLatin1String(key));
+            o.insert(QLatin1String(text ? "readonly" : "enabled"), text);
+            if (fromBlock || !o.contains(QLatin1String("tip")))
+                o.insert(QLatin1String("tip"), copyTip_);
+        } else if (fromBlock) {
+            o.remove(QLatin1String("tip"));
+        }
+        if (own.isObject()) {
+            const QJsonObject changes = own.toObject();
+            for (auto it = changes.begin(); it != changes.end(); ++it) {
+                if (it.value().isNull())
+                    o.remove(it.key());
+                else
+                    o.insert(it.key(), it.value());
+            }
+        } else if (!own.isUndefined() && own.toString() != QLatin1String("only")) {
+            read_.fail(QStringLiteral("copy on a line must be false, \"only\" or an object"));
+        }
+        return true;
+    }
+
+    static bool plainLine(const QJsonObject& o)
+    {
+        return !o.contains(QLatin1String("each")) && !o.contains(QLatin1String("use"));
+    }
+
+    void readControl(QJsonObject o, int index, PageLayout* page)
     {
         if (o.contains(QLatin1String("each"))) {
             readEach(o, index, page);
@@ -426,6 +498,13 @@ private:
         if (o.contains(QLatin1String("use"))) {
             readUse(o, index, page);
             return;
+        }
+        // A block's lines are made copies where the block is used.
+        if (copy_ && useDepth_ == 0) {
+            if (!copyLine(o, false))
+                return;
+        } else if (o.take(QLatin1String("copy")).toString() == QLatin1String("only")) {
+            return; // a line of copies only
         }
         // Every parameter is replaced by now: what is left was never defined.
         QStringList tokens;
@@ -545,8 +624,12 @@ private:
         const QJsonArray inner = o.value(QLatin1String("controls")).toArray();
         for (const Params& params : sets) {
             QStringList ignored; // inner blocks may still hold their own
-            for (const QJsonValue& v : inner)
-                readControl(substituteValue(v, params, &ignored).toObject(), index, page);
+            for (const QJsonValue& v : inner) {
+                QJsonObject c = substituteValue(v, params, &ignored).toObject();
+                if (copy_ && useDepth_ > 0 && plainLine(c) && !copyLine(c, true))
+                    continue;
+                readControl(c, index, page);
+            }
         }
     }
 
@@ -558,7 +641,7 @@ private:
     void readUse(const QJsonObject& o, int index, PageLayout* page)
     {
         static const QSet<QString> keys{QStringLiteral("use"), QStringLiteral("with"), QStringLiteral("preset"),
-            QStringLiteral("tabs"), QStringLiteral("if")};
+            QStringLiteral("tabs"), QStringLiteral("if"), QStringLiteral("copy")};
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!keys.contains(it.key()))
                 read_.fail(QStringLiteral("control %1: unknown property \"%2\"").arg(index).arg(it.key()));
@@ -601,12 +684,18 @@ private:
 
         static const QStringList tabKinds{QStringLiteral("text"), QStringLiteral("combo"), QStringLiteral("check"),
             QStringLiteral("option"), QStringLiteral("button")};
+        const bool wasCopy = copy_;
+        const QString wasCopyTip = copyTip_;
+        if (o.contains(QLatin1String("copy")))
+            readCopyMode(o.value(QLatin1String("copy")), QStringLiteral("control %1: copy").arg(index));
         const bool tabbed = o.contains(QLatin1String("tabs"));
         const QJsonArray tabs = o.value(QLatin1String("tabs")).toArray();
         qsizetype next = 0;
         ++useDepth_;
         for (const QJsonValue& v : block.value(QLatin1String("controls")).toArray()) {
             QJsonObject c = substituteValue(v, params, &ignored).toObject();
+            if (copy_ && plainLine(c) && !copyLine(c, true))
+                continue;
             const bool kept = !c.contains(QLatin1String("if")) || read_.toFlag(c.value(QLatin1String("if")));
             if (tabbed && kept
                 && std::any_of(tabKinds.cbegin(), tabKinds.cend(), [&](const QString& k) { return c.contains(k); })) {
@@ -617,6 +706,8 @@ private:
             readControl(c, index, page);
         }
         --useDepth_;
+        copy_ = wasCopy;
+        copyTip_ = wasCopyTip;
         if (tabbed && next != tabs.size())
             read_.fail(QStringLiteral("control %1: block %2 has %3 fields and buttons, tabs gives %4")
                            .arg(index)
@@ -723,6 +814,8 @@ private:
     QHash<ControlKind, int> unnamed_;
     const LayoutBlocks* blocks_ = nullptr;
     int useDepth_ = 0;
+    bool copy_ = false; // lines are read as read-only copies
+    QString copyTip_; // the copies' help line
     int pageWidth_ = 0;
     int y_ = 0;
     int x_ = 0;

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void tabsFollowAndLabelsComeLast();
     void rowsPlaceControls();
     void eachRepeatsControls();
+    void copiesReadOnly();
     void planNotice_data();
     void planNotice();
     void readmeExampleLoads();
@@ -342,6 +343,8 @@ void TestLayouts::loadErrors_data()
         << "unknown parameter <item>";
     QTest::newRow("bad range") << page(R"({"each": {"r": "3..1"}, "controls": []})") << "each: params: r must be";
     QTest::newRow("page property") << page("", R"(, "heigth": 3)") << "unknown page property \"heigth\"";
+    QTest::newRow("copy of a page name") << page("", R"(, "copy": "Sub002006")") << "copy must be true, false or";
+    QTest::newRow("copy property") << page("", R"(, "copy": {"tips": ""})") << "copy: unknown property \"tips\"";
 }
 
 void TestLayouts::loadErrors()
@@ -486,6 +489,94 @@ void TestLayouts::eachRepeatsControls()
                        "S999001008@2100,2535/7 S999001009@3255,2535/8 ㎡@5000,2535/15 ㎡@6000,2535/16 "
                        "S999001100@240,270/9"));
     QCOMPARE(validateLayout(pages.front()), QStringList());
+}
+
+// A block used as a copy: fields read-only without their pickers, Tags and
+// tab positions, buttons left out, the copy's help line on every field; the
+// block's own "copy" lines state what differs. A page in copy mode keeps the
+// help lines and tabs its own lines state; readonly still works on its own.
+void TestLayouts::copiesReadOnly()
+{
+    const QByteArray block = R"({"blocks": {"party": {"params": {"tName": "氏名を記入"}, "controls": [
+        {"row": "", "gap": 120, "copy": {"gap": 0}},
+        {"label": "<caption>", "tip": "見出し"},
+        {"button": "cmd<f>", "caption": "選　択", "tab": "<t>", "tag": "choice61a", "tip": "[選択]"},
+        {"combo": "<f>", "tab": "<t+1>", "w": 1200, "member": "TBL_SHIKAKU", "tip": "資格", "copy": {"w": null, "len": 7}},
+        {"text": "<f+1>", "len": 30, "tag": "calc10", "tip": "<tName>"},
+        {"check": "<f+2>", "caption": "有", "tip": "該当する"},
+        {"row": "", "copy": "only"},
+        {"text": "<f+3>", "len": 10, "right": true, "format": "general", "copy": {"format": "0"}},
+        {"label": "（別紙）", "copy": false}
+    ]}}, "pages": [)";
+    const QByteArray json = block
+        + R"({"page": "Sub999001", "size": [12060, 3000], "tag": "", "controls": [
+            {"use": "party", "with": {"f": "S999001001", "t": 0, "caption": "【建築主】"}}]},
+           {"page": "Sub999002", "size": [12060, 3000], "tag": "", "controls": [
+            {"text": "S999002001", "readonly": true},
+            {"use": "party", "copy": {"tip": "第二面で入力する"}, "with": {"f": "S999001001", "caption": "【建築主】"}},
+            {"use": "party", "copy": true, "with": {"f": "S999001011", "caption": "【他】"}}]},
+           {"page": "Sub999003", "size": [12060, 3000], "tag": "", "copy": {"tip": "第三面で入力する"}, "controls": [
+            {"text": "S999001001", "tab": 5, "tag": "calc10"},
+            {"text": "S999001002", "tip": ""},
+            {"check": "S999001003", "caption": "有", "enabled": true},
+            {"button": "cmdS999001001"},
+            {"use": "party", "with": {"f": "S999001011", "caption": "【他】"}}]}]})";
+    const std::vector<PageLayout> pages = load(json);
+    QCOMPARE(int(pages.size()), 3);
+    const auto describe = [](const PageLayout& p) {
+        QStringList out;
+        for (const ControlLayout& c : p.controls) {
+            out << QStringLiteral("%1:%2 tab%3 len%4 fmt%5/%6 %7%8%9 [%10] tag=%11 member=%12 @%13,%14,%15")
+                       .arg(kindKey(c.kind), c.kind == ControlKind::Label ? c.caption : c.name)
+                       .arg(c.tabIndex)
+                       .arg(c.maxLength)
+                       .arg(c.dataFormat.type)
+                       .arg(c.dataFormat.text)
+                       .arg(c.enabled ? "E" : "-", c.readOnlyLook ? "R" : "-", c.visible ? "V" : "-")
+                       .arg(c.toolTipText, c.tag, c.dataMember)
+                       .arg(c.geometry.left())
+                       .arg(c.geometry.top())
+                       .arg(c.geometry.width());
+        }
+        return out;
+    };
+    const QStringList entered = describe(pages[0]);
+    QCOMPARE(entered,
+        QStringList({QStringLiteral("label:【建築主】 tab5 len0 fmt-1/ E-V [見出し] tag= member= @240,420,930"),
+            QStringLiteral("button:cmdS999001001 tab0 len0 fmt-1/ E-V [[選択]] tag=choice61a member= @1230,390,900"),
+            QStringLiteral("combo:S999001001 tab1 len0 fmt-1/ E-V [資格] tag= member=TBL_SHIKAKU @2190,390,1200"),
+            QStringLiteral("text:S999001002 tab2 len30 fmt-1/ E-V [氏名を記入] tag=calc10 member= @3450,390,2940"),
+            QStringLiteral("check:S999001003 tab3 len0 fmt-1/ E-V [該当する] tag= member= @6450,390,570"),
+            QStringLiteral("text:S999001004 tab4 len10 fmt0/ E-V [] tag= member= @7080,390,940"),
+            QStringLiteral("label:（別紙） tab6 len0 fmt-1/ E-V [] tag= member= @8080,420,750")}));
+
+    // The copies of one page: the first row without its gap, a row of its own
+    // for the last field, no button and no line left out of copies.
+    QCOMPARE(describe(pages[1]),
+        QStringList({QStringLiteral("text:S999002001 tab0 len0 fmt-1/ -RV [] tag= member= @240,270,1800"),
+            QStringLiteral("label:【建築主】 tab9 len0 fmt-1/ E-V [] tag= member= @240,660,930"),
+            QStringLiteral("text:S999001001 tab1 len7 fmt-1/ -RV [第二面で入力する] tag= member= @1230,630,640"),
+            QStringLiteral("text:S999001002 tab2 len30 fmt-1/ -RV [第二面で入力する] tag= member= @1930,630,2940"),
+            QStringLiteral("check:S999001003 tab3 len0 fmt-1/ --V [第二面で入力する] tag= member= @4930,630,570"),
+            QStringLiteral("text:S999001004 tab4 len10 fmt1/0 -RV [第二面で入力する] tag= member= @240,990,940"),
+            QStringLiteral("label:【他】 tab10 len0 fmt-1/ E-V [] tag= member= @240,1380,570"),
+            QStringLiteral("text:S999001011 tab5 len7 fmt-1/ -RV [] tag= member= @870,1350,640"),
+            QStringLiteral("text:S999001012 tab6 len30 fmt-1/ -RV [] tag= member= @1570,1350,2940"),
+            QStringLiteral("check:S999001013 tab7 len0 fmt-1/ --V [] tag= member= @4570,1350,570"),
+            QStringLiteral("text:S999001014 tab8 len10 fmt1/0 -RV [] tag= member= @240,1710,940")}));
+
+    // A page in copy mode: its own lines keep their tabs and help lines.
+    QCOMPARE(describe(pages[2]),
+        QStringList({QStringLiteral("text:S999001001 tab5 len0 fmt-1/ -RV [第三面で入力する] tag= member= @240,270,1800"),
+            QStringLiteral("text:S999001002 tab6 len0 fmt-1/ -RV [] tag= member= @2100,270,1800"),
+            QStringLiteral("check:S999001003 tab7 len0 fmt-1/ --V [第三面で入力する] tag= member= @3960,270,570"),
+            QStringLiteral("label:【他】 tab12 len0 fmt-1/ E-V [] tag= member= @240,660,570"),
+            QStringLiteral("text:S999001011 tab8 len7 fmt-1/ -RV [第三面で入力する] tag= member= @870,630,640"),
+            QStringLiteral("text:S999001012 tab9 len30 fmt-1/ -RV [第三面で入力する] tag= member= @1570,630,2940"),
+            QStringLiteral("check:S999001013 tab10 len0 fmt-1/ --V [第三面で入力する] tag= member= @4570,630,570"),
+            QStringLiteral("text:S999001014 tab11 len10 fmt1/0 -RV [第三面で入力する] tag= member= @240,990,940")}));
+    for (const PageLayout& p : pages)
+        QCOMPARE(validateLayout(p), QStringList());
 }
 
 void TestLayouts::planNotice_data()
