@@ -1,0 +1,468 @@
+#include "printing/TemplateBooks.h"
+
+#include "pages/LayoutLoader.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <map>
+
+namespace q3 {
+
+namespace {
+
+// Authority editions: the letter after "Sub" in a page name, the word the
+// driver appends to a sheet name, the letter of the 確認申請書's book.
+struct Edition {
+    QChar pageLetter;
+    const char* word;
+    QChar bookLetter;
+};
+
+constexpr Edition kEditions[] = {
+    {u'T', "Tokyo", u'T'},
+    {u'O', "Osaka", u'O'},
+    {u'N', "Nagoya", u'N'},
+    {u'B', "Kobe", u'K'},
+};
+
+const Edition* editionOfPage(QChar letter)
+{
+    for (const Edition& e : kEditions) {
+        if (e.pageLetter == letter)
+            return &e;
+    }
+    return nullptr;
+}
+
+const Edition* editionOfBook(QChar letter)
+{
+    for (const Edition& e : kEditions) {
+        if (e.bookLetter == letter)
+            return &e;
+    }
+    return nullptr;
+}
+
+// Sheets whose id carries the owner count: the page for n owners gives "_0n".
+bool ownerCounted(const QString& id)
+{
+    return id == QLatin1String("KS001") || id == QLatin1String("KS003");
+}
+
+// Building sheets that the driver prints on building 1's sheet.
+bool onBuildingOne(const QString& id)
+{
+    static const char* const kFamilies[] = {"KS010_", "KS011_", "KS012_", "KT004_", "KT005_", "KT006_"};
+    for (const char* f : kFamilies) {
+        if (id.startsWith(QLatin1String(f)))
+            return true;
+    }
+    return false;
+}
+
+// One page of a book: its sheet id, its edition (null: common) and its place
+// among the pages of the same sheet (the page name without the edition letter).
+struct BookPage {
+    const PageLayout* page = nullptr;
+    QString id;
+    const Edition* edition = nullptr;
+    QString slot;
+    int owners = 0; // the owner variant 1 to 3 of an owner-counted sheet
+};
+
+// Splits "Sub[T|O|N|B]ddd…" or "Plnddd…"; false for other names.
+bool parsePageName(const QString& name, bool* plan, const Edition** edition, QString* document, QString* slot)
+{
+    *edition = nullptr;
+    if (name.startsWith(QLatin1String("Pln")))
+        *plan = true;
+    else if (name.startsWith(QLatin1String("Sub")))
+        *plan = false;
+    else
+        return false;
+    qsizetype at = 3;
+    if (!*plan && name.size() > 3 && !name.at(3).isDigit()) {
+        *edition = editionOfPage(name.at(3));
+        if (!*edition)
+            return false;
+        at = 4;
+    }
+    *document = name.mid(at, 3);
+    if (document->size() != 3 || !std::all_of(document->begin(), document->end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    *slot = name.left(3) + name.mid(at);
+    return true;
+}
+
+// The sheet id of a tag on one side: the 計画通知 side is the part after the
+// first "/" when there is one.
+QString tagSide(const QString& tag, bool planSide)
+{
+    const qsizetype slash = tag.indexOf(QLatin1Char('/'));
+    if (planSide && slash >= 0)
+        return tag.mid(slash + 1);
+    return slash >= 0 ? tag.left(slash) : tag;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Which owner variant (_1, _2, _3) holds n owners: 1, 2 to 6, 7 and 8.
+int ownerVariantFor(int n)
+{
+    return n <= 1 ? 1 : (n <= 6 ? 2 : 3);
+}
+
+class BookMaker {
+public:
+    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName)
+        : name_(bookName)
+    {
+        // "SUB002T", "PLN004": prefix, document, edition letter.
+        if (bookName.size() < 6)
+            return;
+        const QString prefix = bookName.left(3);
+        if (prefix != QLatin1String("SUB") && prefix != QLatin1String("PLN"))
+            return;
+        plan_ = prefix == QLatin1String("PLN");
+        document_ = bookName.mid(3, 3);
+        const QString letter = bookName.mid(6);
+        perEdition_ = !plan_ && document_ == QLatin1String("002");
+        if (perEdition_) {
+            if (letter.size() != 1)
+                return;
+            if (letter != QLatin1String("J")) {
+                only_ = editionOfBook(letter.front());
+                if (!only_)
+                    return;
+            }
+        } else if (!letter.isEmpty()) {
+            return;
+        }
+        valid_ = true;
+        collect(layouts);
+    }
+
+    std::unique_ptr<TemplateBook> make()
+    {
+        if (!valid_ || pages_.empty())
+            return nullptr;
+        auto book = std::make_unique<TemplateBook>();
+        book->name = name_;
+        book_ = book.get();
+        plainSheets();
+        editionSheets();
+        joinedSheets();
+        return book;
+    }
+
+private:
+    void collect(const std::vector<const PageLayout*>& layouts)
+    {
+        for (const PageLayout* p : layouts) {
+            bool plan = false;
+            const Edition* edition = nullptr;
+            QString document;
+            QString slot;
+            if (p->tag.isEmpty() || !parsePageName(p->name, &plan, &edition, &document, &slot))
+                continue;
+            if (document != document_ || (plan && !plan_))
+                continue;
+            if (perEdition_ && edition && edition != only_)
+                continue;
+            const QString id = tagSide(p->tag, plan_);
+            if (id.isEmpty())
+                continue;
+            if ((document_ == QLatin1String("002")) && onBuildingOne(id) && id.mid(6, 2) != QLatin1String("01"))
+                continue;
+            BookPage bp{p, id, edition, slot, 0};
+            if (ownerCounted(id) && slot.size() > 2 && slot.at(slot.size() - 2) == QLatin1Char('_'))
+                bp.owners = slot.back().digitValue();
+            pages_.push_back(bp);
+        }
+        std::stable_sort(pages_.begin(), pages_.end(), [](const BookPage& a, const BookPage& b) { return a.slot < b.slot; });
+    }
+
+    // The pages of sheet id for an edition (null: common): the edition's own
+    // page of every place it has one, the common page elsewhere. owners > 0
+    // picks the owner variant (the nearest there is).
+    std::vector<const PageLayout*> pagesOf(const QString& id, const Edition* edition, int owners = 0) const
+    {
+        std::vector<const BookPage*> chosen;
+        std::map<QString, const BookPage*> bySlot;
+        for (const BookPage& bp : pages_) {
+            if (bp.id != id || (bp.edition && bp.edition != edition))
+                continue;
+            const QString slot = owners > 0 ? QStringLiteral("owners") : bp.slot;
+            auto it = bySlot.find(slot);
+            if (it == bySlot.end()) {
+                bySlot.emplace(slot, &bp);
+                continue;
+            }
+            const BookPage* held = it->second;
+            if (owners > 0) {
+                // Prefer the edition's page, then the variant nearest to owners.
+                const bool better = (bp.edition && !held->edition)
+                    || (bool(bp.edition) == bool(held->edition)
+                        && std::abs(bp.owners - owners) < std::abs(held->owners - owners));
+                if (better)
+                    it->second = &bp;
+            } else if (bp.edition && !held->edition) {
+                it->second = &bp;
+            }
+        }
+        std::vector<const PageLayout*> out;
+        for (const auto& [slot, bp] : bySlot)
+            out.push_back(bp->page);
+        return out;
+    }
+
+    void add(const QString& sheetName, const std::vector<const PageLayout*>& pages)
+    {
+        if (pages.empty() || book_->sheets.contains(sheetName))
+            return;
+        book_->sheets.insert(sheetName, TemplateSheet(sheetName, pages));
+    }
+
+    // Every sheet id under its own name (owner-counted ids with each count),
+    // from the common pages; from an edition's page where no common page has it.
+    void plainSheets()
+    {
+        QStringList ids;
+        for (const BookPage& bp : pages_) {
+            if (!ids.contains(bp.id))
+                ids << bp.id;
+        }
+        for (const QString& id : ids) {
+            const bool common = std::any_of(pages_.begin(), pages_.end(),
+                [&](const BookPage& bp) { return bp.id == id && !bp.edition; });
+            const Edition* edition = nullptr;
+            if (!common) {
+                for (const BookPage& bp : pages_) {
+                    if (bp.id == id) {
+                        edition = bp.edition;
+                        break;
+                    }
+                }
+            }
+            addId(id, edition, QString());
+        }
+    }
+
+    // The sheets of the editions' own pages, under id + the authority word
+    // (not in the 計画通知 books, which are never asked with a word).
+    void editionSheets()
+    {
+        if (plan_)
+            return;
+        for (const Edition& e : kEditions) {
+            QStringList ids;
+            for (const BookPage& bp : pages_) {
+                if (bp.edition == &e && !ids.contains(bp.id))
+                    ids << bp.id;
+            }
+            for (const QString& id : ids)
+                addId(id, &e, QLatin1String(e.word));
+        }
+    }
+
+    void addId(const QString& id, const Edition* edition, const QString& word)
+    {
+        if (ownerCounted(id)) {
+            for (int n = 1; n <= 8; ++n)
+                add(id + QStringLiteral("_0") + QString::number(n) + word, pagesOf(id, edition, ownerVariantFor(n)));
+        } else {
+            add(id + word, pagesOf(id, edition));
+        }
+    }
+
+    // The pages of a sheet already made, by name; the word's sheet when the
+    // book has it, else the plain one.
+    std::vector<const PageLayout*> made(const QString& id, const QString& word) const
+    {
+        if (const TemplateSheet* s = book_->sheet(id + word))
+            return s->pages();
+        if (const TemplateSheet* s = book_->sheet(id))
+            return s->pages();
+        return {};
+    }
+
+    void join(const QString& sheetName, const QString& first, const QString& second, const QString& word)
+    {
+        std::vector<const PageLayout*> pages = made(first, word);
+        if (pages.empty())
+            return;
+        for (const PageLayout* p : made(second, word)) {
+            if (std::find(pages.begin(), pages.end(), p) == pages.end())
+                pages.push_back(p);
+        }
+        book_->sheets.remove(sheetName);
+        add(sheetName, pages);
+    }
+
+    // Sheets that carry two: the first face with the building outline (KS005,
+    // first face and third face), the Tokyo fifth faces of two floors, the
+    // Kobe construction-notice sheet of two buildings, and the Nagoya and Kobe
+    // demolition notice on one sheet.
+    void joinedSheets()
+    {
+        const QStringList words = plan_ ? QStringList{QString()}
+                                        : QStringList{QString(), QStringLiteral("Tokyo"), QStringLiteral("Osaka"),
+                                              QStringLiteral("Nagoya"), QStringLiteral("Kobe")};
+        for (const QString& word : words) {
+            if (!word.isEmpty() && perEdition_ && (!only_ || QLatin1String(only_->word) != word))
+                continue;
+            for (int n = 1; n <= 8; ++n) {
+                const QString count = QStringLiteral("_0") + QString::number(n);
+                if (book_->sheet(QStringLiteral("KS003") + count + word))
+                    join(QStringLiteral("KS005") + count + word, QStringLiteral("KS003") + count,
+                        QStringLiteral("KS009"), word);
+            }
+        }
+        if (perEdition_ && only_ && QLatin1String(only_->word) == QLatin1String("Tokyo")) {
+            for (int f = 1; f <= 20; f += 2)
+                join(QStringLiteral("KS012_01_") + twoDigits(f) + QStringLiteral("Tokyo"),
+                    QStringLiteral("KS012_01_") + twoDigits(f), QStringLiteral("KS012_01_") + twoDigits(f + 1),
+                    QString());
+        }
+        if (!plan_ && document_ == QLatin1String("004")) {
+            const QString kobe = QStringLiteral("Kobe");
+            for (int b = 1; b <= 8; b += 2) {
+                if (book_->sheet(QStringLiteral("KS020_") + twoDigits(b) + kobe))
+                    join(QStringLiteral("KS020_") + twoDigits(b) + kobe, QStringLiteral("KS020_") + twoDigits(b),
+                        QStringLiteral("KS020_") + twoDigits(b + 1), kobe);
+            }
+        }
+        if (!plan_ && document_ == QLatin1String("005")) {
+            for (const QString& word : {QStringLiteral("Nagoya"), QStringLiteral("Kobe")})
+                join(QStringLiteral("KS022") + word, QStringLiteral("KS022"), QStringLiteral("KS023"), word);
+        }
+    }
+
+    QString name_;
+    QString document_;
+    bool plan_ = false;
+    bool perEdition_ = false;
+    const Edition* only_ = nullptr; // the edition of a SUB002 book; null for SUB002J
+    bool valid_ = false;
+    std::vector<BookPage> pages_;
+    TemplateBook* book_ = nullptr;
+};
+
+} // namespace
+
+TemplateSheet::TemplateSheet(QString name, const std::vector<const PageLayout*>& pages)
+    : name_(std::move(name))
+    , pages_(pages)
+{
+    int top = 0;
+    for (const PageLayout* p : pages) {
+        const int section = int(sections_.size());
+        sections_.push_back({p, top});
+        width_ = std::max(width_, p->width);
+        for (size_t i = 0; i < p->controls.size(); ++i) {
+            const ControlLayout& c = p->controls[i];
+            if (!printed(c))
+                continue;
+            if (isField(c.kind) || c.kind == ControlKind::Image)
+                cells_[QStringLiteral("**") + c.name].append({section, int(i)});
+        }
+        top += p->height;
+    }
+    height_ = top;
+}
+
+const ControlLayout& TemplateSheet::control(const SheetCell& cell) const
+{
+    return sections_.at(size_t(cell.section)).page->controls.at(size_t(cell.control));
+}
+
+QRect TemplateSheet::rect(const SheetCell& cell) const
+{
+    return control(cell).geometry.translated(0, sections_.at(size_t(cell.section)).top);
+}
+
+bool TemplateSheet::printed(const ControlLayout& c)
+{
+    return c.visible && c.kind != ControlKind::CommandButton;
+}
+
+QList<int> TemplateSheet::pageTops(int pageHeight) const
+{
+    QList<int> tops{0};
+    if (pageHeight <= 0)
+        return tops;
+    // The vertical spans of every text and picture, merged where they overlap.
+    std::vector<std::pair<int, int>> spans;
+    for (const SheetSection& s : sections_) {
+        for (const ControlLayout& c : s.page->controls) {
+            if (!printed(c) || c.kind == ControlKind::Line || c.geometry.height() <= 0)
+                continue;
+            if (c.kind == ControlKind::Label && c.caption.trimmed().isEmpty())
+                continue;
+            spans.emplace_back(s.top + c.geometry.top(), s.top + c.geometry.top() + c.geometry.height());
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first < merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    int top = 0;
+    while (height_ - top > pageHeight) {
+        const int limit = top + pageHeight;
+        int cut = limit;
+        // A limit inside a span moves up to the span's top, unless the span
+        // begins on this page's first line (taller than a page): cut there.
+        for (const auto& [a, b] : merged) {
+            if (a < limit && limit < b) {
+                if (a > top)
+                    cut = a;
+                break;
+            }
+            if (a >= limit)
+                break;
+        }
+        tops << cut;
+        top = cut;
+    }
+    return tops;
+}
+
+const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
+{
+    const auto it = sheets.constFind(sheetName);
+    return it == sheets.cend() ? nullptr : &*it;
+}
+
+TemplateLibrary::TemplateLibrary(std::vector<const PageLayout*> pages)
+    : pages_(std::move(pages))
+{
+}
+
+std::shared_ptr<const TemplateLibrary> TemplateLibrary::compiled()
+{
+    static const std::shared_ptr<const TemplateLibrary> library = [] {
+        std::vector<const PageLayout*> pages;
+        for (const PageLayout& p : PageLayouts::instance().layouts())
+            pages.push_back(&p);
+        return std::make_shared<const TemplateLibrary>(std::move(pages));
+    }();
+    return library;
+}
+
+const TemplateBook* TemplateLibrary::book(const QString& name) const
+{
+    auto it = books_.find(name);
+    if (it == books_.end())
+        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name).make()));
+    return it->get();
+}
+
+} // namespace q3

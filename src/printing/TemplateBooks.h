@@ -1,0 +1,105 @@
+#pragma once
+
+#include "pages/PageLayout.h"
+
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace q3 {
+
+// The print faces: values and labels in Mincho, check marks in Gothic.
+inline constexpr char16_t PrintMinchoFont[] = u"IPAex明朝";
+inline constexpr char16_t PrintGothicFont[] = u"IPAexゴシック";
+
+// One page drawn on a sheet, top twips below the sheet's top.
+struct SheetSection {
+    const PageLayout* page = nullptr;
+    int top = 0;
+};
+
+// A cell of a sheet: control `control` of section `section`.
+struct SheetCell {
+    int section = 0;
+    int control = 0;
+};
+
+// A template sheet drawn from page layouts: the labels, lines and fields of its
+// pages stacked top to bottom, one variable "**" + id per field and picture
+// (a field shown twice on the sheet has two cells).
+class TemplateSheet {
+public:
+    TemplateSheet() = default;
+    TemplateSheet(QString name, const std::vector<const PageLayout*>& pages);
+
+    const QString& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<SheetSection>& sections() const { return sections_; }
+    const std::vector<const PageLayout*>& pages() const { return pages_; }
+
+    bool hasVariable(const QString& name) const { return cells_.contains(name); }
+    // The cells of a variable, in sheet order; empty when the sheet has none.
+    QList<SheetCell> cells(const QString& name) const { return cells_.value(name); }
+    const ControlLayout& control(const SheetCell& cell) const;
+    // The cell's place on the sheet, twips.
+    QRect rect(const SheetCell& cell) const;
+
+    // Whether a control is drawn on paper: not hidden, and no command button.
+    static bool printed(const ControlLayout& c);
+    // The sheet cut into paper pages of at most pageHeight twips: the tops of
+    // the pages. A cut never passes through a text or a picture; only a single
+    // item taller than a page is cut.
+    QList<int> pageTops(int pageHeight) const;
+
+private:
+    QString name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<const PageLayout*> pages_;
+    std::vector<SheetSection> sections_;
+    QHash<QString, QList<SheetCell>> cells_;
+};
+
+// A template book: its sheets by name.
+class TemplateBook {
+public:
+    QString name;
+    QHash<QString, TemplateSheet> sheets;
+
+    const TemplateSheet* sheet(const QString& sheetName) const;
+};
+
+// The template books of the program, drawn from the page layouts: every page
+// whose Tag names a sheet id gives that sheet in the book of its document
+// ("SUB" + document, "PLN" + document for the 計画通知 side; document 002 one
+// book per authority edition, SUB002J/T/O/N/K). An edition's own page gives
+// the sheet id followed by the authority word ("KS001_01Tokyo"). A page and its
+// continuation share their sheet; the owner-count sheets (KS001_0n, KS003_0n)
+// come from the page for n owners; some sheets join two (KS005, the Tokyo floor
+// pairs, the Kobe building pairs, the Nagoya and Kobe demolition notice).
+// Building sheets exist for building 1 only: the driver prints every building
+// there. Books are made when first asked for.
+class TemplateLibrary {
+public:
+    // The pages must outlive the library.
+    explicit TemplateLibrary(std::vector<const PageLayout*> pages);
+    // The library over the program's page layouts, made once.
+    static std::shared_ptr<const TemplateLibrary> compiled();
+
+    // Null when no page gives a sheet of that book.
+    const TemplateBook* book(const QString& name) const;
+
+private:
+    std::unique_ptr<TemplateBook> makeBook(const QString& name) const;
+
+    std::vector<const PageLayout*> pages_;
+    mutable QHash<QString, std::shared_ptr<TemplateBook>> books_;
+};
+
+} // namespace q3

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printing/PrintSheet.h"
+#include "printing/SheetReport.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace q3 {
+
+// What a report written straight to a PDF file did.
+struct PdfOutcome {
+    bool written = false;
+    int pages = 0;
+    QString error;
+};
+
+// The report on the desktop: pictures loaded from their files, the default
+// printer, the screen's resolution, and the sheets drawn by SheetPainter into
+// the preview window (print from there; its save action writes a PDF) or, for
+// checks, into a PDF file instead of the preview.
+class PaintedReport : public SheetReport {
+public:
+    // The preview over owner (the main window).
+    explicit PaintedReport(QWidget* owner);
+    // No preview: OutPreView writes the sheets to pdfPath; outcome says how it went.
+    PaintedReport(const QString& pdfPath, std::shared_ptr<PdfOutcome> outcome);
+
+    void OutPreView(int left, int top, int width, int height) override;
+    std::optional<int> DefaultPrinterColorMode() override;
+    double TwipsPerPixelX() override;
+    double TwipsPerPixelY() override;
+    std::optional<ReportPicture> LoadPicture(const QString& path) override;
+
+    // The filled sheets as a PDF document; *pages the paper pages.
+    QByteArray pdf(int* pages) const;
+    QImage picture(int handle) const;
+
+private:
+    void savePdf(QWidget* parent) const;
+
+    QPointer<QWidget> owner_;
+    QString pdfPath_;
+    std::shared_ptr<PdfOutcome> outcome_;
+    std::vector<QImage> pictures_;
+};
+
+// The print sheet driver of the program: the preview over the main window.
+std::unique_ptr<PrintSheetDriver> createPreviewPrintSheet();
+// A driver whose preview writes the sheets to pdfPath instead (checks, tests).
+std::unique_ptr<PrintSheetDriver> createPdfPrintSheet(const QString& pdfPath, std::shared_ptr<PdfOutcome> outcome);
+
+} // namespace q3

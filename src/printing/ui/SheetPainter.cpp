@@ -1,0 +1,191 @@
+#include "printing/ui/SheetPainter.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace q3 {
+
+namespace {
+
+constexpr int kFontSize = 180; // 9 point, in twips
+constexpr int kSmallestSize = 110; // a long value shrinks no further
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+// The scale from twips to device units and the page height in twips.
+struct Scale {
+    double factor = 1;
+    int pageHeight = 0;
+};
+
+Scale scaleOf(const TemplateSheet& sheet, const QPagedPaintDevice& device)
+{
+    const double width = std::max(sheet.width(), int(SheetPainter::StandardWidth));
+    Scale s;
+    s.factor = device.width() / width;
+    s.pageHeight = int(device.height() / s.factor);
+    return s;
+}
+
+// Captions whose first character is the number that the print value shows.
+bool numberedCaption(const QString& caption)
+{
+    if (caption.isEmpty())
+        return false;
+    const char16_t c = caption.front().unicode();
+    return (c >= 0x2460 && c <= 0x2473) || (c >= 0xFF11 && c <= 0xFF13);
+}
+
+} // namespace
+
+SheetPainter::SheetPainter(Pictures pictures)
+    : pictures_(std::move(pictures))
+{
+}
+
+QPageLayout SheetPainter::pageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+        QPageLayout::Millimeter);
+}
+
+int SheetPainter::pageCount(const TemplateSheet& sheet, const QPagedPaintDevice& device)
+{
+    return int(sheet.pageTops(scaleOf(sheet, device).pageHeight).size());
+}
+
+const QFont& SheetPainter::font(const QString& family, int size)
+{
+    const QString key = family + QString::number(size);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        QFont f(family);
+        f.setPixelSize(size);
+        f.setStyleStrategy(QFont::PreferOutline);
+        it = fonts_.insert(key, f);
+    }
+    return *it;
+}
+
+void SheetPainter::drawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& base, int alignment)
+{
+    if (text.isEmpty())
+        return;
+    const QFont* f = &base;
+    QFontMetricsF metrics(*f);
+    double width = metrics.horizontalAdvance(text);
+    if (width > rect.width() && rect.width() > 0) {
+        // A long value shrinks to its cell, down to a readable size.
+        const int size = std::max(kSmallestSize, int(base.pixelSize() * rect.width() / width));
+        f = &font(base.family(), size);
+        metrics = QFontMetricsF(*f);
+        width = metrics.horizontalAdvance(text);
+    }
+    painter.setFont(*f);
+    const double x = alignment == 1 ? rect.right() + 1 - width : rect.left();
+    const double baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    painter.drawText(QPointF(x, baseline), text);
+}
+
+void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int top, int bottom)
+{
+    const TemplateSheet& sheet = *filled.sheet;
+    const QString mincho = QString::fromUtf16(PrintMinchoFont);
+    const QString gothic = QString::fromUtf16(PrintGothicFont);
+    const QFont& text = font(mincho, kFontSize);
+    const QFont& mark = font(gothic, kFontSize);
+    QPen pen(Qt::black);
+    pen.setWidthF(12);
+    painter.setPen(pen);
+    for (const SheetSection& section : sheet.sections()) {
+        if (section.top >= bottom || section.top + section.page->height <= top)
+            continue;
+        const int dy = section.top;
+        for (const ControlLayout& c : section.page->controls) {
+            if (!TemplateSheet::printed(c))
+                continue;
+            const QRect r = c.geometry.translated(0, dy);
+            if (r.top() >= bottom || r.bottom() < top)
+                continue;
+            const QString variable = QStringLiteral("**") + c.name;
+            switch (c.kind) {
+            case ControlKind::Label:
+                drawText(painter, r, c.caption, text, c.alignment);
+                break;
+            case ControlKind::Line:
+                painter.drawLine(c.line.translated(0, dy));
+                break;
+            case ControlKind::TextBox:
+            case ControlKind::ComboBox: {
+                const auto it = filled.values.constFind(variable);
+                if (it != filled.values.cend())
+                    drawText(painter, r, it->text, it->font.isEmpty() ? text : font(it->font, kFontSize), c.alignment);
+                break;
+            }
+            case ControlKind::CheckBox:
+            case ControlKind::OptionButton: {
+                const auto it = filled.values.constFind(variable);
+                const QString value = it == filled.values.cend() ? QString() : it->text;
+                if (numberedCaption(c.caption) && !value.isEmpty()) {
+                    // The value carries the caption's number: "(③)", "２".
+                    const double w = QFontMetricsF(mark).horizontalAdvance(value);
+                    drawText(painter, r, value, mark, 0);
+                    drawText(painter, r.adjusted(int(w) + 30, 0, 0, 0), c.caption.mid(1), text, 0);
+                } else if (numberedCaption(c.caption)) {
+                    drawText(painter, r, c.caption, text, 0);
+                } else {
+                    drawText(painter, r, value, mark, 0);
+                    drawText(painter, r.adjusted(kFontSize + 60, 0, 0, 0), c.caption, text, 0);
+                }
+                break;
+            }
+            case ControlKind::Image:
+                for (const PictureFill& p : filled.pictures) {
+                    if (p.variable != variable || !pictures_)
+                        continue;
+                    const QImage image = pictures_(p.picture);
+                    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+                        continue;
+                    const double aspect = double(image.width()) / image.height();
+                    double w = p.width * kTwipsPerMm;
+                    double h = p.height * kTwipsPerMm;
+                    if (p.width < 0)
+                        w = h * aspect;
+                    if (p.height < 0)
+                        h = w / aspect;
+                    painter.drawImage(QRectF(r.left(), r.top(), w, h), image);
+                }
+                break;
+            case ControlKind::CommandButton:
+                break;
+            }
+        }
+    }
+}
+
+int SheetPainter::paint(QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets)
+{
+    int pages = 0;
+    for (const FilledSheet& filled : sheets) {
+        const Scale s = scaleOf(*filled.sheet, device);
+        const QList<int> tops = filled.sheet->pageTops(s.pageHeight);
+        for (qsizetype i = 0; i < tops.size(); ++i) {
+            const int top = tops.at(i);
+            const int bottom = i + 1 < tops.size() ? tops.at(i + 1) : filled.sheet->height();
+            if (pages > 0)
+                device.newPage();
+            ++pages;
+            painter.save();
+            painter.scale(s.factor, s.factor);
+            painter.translate(0, -top);
+            painter.setClipRect(QRect(0, top, std::max(filled.sheet->width(), int(StandardWidth)), bottom - top));
+            paintSheet(painter, filled, top, bottom);
+            painter.restore();
+        }
+    }
+    return pages;
+}
+
+} // namespace q3

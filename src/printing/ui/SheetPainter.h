@@ -1,0 +1,48 @@
+#pragma once
+
+#include "printing/SheetReport.h"
+
+#include <QImage>
+#include <QPageLayout>
+
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace q3 {
+
+// Draws filled sheets as paper forms: A4 portrait, each sheet scaled to the
+// printable width (a narrow page keeps the standard page's scale), a tall sheet
+// continued on the next paper page between two rows. Labels and values in
+// Mincho, check marks in Gothic before their caption, pictures in their cells;
+// no widget chrome.
+class SheetPainter {
+public:
+    // The image of a picture handle; a null image draws nothing.
+    using Pictures = std::function<QImage(int handle)>;
+
+    explicit SheetPainter(Pictures pictures = {});
+
+    // A4 portrait with 10 mm margins.
+    static QPageLayout pageLayout();
+    // The width in twips that fills the printable width.
+    static constexpr int StandardWidth = 12060;
+
+    // Paints the sheets onto device through painter (active on it), one paper
+    // page after another; returns the number of paper pages.
+    int paint(QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets);
+    // The paper pages one sheet takes on device.
+    static int pageCount(const TemplateSheet& sheet, const QPagedPaintDevice& device);
+
+private:
+    void paintSheet(QPainter& painter, const FilledSheet& filled, int top, int bottom);
+    void drawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int alignment);
+    const QFont& font(const QString& family, int size);
+
+    Pictures pictures_;
+    QHash<QString, QFont> fonts_;
+};
+
+} // namespace q3
