@@ -1,0 +1,170 @@
+#include "printing/TemplateBooks.h"
+
+#include "pages/LayoutLoader.h"
+
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+QStringList pageNames(const TemplateSheet* sheet)
+{
+    QStringList out;
+    if (sheet) {
+        for (const PageLayout* p : sheet->pages())
+            out << p->name;
+    }
+    return out;
+}
+
+PageLayout tallPage()
+{
+    // Rows of text every 600 twips, 300 high, on a page of 40000.
+    PageLayout p;
+    p.name = QStringLiteral("Sub999001");
+    p.width = 12060;
+    p.height = 40000;
+    p.tag = QStringLiteral("KS999/");
+    for (int y = 100; y + 300 <= p.height; y += 600) {
+        ControlLayout c;
+        c.kind = ControlKind::TextBox;
+        c.name = QStringLiteral("S999001%1").arg(y / 600 + 1, 3, 10, QLatin1Char('0'));
+        c.geometry = QRect(240, y, 3000, 300);
+        p.controls.push_back(c);
+    }
+    ControlLayout line;
+    line.kind = ControlKind::Line;
+    line.line = QLine(100, 0, 100, 40000);
+    line.geometry = QRect(100, 0, 1, 40000);
+    p.controls.push_back(line);
+    return p;
+}
+
+} // namespace
+
+class TestTemplateBooks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sheetsFromPages_data();
+    void sheetsFromPages();
+    void missingBooks();
+    void variables();
+    void buildingSheetsOfBuildingOne();
+    void pageTopsAtRows();
+};
+
+void TestTemplateBooks::sheetsFromPages_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("power of attorney, one owner") << "SUB001" << "KS001_01" << QStringList{"Sub001_1"};
+    QTest::newRow("power of attorney, three owners") << "SUB001" << "KS001_03" << QStringList{"Sub001_2"};
+    QTest::newRow("power of attorney, eight owners") << "SUB001" << "KS001_08" << QStringList{"Sub001_3"};
+    QTest::newRow("Tokyo edition page") << "SUB001" << "KS001_07Tokyo" << QStringList{"SubT001_3"};
+    QTest::newRow("plan style attorney") << "PLN001" << "KS001_01" << QStringList{"Sub001_1"};
+    QTest::newRow("first face") << "SUB002J" << "KS003_02" << QStringList{"Sub002001_2"};
+    QTest::newRow("first face with the outline") << "SUB002J" << "KS005_01" << QStringList{"Sub002001_1", "Sub002006"};
+    QTest::newRow("Osaka first face with its outline")
+        << "SUB002O" << "KS005_01Osaka" << QStringList{"SubO002001_1", "SubO002006"};
+    QTest::newRow("second face and its continuation")
+        << "SUB002J" << "KS006" << QStringList{"Sub002002", "Sub002002_2"};
+    QTest::newRow("Tokyo second face") << "SUB002T" << "KS006Tokyo" << QStringList{"SubT002002", "SubT002002_2"};
+    QTest::newRow("plan style second face") << "PLN002" << "KT002" << QStringList{"Sub002002", "Sub002002_2"};
+    QTest::newRow("plan style first face") << "PLN002" << "KT001" << QStringList{"Pln002001"};
+    QTest::newRow("Osaka continuation after the common page")
+        << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2"};
+    QTest::newRow("Nagoya back of the first face") << "SUB002N" << "N004Nagoya" << QStringList{"SubN002001002"};
+    QTest::newRow("Kobe building pair")
+        << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002"};
+    QTest::newRow("Kobe even building alone") << "SUB004" << "KS020_02Kobe" << QStringList{"SubB004003002"};
+    QTest::newRow("Nagoya construction sheet") << "SUB004" << "KS020_03Nagoya" << QStringList{"SubN004003003"};
+    QTest::newRow("plain construction sheet") << "SUB004" << "KS020_04" << QStringList{"Sub004003004"};
+    QTest::newRow("Nagoya demolition on one sheet") << "SUB005" << "KS022Nagoya" << QStringList{"Sub005001", "Sub005002"};
+    QTest::newRow("Kobe demolition on one sheet") << "SUB005" << "KS022Kobe" << QStringList{"Sub005001", "Sub005002"};
+    QTest::newRow("plain demolition") << "SUB005" << "KS022" << QStringList{"Sub005001"};
+    QTest::newRow("Nagoya has no second demolition sheet") << "SUB005" << "KS023Nagoya" << QStringList{};
+    QTest::newRow("Tokyo edition holds no Osaka sheet") << "SUB002T" << "KS006Osaka" << QStringList{};
+}
+
+void TestTemplateBooks::sheetsFromPages()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, pages);
+    const TemplateBook* b = TemplateLibrary::compiled()->book(book);
+    QVERIFY(b);
+    QCOMPARE(pageNames(b->sheet(sheet)), pages);
+}
+
+void TestTemplateBooks::missingBooks()
+{
+    const auto library = TemplateLibrary::compiled();
+    for (const char* name : {"SUB000", "SUB011", "SUB002", "SUB002X", "SUB001T", "XYZ002", ""})
+        QVERIFY2(!library->book(QLatin1String(name)), name);
+}
+
+void TestTemplateBooks::variables()
+{
+    const TemplateBook* b = TemplateLibrary::compiled()->book(QStringLiteral("SUB001"));
+    QVERIFY(b);
+    const TemplateSheet* s = b->sheet(QStringLiteral("KS001_01"));
+    QVERIFY(s);
+    // Fields and check boxes are variables; labels and buttons are not.
+    QVERIFY(s->hasVariable(QStringLiteral("**S001039")));
+    QVERIFY(s->hasVariable(QStringLiteral("**S001014")));
+    QVERIFY(!s->hasVariable(QStringLiteral("**cmdS001001")));
+    QVERIFY(!s->hasVariable(QStringLiteral("**S001039x")));
+    const QList<SheetCell> cells = s->cells(QStringLiteral("**S001039"));
+    QCOMPARE(cells.size(), 1);
+    QCOMPARE(s->rect(cells.front()), s->control(cells.front()).geometry);
+
+    // A field on the second page of a sheet stands below the first page.
+    const TemplateSheet* joined = TemplateLibrary::compiled()->book(QStringLiteral("SUB002J"))->sheet(QStringLiteral("KS006"));
+    QVERIFY(joined);
+    const int firstHeight = joined->sections().front().page->height;
+    QCOMPARE(joined->sections().at(1).top, firstHeight);
+    QCOMPARE(joined->height(), firstHeight + joined->sections().at(1).page->height);
+}
+
+void TestTemplateBooks::buildingSheetsOfBuildingOne()
+{
+    // Buildings 2 to 8 print on building 1's sheets, so only those are made.
+    const TemplateBook* b = TemplateLibrary::compiled()->book(QStringLiteral("SUB002J"));
+    QVERIFY(b);
+    for (auto it = b->sheets.cbegin(); it != b->sheets.cend(); ++it) {
+        const QString& name = it.key();
+        if (name.startsWith(QLatin1String("KS010_")) || name.startsWith(QLatin1String("KS011_"))
+            || name.startsWith(QLatin1String("KS012_")))
+            QVERIFY2(name.mid(6, 2) == QLatin1String("01"), qPrintable(name));
+    }
+}
+
+void TestTemplateBooks::pageTopsAtRows()
+{
+    const PageLayout page = tallPage();
+    const TemplateSheet sheet(QStringLiteral("KS999"), {&page});
+    const QList<int> tops = sheet.pageTops(16000);
+    QCOMPARE(tops.size(), 3);
+    QCOMPARE(tops.front(), 0);
+    for (int i = 1; i < tops.size(); ++i) {
+        QVERIFY(tops.at(i) - tops.at(i - 1) <= 16000);
+        QVERIFY(tops.at(i) - tops.at(i - 1) > 16000 - 600);
+        // No cut passes through a row of text.
+        for (const ControlLayout& c : page.controls) {
+            if (c.kind != ControlKind::Line)
+                QVERIFY2(!(c.geometry.top() < tops.at(i) && tops.at(i) < c.geometry.top() + c.geometry.height()),
+                    qPrintable(c.name));
+        }
+    }
+    // A sheet that fits is one page; an item taller than a page is cut.
+    QCOMPARE(sheet.pageTops(50000), QList<int>{0});
+    const QList<int> small = sheet.pageTops(200);
+    QVERIFY(small.size() >= 200);
+    for (int i = 1; i < small.size(); ++i)
+        QVERIFY(small.at(i) > small.at(i - 1) && small.at(i) - small.at(i - 1) <= 200);
+}
+
+QTEST_GUILESS_MAIN(TestTemplateBooks)
+#include "tst_templatebooks.moc"
