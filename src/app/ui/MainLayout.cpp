@@ -3,16 +3,27 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace q3::MainLayout {
 namespace {
 
+// A stored length is a single-precision number; one beyond its range is no
+// length, and is refused before the conversion.
+constexpr double PlacementLimit = std::numeric_limits<float>::max();
+
 std::optional<double> toSingle(const QString& text)
 {
     const std::optional<double> d = NumberFromText(text);
-    if (!d)
+    if (!d || !(std::abs(*d) <= PlacementLimit))
         return std::nullopt;
     return static_cast<double>(static_cast<float>(*d));
+}
+
+// v kept within [low, high]; low where the range is empty.
+double keepWithin(double v, double low, double high)
+{
+    return v > high ? (high < low ? low : high) : v < low ? low : v;
 }
 
 } // namespace
@@ -96,7 +107,7 @@ int doScroll(int value, int delta, int min, int max)
 
 Placement mainPlacement(const std::optional<QString>& width, const std::optional<QString>& height,
     const std::optional<QString>& left, const std::optional<QString>& top, const QRectF& screenTwips,
-    double twipsPerPixelX, double twipsPerPixelY)
+    const QRectF& desktopTwips, double twipsPerPixelX, double twipsPerPixelY)
 {
     Placement p;
     const double designedW = DefaultWidthPixels * twipsPerPixelX;
@@ -113,6 +124,12 @@ Placement mainPlacement(const std::optional<QString>& width, const std::optional
     } else {
         p.left = *l;
         p.top = *t;
+    }
+    if (desktopTwips.isValid()) {
+        p.width = keepWithin(p.width, 0, desktopTwips.width());
+        p.height = keepWithin(p.height, 0, desktopTwips.height());
+        p.left = keepWithin(p.left, desktopTwips.left(), desktopTwips.left() + desktopTwips.width() - p.width);
+        p.top = keepWithin(p.top, desktopTwips.top(), desktopTwips.top() + desktopTwips.height() - p.height);
     }
     return p;
 }

@@ -77,7 +77,9 @@ int doScroll(int value, int delta, int min, int max);
 
 // The main window's outer rectangle from the stored texts of "MainWidth",
 // "MainHeight", "MainLeft" and "MainTop" (nothing when a key is absent), on a
-// screen of the given size; everything in twips.
+// screen of the given size; everything in twips. A text that is no number or
+// lies far outside any desktop counts as absent; the rectangle is then kept
+// within desktopTwips (the screens' available area): no larger, and inside.
 struct Placement {
     double left = 0;
     double top = 0;
@@ -87,7 +89,7 @@ struct Placement {
 };
 Placement mainPlacement(const std::optional<QString>& width, const std::optional<QString>& height,
     const std::optional<QString>& left, const std::optional<QString>& top, const QRectF& screenTwips,
-    double twipsPerPixelX, double twipsPerPixelY);
+    const QRectF& desktopTwips, double twipsPerPixelX, double twipsPerPixelY);
 
 // A length as it is stored: the decimal text of a single-precision number.
 QString twipsText(double twips);

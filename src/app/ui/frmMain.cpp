@@ -604,14 +604,16 @@ void frmMain::applyPlacement()
 {
     const double tx = twipsPerPixelX();
     const double ty = twipsPerPixelY();
+    const auto twips = [tx, ty](const QRect& g) { return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty); };
     QRectF screenTwips(0, 0, 1024 * tx, 768 * ty);
+    QRectF desktopTwips = screenTwips;
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = s->geometry();
-        screenTwips = QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
+        screenTwips = twips(s->geometry());
+        desktopTwips = twips(s->availableVirtualGeometry());
     }
     const auto read = [](const char* key) { return Settings::read(SettingsSection, QString::fromLatin1(key)); };
     const MainLayout::Placement p = MainLayout::mainPlacement(
-        read("MainWidth"), read("MainHeight"), read("MainLeft"), read("MainTop"), screenTwips, tx, ty);
+        read("MainWidth"), read("MainHeight"), read("MainLeft"), read("MainTop"), screenTwips, desktopTwips, tx, ty);
     placementCentred_ = p.centred;
     wantedOuterSize_ = QSize(toPixelsX(p.width), toPixelsY(p.height));
     // The stored size is the outer one; the frame is added once it is known (correctOuterSize).

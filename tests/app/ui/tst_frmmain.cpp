@@ -126,6 +126,24 @@ private Q_SLOTS:
         QCOMPARE(again->frameGeometry(), before);
     }
 
+    void storedPlacementOutOfRangeStaysOnTheScreen()
+    {
+        Settings::write(Section, QStringLiteral("MainWidth"), QStringLiteral("2147483647"));
+        Settings::write(Section, QStringLiteral("MainHeight"), QStringLiteral("2147483647"));
+        Settings::write(Section, QStringLiteral("MainLeft"), QStringLiteral("1e308"));
+        Settings::write(Section, QStringLiteral("MainTop"), QStringLiteral("-1e308"));
+        auto w = loadedWindow();
+        QVERIFY(w);
+        const QRect desktop = w->screen()->availableVirtualGeometry();
+        QVERIFY2(desktop.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(w->frameGeometry().x())
+                                                                     .arg(w->frameGeometry().y())
+                                                                     .arg(w->frameGeometry().width())
+                                                                     .arg(w->frameGeometry().height())));
+        QVERIFY(w->close());
+        QVERIFY(std::abs(stored("MainLeft").toDouble()) <= desktop.right() * w->twipsPerPixelX());
+    }
+
     void minimizedCloseKeepsPlaceButStoresFolder()
     {
         Settings::write(Section, QStringLiteral("MainLeft"), QStringLiteral("900"));

@@ -217,9 +217,45 @@ private Q_SLOTS:
             if (stored[i] != QLatin1String("<none>"))
                 v[i] = stored[i];
         }
-        const Placement p = MainLayout::mainPlacement(v[0], v[1], v[2], v[3], QRectF(0, 0, 15360, 11520), 15, 15);
+        // The screen, with a second one to its left.
+        const Placement p = MainLayout::mainPlacement(
+            v[0], v[1], v[2], v[3], QRectF(0, 0, 15360, 11520), QRectF(-15360, 0, 30720, 11520), 15, 15);
         QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
         QTEST(p.centred, "centred");
+    }
+
+    // Stored texts out of every range neither overflow a conversion nor put the
+    // window off the screen or beyond its size.
+    void placementKeptOnTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // width, height, left, top
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("largest whole numbers") << QStringList{QStringLiteral("2147483647"),
+            QStringLiteral("2147483647"), QStringLiteral("0"), QStringLiteral("0")}
+                                               << QRectF(0, 0, 15360, 11100);
+        QTest::newRow("left 1e308") << QStringList{QStringLiteral("9000"), QStringLiteral("6000"),
+            QStringLiteral("1e308"), QStringLiteral("750")}
+                                    << QRectF(3180, 2760, 9000, 6000);
+        QTest::newRow("size beyond a single float") << QStringList{QStringLiteral("1e39"), QStringLiteral("-1e39"),
+            QStringLiteral("0"), QStringLiteral("0")}
+                                                    << QRectF(0, 0, 11100, 6900);
+        QTest::newRow("past the right and bottom edges") << QStringList{QStringLiteral("9000"),
+            QStringLiteral("6000"), QStringLiteral("100000"), QStringLiteral("99999")}
+                                                         << QRectF(6360, 5100, 9000, 6000);
+        QTest::newRow("past the left and top edges") << QStringList{QStringLiteral("9000"), QStringLiteral("6000"),
+            QStringLiteral("-30000"), QStringLiteral("-2e7")}
+                                                     << QRectF(0, 0, 9000, 6000);
+        QTest::newRow("negative size") << QStringList{QStringLiteral("-9000"), QStringLiteral("-1"),
+            QStringLiteral("30"), QStringLiteral("30")}
+                                       << QRectF(30, 30, 0, 0);
+    }
+    void placementKeptOnTheScreen()
+    {
+        QFETCH(QStringList, stored);
+        // A screen whose bottom 420 twips are a panel.
+        const Placement p = MainLayout::mainPlacement(
+            stored[0], stored[1], stored[2], stored[3], QRectF(0, 0, 15360, 11520), QRectF(0, 0, 15360, 11100), 15, 15);
+        QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
     }
 
     void twipsText_data()
