@@ -48,7 +48,12 @@ DocumentOptions LoadOptionDefaults()
     readInt(QStringLiteral("OwnerCount"), &o.OwnerCount);
     readFlag(QStringLiteral("ConfirmFirst"), &o.ConfirmFirst);
     readFlag(QStringLiteral("ConfirmLimit"), &o.ConfirmLimit);
-    readInt(QStringLiteral("ConfirmPref"), &o.ConfirmPref);
+    // The authority is one of a list: a value outside it is no authority and,
+    // like text that does not convert, leaves the default.
+    int pref = o.ConfirmPref;
+    readInt(QStringLiteral("ConfirmPref"), &pref);
+    if (pref >= 1 && pref <= 4)
+        o.ConfirmPref = pref;
     readInt(QStringLiteral("RoundLength"), &o.RoundLength);
     readInt(QStringLiteral("RoundArea"), &o.RoundArea);
     readInt(QStringLiteral("BuildCount"), &o.BuildCount);

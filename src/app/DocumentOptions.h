@@ -45,7 +45,8 @@ struct DocumentOptions {
 };
 
 // Reads section "Options" of the settings over the defaults above; a key that
-// is absent or does not convert keeps its default; values are clamped.
+// is absent or does not convert keeps its default, as does an authority outside
+// its list; other values are clamped.
 DocumentOptions LoadOptionDefaults();
 
 // Writes every option to section "Options" (numbers as decimal text, flags as

@@ -44,7 +44,11 @@ private Q_SLOTS:
         QTest::newRow("owners in range") << "OwnerCount" << "5" << "OwnerCount" << 5;
         QTest::newRow("owners 12 clamped") << "OwnerCount" << "12" << "OwnerCount" << 8;
         QTest::newRow("owners 0 clamped") << "OwnerCount" << "0" << "OwnerCount" << 1;
-        QTest::newRow("pref 7 clamped") << "ConfirmPref" << "7" << "ConfirmPref" << 4;
+        // An authority is one of a list: a value outside it is no authority (7
+        // is not 神戸市用) and the default holds, as for text that does not convert.
+        QTest::newRow("pref 7 outside the list: default") << "ConfirmPref" << "7" << "ConfirmPref" << 1;
+        QTest::newRow("pref 0 outside the list: default") << "ConfirmPref" << "0" << "ConfirmPref" << 1;
+        QTest::newRow("pref 3 kept") << "ConfirmPref" << "3" << "ConfirmPref" << 3;
         QTest::newRow("buildings letters keep default") << "BuildCount" << "abc" << "BuildCount" << 1;
         QTest::newRow("floor empty keeps default") << "BuildFloor3" << "" << "BuildFloor3" << 4;
         QTest::newRow("floor 25 clamped") << "BuildFloor3" << "25" << "BuildFloor3" << 20;

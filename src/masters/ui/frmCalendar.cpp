@@ -31,6 +31,8 @@ frmCalendar::frmCalendar(QWidget* parent)
     MonthView1_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     MonthView1_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     MonthView1_->setMinimumSize(TwipsSize(this, 4950, 2310));
+    // Dates are written in 令和; its first day is the earliest a row can hold.
+    MonthView1_->setMinimumDate(EarliestDate());
     cmdOK_->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -18,6 +18,9 @@ class frmCalendar : public QDialog {
 public:
     explicit frmCalendar(QWidget* parent = nullptr);
 
+    // The earliest date offered: 令和元年5月1日.
+    static QDate EarliestDate() { return QDate(2019, 5, 1); }
+
     // On entry the date to show (an invalid date leaves the calendar on
     // today); after a pick the picked date.
     QDate DateValue() const { return DateValue_; }

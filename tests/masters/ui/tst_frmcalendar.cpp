@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     void looksLikeItsPart()
     {
-        frmCalendar* d = open(QDate(2011, 3, 31));
+        frmCalendar* d = open(QDate(2021, 3, 31));
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("日付の選択"));
         QVERIFY(!d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -77,15 +77,32 @@ private Q_SLOTS:
 
     void showsTheGivenDate()
     {
-        frmCalendar* d = open(QDate(2011, 3, 31));
+        frmCalendar* d = open(QDate(2021, 3, 31));
         QVERIFY(d);
-        QCOMPARE(d->MonthView1()->selectedDate(), QDate(2011, 3, 31));
-        QCOMPARE(d->MonthView1()->yearShown(), 2011);
+        QCOMPARE(d->MonthView1()->selectedDate(), QDate(2021, 3, 31));
+        QCOMPARE(d->MonthView1()->yearShown(), 2021);
         QCOMPARE(d->MonthView1()->monthShown(), 3);
         QTest::mouseClick(button(d, "cmdOK"), Qt::LeftButton);
         QCOMPARE(d->Result(), 1);
-        QCOMPARE(d->DateValue(), QDate(2011, 3, 31));
+        QCOMPARE(d->DateValue(), QDate(2021, 3, 31));
         QVERIFY(!d->isVisible());
+    }
+
+    // Rows are written in 令和: nothing before its first day can be picked.
+    void earliestDateIsReiwaOne()
+    {
+        frmCalendar* d = open(QDate(2019, 3, 31));
+        QVERIFY(d);
+        QCOMPARE(d->MonthView1()->minimumDate(), QDate(2019, 5, 1));
+        QCOMPARE(d->MonthView1()->selectedDate(), QDate(2019, 5, 1));
+        QAbstractItemView* view = dayTable(d);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->DateValue(), QDate(2019, 5, 1));
     }
 
     void noDateOpensOnToday()
@@ -97,35 +114,35 @@ private Q_SLOTS:
 
     void clickThenEnterPicksTheDay()
     {
-        frmCalendar* d = open(QDate(2011, 3, 31));
+        frmCalendar* d = open(QDate(2021, 3, 31));
         QVERIFY(d);
         QAbstractItemView* view = dayTable(d);
         QVERIFY(view);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dayCentre(view, 15));
-        QCOMPARE(d->MonthView1()->selectedDate(), QDate(2011, 3, 15));
+        QCOMPARE(d->MonthView1()->selectedDate(), QDate(2021, 3, 15));
         QCOMPARE(d->focusWidget(), button(d, "cmdOK"));
         QTest::keyClick(d->focusWidget(), Qt::Key_Return);
         QCOMPARE(d->Result(), 1);
-        QCOMPARE(d->DateValue(), QDate(2011, 3, 15));
+        QCOMPARE(d->DateValue(), QDate(2021, 3, 15));
         QVERIFY(!d->isVisible());
     }
 
     void enterInTheCalendarIsOk()
     {
-        frmCalendar* d = open(QDate(2011, 3, 31));
+        frmCalendar* d = open(QDate(2021, 3, 31));
         QVERIFY(d);
         QAbstractItemView* view = dayTable(d);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(d->Result(), 1);
-        QCOMPARE(d->DateValue(), QDate(2011, 4, 1));
+        QCOMPARE(d->DateValue(), QDate(2021, 4, 1));
         QVERIFY(!d->isVisible()); // at once, without the double-click's wait
     }
 
     void doubleClickPicksAfterDelay()
     {
-        frmCalendar* d = open(QDate(2011, 3, 31));
+        frmCalendar* d = open(QDate(2021, 3, 31));
         QVERIFY(d);
         QAbstractItemView* view = dayTable(d);
         const QPoint at = dayCentre(view, 20);
@@ -137,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 150);
         QCOMPARE(d->Result(), 1);
-        QCOMPARE(d->DateValue(), QDate(2011, 3, 20));
+        QCOMPARE(d->DateValue(), QDate(2021, 3, 20));
         QVERIFY(d->isVisible());
         QTRY_VERIFY(!d->isVisible());
     }
@@ -152,7 +169,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byKey);
         frmCalendar d;
-        d.setDateValue(QDate(2011, 3, 31));
+        d.setDateValue(QDate(2021, 3, 31));
         QTimer::singleShot(0, &d, [&] {
             QAbstractItemView* view = dayTable(&d);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dayCentre(view, 15));
@@ -163,7 +180,7 @@ private Q_SLOTS:
         });
         QCOMPARE(d.exec(), 2);
         QCOMPARE(d.Result(), 2);
-        QCOMPARE(d.DateValue(), QDate(2011, 3, 31));
+        QCOMPARE(d.DateValue(), QDate(2021, 3, 31));
     }
 };
 
