@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -72,6 +73,26 @@ struct PageEditor {
             QApplication::sendEvent(e, &release);
         }
         return true;
+    }
+
+    // Enters the box as Tab does (its text selected), types text key by key
+    // (an empty text clears the box) and leaves it with Tab, so that its leave
+    // processing runs; true when the focus has left it.
+    bool typeAndLeave(const QString& id, const QString& text)
+    {
+        QLineEdit* e = edit(id);
+        if (!e || !e->isEnabled())
+            return false;
+        e->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([e] { return e->hasFocus(); }))
+            return false;
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        return !e->hasFocus();
     }
 };
 

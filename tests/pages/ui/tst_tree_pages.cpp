@@ -1,0 +1,164 @@
+#include "PageEditor.h"
+#include "catalogue/DocumentCatalogue.h"
+#include "pages/LayoutLoader.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+// Option sets whose trees together hold every node the catalogue can give:
+// both styles, every edition, the three owner variants, and for each the
+// smallest and the largest document (eight buildings of 20 floors with every
+// attachment).
+std::vector<DocumentOptions> optionSets()
+{
+    std::vector<DocumentOptions> out;
+    for (int style : {1, 2}) {
+        for (int pref : {0, 1, 2, 3, 4}) {
+            for (int owners : {1, 2, 7}) {
+                for (bool largest : {false, true}) {
+                    DocumentOptions o;
+                    o.PaperStyle = style;
+                    o.ConfirmLimit = pref != 0;
+                    o.ConfirmPref = pref == 0 ? 1 : pref;
+                    o.OwnerCount = owners;
+                    o.BuildCount = largest ? 8 : 1;
+                    for (int b = 1; b <= 8; ++b) {
+                        o.setBuildFloor(b, largest ? 20 : 1);
+                        o.setAttachPerson(b, largest);
+                    }
+                    o.BeforeProcess = o.AfterProcess = o.ChangeOutline = largest;
+                    o.AttachConfirm = o.AttachOutline = largest;
+                    out.push_back(o);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The pages the nodes of the trees show, in tree order, each once.
+QStringList treePages(const QRegularExpression& keys)
+{
+    QStringList pages;
+    QSet<QString> seen;
+    for (const DocumentOptions& o : optionSets()) {
+        for (const CatalogueNode& n : BuildDocumentTree(o)) {
+            if (!keys.match(n.key).hasMatch())
+                continue;
+            const QString page = pageNameForKey(n.key);
+            if (!page.isEmpty() && !seen.contains(page)) {
+                seen.insert(page);
+                pages << page;
+            }
+        }
+    }
+    return pages;
+}
+
+// Sheets whose layouts are still being written: the building sheets of the
+// application, the inspection applications and the completion notice's
+// sheets that share their layouts.
+bool stillToCome(const QString& page)
+{
+    static const QRegularExpression pending(QStringLiteral(
+        "^(SubO?002(007|008|009|015|016|017|018|019)\\d{3}(\\d{3})?|SubT?00[78]\\d{3}.*|Sub009(002|002_2|003|004\\d{3}|009))$"));
+    return pending.match(page).hasMatch();
+}
+
+// The page keys of one document group of the tree, in order.
+QStringList groupKeys(const DocumentTree& tree, const QString& group)
+{
+    QStringList keys;
+    for (const CatalogueNode& n : tree) {
+        if (n.parentKey == group)
+            keys << n.key;
+    }
+    return keys;
+}
+
+} // namespace
+
+class TestTreePages : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SubForm::setInitializer(nullptr); }
+
+    // No node of any tree falls back to the placeholder page.
+    void everyNodeHasItsLayout()
+    {
+        const QStringList pages = treePages(QRegularExpression(QStringLiteral("^[ST]")));
+        QVERIFY(pages.size() > 400);
+        QStringList missing;
+        QStringList toCome;
+        for (const QString& page : pages) {
+            if (PageLayouts::instance().find(page))
+                continue;
+            (stillToCome(page) ? toCome : missing) << page;
+        }
+        if (!toCome.isEmpty())
+            qInfo("%d sheets still to come: %s", int(toCome.size()), qPrintable(toCome.join(QLatin1Char(' '))));
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
+    }
+
+    // Every node of the completion notice and the permit application, for
+    // every option set, shows its own page.
+    void completionAndPermitShowTheirPages()
+    {
+        const QStringList pages = treePages(QRegularExpression(QStringLiteral("^S0(09|10)")));
+        QCOMPARE(pages.size(), 20 + 34);
+        q3test::PageEditor editor;
+        for (const QString& page : pages) {
+            if (stillToCome(page) && !PageLayouts::instance().find(page))
+                continue;
+            QVERIFY2(editor.show(page), qPrintable(page));
+        }
+    }
+
+    // Two owners, three buildings of 15, 4 and 6 floors, other designers for
+    // building 2 only, the minor-change sheet on: the completion notice and the
+    // permit application hold these nodes in both styles, each showing its page.
+    void workedExampleTree()
+    {
+        q3test::PageEditor editor;
+        DocumentOptions& o = editor.set.options();
+        o.OwnerCount = 2;
+        o.BuildCount = 3;
+        o.setBuildFloor(1, 15);
+        o.setBuildFloor(2, 4);
+        o.setBuildFloor(3, 6);
+        o.setAttachPerson(2, true);
+        o.setAttachPerson(3, false);
+        o.AttachOutline = true;
+
+        const QStringList notice{"S009001", "S009002", "S009002_2", "S009003", "S009004001", "S009006", "S009007001",
+            "S009007002", "S009009"};
+        const QStringList permit{"S010001", "S010002", "S010003001", "S010005", "S010006", "S010007", "S010007_2",
+            "S010008", "S010010", "S010011"};
+        for (int style : {1, 2}) {
+            o.PaperStyle = style;
+            const DocumentTree tree = BuildDocumentTree(o);
+            QStringList n = notice;
+            QStringList p = permit;
+            if (style == 2) {
+                n.removeAll(QStringLiteral("S009003"));
+                p.removeAll(QStringLiteral("S010002"));
+            }
+            QCOMPARE(groupKeys(tree, QStringLiteral("K009")), n);
+            QCOMPARE(groupKeys(tree, QStringLiteral("K010")), p);
+            for (const QString& key : n + p) {
+                const QString page = pageNameForKey(key);
+                if (stillToCome(page) && !PageLayouts::instance().find(page))
+                    continue;
+                QVERIFY2(editor.show(page), qPrintable(key + QStringLiteral(" shows no page of its own")));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestTreePages)
+#include "tst_tree_pages.moc"
