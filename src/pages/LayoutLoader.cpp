@@ -53,7 +53,8 @@ const QSet<QString>& controlKeys()
         QStringLiteral("enabled"), QStringLiteral("visible"), QStringLiteral("tag"), QStringLiteral("member"),
         QStringLiteral("format"), QStringLiteral("len"), QStringLiteral("right"), QStringLiteral("readonly"),
         QStringLiteral("tip"), QStringLiteral("color"), QStringLiteral("at"), QStringLiteral("x"), QStringLiteral("w"),
-        QStringLiteral("h"), QStringLiteral("if"), QStringLiteral("gap"), QStringLiteral("elsewhere")};
+        QStringLiteral("h"), QStringLiteral("if"), QStringLiteral("gap"), QStringLiteral("elsewhere"),
+        QStringLiteral("tips")};
     return keys;
 }
 
@@ -299,11 +300,12 @@ int defaultWidth(const ControlLayout& c, const Grid& grid)
 // Lays out one page object whose parameters have been substituted.
 class PageBuilder {
 public:
-    PageBuilder(const QJsonObject& o, QStringList* errors, const LayoutBlocks* blocks)
+    PageBuilder(const QJsonObject& o, QStringList* errors, const LayoutBlocks* blocks, const HelpLines* helpLines)
         : o_(o)
         , errors_(errors)
         , read_(errors)
         , blocks_(blocks)
+        , helpLines_(helpLines)
     {
     }
 
@@ -589,7 +591,12 @@ private:
             c.maxLength = read_.toInt(o.value(QLatin1String("len")), c.name + QStringLiteral(" len")).value_or(0);
         if (o.contains(QLatin1String("right")))
             c.alignment = read_.toFlag(o.value(QLatin1String("right"))) ? 1 : 0;
-        c.toolTipText = o.value(QLatin1String("tip")).toString();
+        if (o.contains(QLatin1String("tip")))
+            c.toolTipText = o.value(QLatin1String("tip")).toString();
+        else if (c.kind == ControlKind::CommandButton && helpLines_)
+            c.toolTipText = helpLines_->value(c.caption);
+        if (o.contains(QLatin1String("tips")) && !read_.toFlag(o.value(QLatin1String("tips"))))
+            c.toolTipText.clear();
         if (o.contains(QLatin1String("color"))) {
             const QJsonValue col = o.value(QLatin1String("color"));
             c.foreColor = col.toString() == QLatin1String("red")
@@ -813,6 +820,7 @@ private:
     QHash<QString, int> columns_;
     QHash<ControlKind, int> unnamed_;
     const LayoutBlocks* blocks_ = nullptr;
+    const HelpLines* helpLines_ = nullptr;
     int useDepth_ = 0;
     bool copy_ = false; // lines are read as read-only copies
     QString copyTip_; // the copies' help line
@@ -877,6 +885,33 @@ bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* 
     return ok;
 }
 
+bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors)
+{
+    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
+    if (!doc)
+        return false;
+    bool ok = true;
+    const QJsonObject table = doc->value(QLatin1String("helpLines")).toObject();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (it.key() == QLatin1String("note"))
+            continue;
+        if (it.key() != QLatin1String("button")) {
+            *errors << QStringLiteral("%1: helpLines: unknown table \"%2\"").arg(source, it.key());
+            ok = false;
+            continue;
+        }
+        const QJsonObject byCaption = it.value().toObject();
+        for (auto line = byCaption.begin(); line != byCaption.end(); ++line) {
+            if (lines->contains(line.key())) {
+                *errors << QStringLiteral("%1: help line of %2 defined twice").arg(source, line.key());
+                ok = false;
+            }
+            lines->insert(line.key(), line.value().toString());
+        }
+    }
+    return ok;
+}
+
 bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors)
 {
     const std::optional<QJsonObject> doc = readDocument(json, source, errors);
@@ -904,20 +939,24 @@ bool pageNames(const QByteArray& json, const QString& source, QStringList* names
 }
 
 bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
-    const LayoutBlocks* shared)
+    const LayoutBlocks* shared, const HelpLines* sharedHelpLines)
 {
     const std::optional<QJsonObject> doc = readDocument(json, source, errors);
     if (!doc)
         return false;
-    // The file's own blocks beside those of the other files.
+    // The file's own blocks and help lines beside those of the other files.
     LayoutBlocks blocks = shared ? *shared : LayoutBlocks();
     const QJsonObject fileBlocks = doc->value(QLatin1String("blocks")).toObject();
     for (auto it = fileBlocks.begin(); it != fileBlocks.end(); ++it)
         blocks.insert(it.key(), it.value().toObject());
+    HelpLines helpLines = sharedHelpLines ? *sharedHelpLines : HelpLines();
+    if (doc->contains(QLatin1String("helpLines")) && !sharedHelpLines
+        && !collectHelpLines(json, source, &helpLines, errors))
+        return false;
     const QJsonArray list = doc->value(QLatin1String("pages")).toArray();
     if (list.isEmpty()) {
-        if (!fileBlocks.isEmpty() && !doc->contains(QLatin1String("pages")))
-            return true; // a file of blocks only
+        if ((!fileBlocks.isEmpty() || doc->contains(QLatin1String("helpLines"))) && !doc->contains(QLatin1String("pages")))
+            return true; // a file of blocks or help lines only
         *errors << QStringLiteral("%1: no \"pages\" list").arg(source);
         return false;
     }
@@ -950,7 +989,7 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
             for (const QString& u : unknown)
                 pageErrors << QStringLiteral("unknown parameter %1").arg(u);
             PageLayout layout;
-            PageBuilder(page, &pageErrors, &blocks).build(&layout);
+            PageBuilder(page, &pageErrors, &blocks, &helpLines).build(&layout);
             layout.source = source;
             if (!pageErrors.isEmpty()) {
                 for (const QString& e : pageErrors)
@@ -982,6 +1021,8 @@ PageLayouts::PageLayouts()
         const QByteArray json = f.readAll();
         if (json.contains("\"blocks\""))
             LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
+        if (json.contains("\"helpLines\""))
+            LayoutLoader::collectHelpLines(json, file, &helpLines_, &errors_);
         QStringList names;
         LayoutLoader::pageNames(json, file, &names, &errors_);
         const qsizetype n = qsizetype(files_.size());
@@ -1076,7 +1117,7 @@ bool PageLayouts::loadFile(const QString& path, QStringList* errors)
 bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
 {
     std::vector<PageLayout> pages;
-    const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_);
+    const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_, &helpLines_);
     for (PageLayout& p : pages) {
         if (const PageLayout* known = findLoaded(p.name))
             *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);

@@ -18,6 +18,8 @@ namespace q3 {
 // coordinates in rows and gives tab positions to controls that state none.
 // Named blocks of controls that pages of any layout file use with parameters.
 using LayoutBlocks = QHash<QString, QJsonObject>;
+// The help line of a command button by its caption, for buttons that state none.
+using HelpLines = QHash<QString, QString>;
 
 namespace LayoutLoader {
 
@@ -26,13 +28,15 @@ bool pageNames(const QByteArray& json, const QString& source, QStringList* names
 
 // Parses one layout file and appends its pages. Every problem found is added to
 // *errors as "source: page: message"; a page with an error is left out.
-// Its pages may use its own blocks and those of shared. True when the file held
-// no error.
+// Its pages may use its own blocks and those of shared, and take the help lines
+// of helpLines (without it, the file's own). True when the file held no error.
 bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
-    const LayoutBlocks* shared = nullptr);
+    const LayoutBlocks* shared = nullptr, const HelpLines* helpLines = nullptr);
 
 // Adds the blocks of one layout file; false on a fault or a name defined twice.
 bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors);
+// Adds the help-line table of one layout file; false on a fault or a caption given twice.
+bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors);
 
 // Estimated width in twips of text in the page font (9 point): full-width
 // characters 180, half-width ones 100 (half-width katakana 90).
@@ -80,6 +84,7 @@ private:
     mutable std::vector<CompiledFile> files_;
     QHash<QString, qsizetype> fileOfPage_;
     LayoutBlocks blocks_;
+    HelpLines helpLines_;
 };
 
 } // namespace q3

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void rowsPlaceControls();
     void eachRepeatsControls();
     void copiesReadOnly();
+    void helpLinesByCaption();
     void planNotice_data();
     void planNotice();
     void readmeExampleLoads();
@@ -577,6 +578,38 @@ void TestLayouts::copiesReadOnly()
             QStringLiteral("text:S999001014 tab11 len10 fmt1/0 -RV [第三面で入力する] tag= member= @240,990,940")}));
     for (const PageLayout& p : pages)
         QCOMPARE(validateLayout(p), QStringList());
+}
+
+// A button that states no help line takes its caption's from the table; one
+// that states its own keeps it, "" or "tips": false on the line or the page
+// leave none.
+void TestLayouts::helpLinesByCaption()
+{
+    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ", "日付": "日付を選ぶ"}},
+        "pages": [{"page": "Sub999001_<v>", "params": {"v": ["1", "2"], "tips": ["1", ""]}, "size": [12060, 3000],
+                   "tag": "", "tips": "<tips>", "controls": [
+            {"button": "cmdS999001001", "caption": "選　択"},
+            {"button": "cmdS999001002", "caption": "選　択", "tip": "自分の行"},
+            {"button": "cmdS999001003", "caption": "選　択", "tip": ""},
+            {"button": "cmdS999001004", "caption": "選　択", "tips": "<v>"},
+            {"button": "cmdS999001005", "caption": "日付", "tips": false},
+            {"button": "cmdS999001006", "caption": "区分"},
+            {"text": "S999001001", "caption": "選　択"}]}]})");
+    QCOMPARE(int(pages.size()), 2);
+    QStringList tips;
+    for (const ControlLayout& c : pages[0].controls)
+        tips << c.toolTipText;
+    QCOMPARE(tips, QStringList({"[選択]で選ぶ", "自分の行", "", "[選択]で選ぶ", "", "", ""}));
+    for (const ControlLayout& c : pages[1].controls)
+        QCOMPARE(c.toolTipText, QString());
+
+    // The compiled-in table reaches every page.
+    const PageLayout* second = PageLayouts::instance().find(QStringLiteral("Sub002002"));
+    QVERIFY(second);
+    QCOMPARE(second->control(QStringLiteral("cmdS002002001"))->toolTipText,
+        QStringLiteral("[選択]ボタンをクリックすると、登録してあるマスターデータから選んで、簡単に入力できる"));
+    QCOMPARE(second->control(QStringLiteral("regS002002001"))->toolTipText,
+        QStringLiteral("[マスター追加]ボタンをクリックすると、入力した内容をマスターデータとして登録できる"));
 }
 
 void TestLayouts::planNotice_data()
