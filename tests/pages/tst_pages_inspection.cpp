@@ -98,7 +98,12 @@ std::vector<Entry> registryPages()
 // completion notice that share their layouts, as far as they are built.
 bool builtHere(const QString& page)
 {
-    static const QStringList built{};
+    static const QStringList built{QStringLiteral("Sub007001"), QStringLiteral("Sub008001"),
+        QStringLiteral("Sub007002"), QStringLiteral("Sub008002"), QStringLiteral("Sub009002"),
+        QStringLiteral("SubT007002"), QStringLiteral("SubT008002"), QStringLiteral("Sub007002_2"),
+        QStringLiteral("Sub008002_2"), QStringLiteral("Sub009002_2"), QStringLiteral("SubT007002_2"),
+        QStringLiteral("SubT008002_2"), QStringLiteral("Sub007003"), QStringLiteral("Sub008003"),
+        QStringLiteral("Sub009003")};
     return built.contains(page);
 }
 
@@ -127,7 +132,8 @@ void TestPagesInspection::registrySizesAndSheets()
         QCOMPARE(p->width, 12060);
         QVERIFY2(p->height == e.height, qPrintable(e.page + QStringLiteral(" height %1").arg(p->height)));
         QVERIFY2(p->tag == e.tag, qPrintable(e.page + QStringLiteral(" tag ") + p->tag));
-        QCOMPARE(validateLayout(*p), QStringList());
+        const QStringList problems = validateLayout(*p);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 }
 
