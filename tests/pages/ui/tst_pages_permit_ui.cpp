@@ -8,6 +8,7 @@
 #include "pages/ui/SubForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -30,17 +31,34 @@ struct Editor : q3test::PageEditor {
     QString stored(const QString& id) const { return set.GetDirtyFromName(id); }
 };
 
-MasterRecord owner()
+// A party every list offers, each item its own text.
+MasterRecord party()
 {
     MasterRecord r;
     r.KanaName = QStringLiteral("ケンチクタロウ");
     r.FullName = QStringLiteral("建築太郎");
+    r.OfficeName = QStringLiteral("建築設計事務所");
     r.Zip = QStringLiteral("530-0005");
     r.Address = QStringLiteral("大阪市北区中之島1-1");
     r.Phone = QStringLiteral("06-1234-5678");
-    r.OfficeName = QStringLiteral("使われない事務所");
-    r.IsShow1 = true;
+    r.PersonalType = QStringLiteral("一級");
+    r.PersonalKind = QStringLiteral("大臣");
+    r.PersonalNo = QStringLiteral("123456");
+    r.OfficeType = QStringLiteral("一級");
+    r.OfficeKind = QStringLiteral("大阪府知事");
+    r.OfficeNo = QStringLiteral("7890");
+    for (int i = 0; i < MasterRecord::FlagCount; ++i)
+        r.flag(i) = true;
     return r;
+}
+
+QString textOf(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return QStringLiteral("(none)");
 }
 
 } // namespace
@@ -67,7 +85,8 @@ private Q_SLOTS:
     void useRowTotals_data();
     void useRowTotals();
     void thirdFaceSharesTheFourthFacesWork();
-    void applicantPicker();
+    void pickers_data();
+    void pickers();
 };
 
 // The site areas typed on the permit's second face are the application's: its
@@ -205,12 +224,51 @@ void TestPagesPermitUi::thirdFaceSharesTheFourthFacesWork()
     QCOMPARE(editor.stored(QStringLiteral("S002015001026")), QStringLiteral("12.34"));
 }
 
-// The 申請者 picker fills the five owner fields, which the application's
-// second face shows; the applicant's name row above is not touched.
-void TestPagesPermitUi::applicantPicker()
+void TestPagesPermitUi::pickers_data()
 {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("filled"); // id=record item, in the record's order
+    QTest::addColumn<QString>("alsoOn"); // a page that shows the same ids
+    QTest::addColumn<QStringList>("untouched");
+
+    QTest::newRow("申請者") << "Sub010001" << "cmdS002002001"
+                         << QStringList{"S002002001=KanaName", "S000005=FullName", "S002002003=Zip",
+                                "S002002004=Address", "S002002005=Phone"}
+                         << "Sub002002" << QStringList{"S010001009", "S010001010"};
+    QTest::newRow("申請者氏名") << "Sub010001" << "cmdS010001009"
+                           << QStringList{"S010001009=KanaName", "S010001010=FullName"} << ""
+                           << QStringList{"S002002001", "S000005", "S002002003"};
+    QTest::newRow("設計者") << "Sub010001" << "cmdS002002017"
+                         << QStringList{"S000008=FullName", "S000009=OfficeName", "S002002025=Zip",
+                                "S002002026=Address", "S002002027=Phone", "S002002017=PersonalType",
+                                "S002002018=PersonalKind", "S002002019=PersonalNo", "S002002021=OfficeType",
+                                "S002002022=OfficeKind", "S002002023=OfficeNo"}
+                         << "Sub002002" << QStringList{"S002002020", "S002002024", "S002002028"};
+    QTest::newRow("他の申請者 3") << "Sub010002" << "cmdS002003011"
+                             << QStringList{"S002003011=KanaName", "S002003012=FullName", "S002003013=Zip",
+                                    "S002003014=Address", "S002003015=Phone"}
+                             << "Sub002003" << QStringList{"S002003010", "S002003016"};
+    QTest::newRow("他の設計者 of building 3")
+        << "Sub010003002" << "cmdS002004002002"
+        << QStringList{"S002004002005=FullName", "S002004002009=OfficeName", "S002004002010=Zip",
+               "S002004002011=Address", "S002004002012=Phone", "S002004002002=PersonalType",
+               "S002004002003=PersonalKind", "S002004002004=PersonalNo", "S002004002006=OfficeType",
+               "S002004002007=OfficeKind", "S002004002008=OfficeNo"}
+        << "Sub002004002" << QStringList{"S002004002013", "S002009001001"};
+}
+
+// Each picker of the permit's first-face sheets writes its party into its
+// own fields, which the application's sheets show too, and nothing else.
+void TestPagesPermitUi::pickers()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QStringList, filled);
+    QFETCH(QString, alsoOn);
+    QFETCH(QStringList, untouched);
     Editor editor;
-    MasterTable() = {owner()};
+    MasterTable() = {party()};
     QStringList dialogs;
     PickDialogs::setRunnerForTests([&](QDialog& d) {
         dialogs << d.objectName();
@@ -221,33 +279,42 @@ void TestPagesPermitUi::applicantPicker()
         QTreeWidget* list = master->ListView1();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             if (list->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 1) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(i)).center());
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(i)).center());
                 QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
                 return;
             }
         }
-        QFAIL("the owner is not listed");
+        QFAIL("the party is not listed");
     });
-    editor.set.SetDirtyFromName(QStringLiteral("S010001010"), FieldValue::text(QStringLiteral("申請者欄")));
-    QVERIFY(editor.show(QStringLiteral("Sub010001")));
-    auto* picker = qobject_cast<QPushButton*>(editor.switcher->CurrentPage()->Controls()["cmdS002002001"]);
+    for (const QString& id : untouched)
+        editor.set.SetDirtyFromName(id, FieldValue::text(QStringLiteral("そのまま")));
+    QVERIFY(editor.show(page));
+    auto* picker = qobject_cast<QPushButton*>(editor.switcher->CurrentPage()->Controls()[button]);
     QVERIFY(picker);
     QTest::mouseClick(picker, Qt::LeftButton);
     PickDialogs::setRunnerForTests({});
     QCOMPARE(dialogs, QStringList{QStringLiteral("frmMaster")});
 
-    const QList<QPair<QString, QString>> filled{{"S000005", "建築太郎"}, {"S002002001", "ケンチクタロウ"},
-        {"S002002003", "530-0005"}, {"S002002004", "大阪市北区中之島1-1"}, {"S002002005", "06-1234-5678"}};
-    for (const auto& [id, value] : filled) {
-        QCOMPARE(editor.text(id), value);
-        QCOMPARE(editor.stored(id), value);
+    static const QStringList items{"KanaName", "FullName", "OfficeName", "Zip", "Address", "Phone", "PersonalType",
+        "PersonalKind", "PersonalNo", "OfficeType", "OfficeKind", "OfficeNo"};
+    const MasterRecord r = party();
+    QList<QPair<QString, QString>> expected;
+    for (const QString& f : filled) {
+        const QStringList kv = f.split(QLatin1Char('='));
+        expected.append({kv[0], r.text(int(items.indexOf(kv[1])))});
     }
-    QCOMPARE(editor.stored(QStringLiteral("S010001010")), QStringLiteral("申請者欄"));
-    QCOMPARE(editor.stored(QStringLiteral("S010001009")), QString());
-
-    QVERIFY(editor.show(QStringLiteral("Sub002002")));
-    for (const auto& [id, value] : filled)
-        QCOMPARE(editor.text(id), value);
+    for (const auto& [id, value] : expected) {
+        QCOMPARE(editor.stored(id), value);
+        QCOMPARE(textOf(editor.switcher->CurrentPage()->Controls()[id]), value);
+    }
+    for (const QString& id : untouched)
+        QCOMPARE(editor.stored(id), QStringLiteral("そのまま"));
+    if (!alsoOn.isEmpty()) {
+        QVERIFY(editor.show(alsoOn));
+        for (const auto& [id, value] : expected)
+            QCOMPARE(textOf(editor.switcher->CurrentPage()->Controls()[id]), value);
+    }
     MasterTable().clear();
 }
 
