@@ -1,5 +1,7 @@
 #include "printing/ui/SheetPainter.h"
 
+#include "printing/ui/PrintFonts.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -56,12 +58,12 @@ int SheetPainter::pageCount(const TemplateSheet& sheet, const QPagedPaintDevice&
     return int(sheet.pageTops(scaleOf(sheet, device).pageHeight).size());
 }
 
-const QFont& SheetPainter::font(const QString& family, int size)
+QFont SheetPainter::font(const QString& family, int size)
 {
     const QString key = family + QString::number(size);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        QFont f(family);
+        QFont f(printFamily(family));
         f.setPixelSize(size);
         f.setStyleStrategy(QFont::PreferOutline);
         it = fonts_.insert(key, f);
@@ -69,21 +71,23 @@ const QFont& SheetPainter::font(const QString& family, int size)
     return *it;
 }
 
-void SheetPainter::drawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& base, int alignment)
+void SheetPainter::drawText(
+    QPainter& painter, const QRect& rect, const QString& text, const QString& family, int alignment)
 {
+    const QFont base = font(family, kFontSize);
     if (text.isEmpty())
         return;
-    const QFont* f = &base;
-    QFontMetricsF metrics(*f);
+    QFont f = base;
+    QFontMetricsF metrics(f);
     double width = metrics.horizontalAdvance(text);
     if (width > rect.width() && rect.width() > 0) {
         // A long value shrinks to its cell, down to a readable size.
         const int size = std::max(kSmallestSize, int(base.pixelSize() * rect.width() / width));
-        f = &font(base.family(), size);
-        metrics = QFontMetricsF(*f);
+        f = font(family, size);
+        metrics = QFontMetricsF(f);
         width = metrics.horizontalAdvance(text);
     }
-    painter.setFont(*f);
+    painter.setFont(f);
     const double x = alignment == 1 ? rect.right() + 1 - width : rect.left();
     const double baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
     painter.drawText(QPointF(x, baseline), text);
@@ -94,8 +98,8 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
     const TemplateSheet& sheet = *filled.sheet;
     const QString mincho = QString::fromUtf16(PrintMinchoFont);
     const QString gothic = QString::fromUtf16(PrintGothicFont);
-    const QFont& text = font(mincho, kFontSize);
-    const QFont& mark = font(gothic, kFontSize);
+    const QString& text = mincho;
+    const QString& mark = gothic;
     QPen pen(Qt::black);
     pen.setWidthF(12);
     painter.setPen(pen);
@@ -121,7 +125,7 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
             case ControlKind::ComboBox: {
                 const auto it = filled.values.constFind(variable);
                 if (it != filled.values.cend())
-                    drawText(painter, r, it->text, it->font.isEmpty() ? text : font(it->font, kFontSize), c.alignment);
+                    drawText(painter, r, it->text, it->font.isEmpty() ? text : it->font, c.alignment);
                 break;
             }
             case ControlKind::CheckBox:
@@ -130,7 +134,7 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
                 const QString value = it == filled.values.cend() ? QString() : it->text;
                 if (numberedCaption(c.caption) && !value.isEmpty()) {
                     // The value carries the caption's number: "(③)", "２".
-                    const double w = QFontMetricsF(mark).horizontalAdvance(value);
+                    const double w = QFontMetricsF(font(mark, kFontSize)).horizontalAdvance(value);
                     drawText(painter, r, value, mark, 0);
                     drawText(painter, r.adjusted(int(w) + 30, 0, 0, 0), c.caption.mid(1), text, 0);
                 } else if (numberedCaption(c.caption)) {

@@ -38,8 +38,8 @@ public:
 
 private:
     void paintSheet(QPainter& painter, const FilledSheet& filled, int top, int bottom);
-    void drawText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, int alignment);
-    const QFont& font(const QString& family, int size);
+    void drawText(QPainter& painter, const QRect& rect, const QString& text, const QString& family, int alignment);
+    QFont font(const QString& family, int size);
 
     Pictures pictures_;
     QHash<QString, QFont> fonts_;

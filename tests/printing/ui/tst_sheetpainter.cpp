@@ -1,0 +1,351 @@
+#include "commands/ui/FileDialogs.h"
+#include "printing/PrintSheet.h"
+#include "printing/ui/PaintedReport.h"
+#include "printing/ui/SheetPainter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace q3;
+
+namespace {
+
+ControlLayout control(ControlKind kind, const QString& name, const QRect& rect, const QString& caption = QString())
+{
+    ControlLayout c;
+    c.kind = kind;
+    c.name = name;
+    c.caption = caption;
+    c.geometry = rect;
+    return c;
+}
+
+// A small form: a label and a value, a number set right, two check boxes, a
+// picture cell (its path field hidden), and a ruling.
+PageLayout formPage()
+{
+    PageLayout p;
+    p.name = QStringLiteral("Sub999001");
+    p.width = 12060;
+    p.height = 6000;
+    p.tag = QStringLiteral("KS999/");
+    p.controls.push_back(control(ControlKind::Label, QStringLiteral("Label1"), {240, 240, 1200, 300}, QStringLiteral("【氏名】")));
+    p.controls.push_back(control(ControlKind::TextBox, QStringLiteral("S999001001"), {1800, 240, 4000, 300}));
+    ControlLayout number = control(ControlKind::TextBox, QStringLiteral("S999001002"), {1800, 720, 2000, 300});
+    number.alignment = 1;
+    p.controls.push_back(number);
+    p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001003"), {240, 1200, 1500, 300}, QStringLiteral("新築")));
+    p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001004"), {2400, 1200, 1500, 300}, QStringLiteral("増築")));
+    ControlLayout path = control(ControlKind::TextBox, QStringLiteral("S099001005"), {6000, 1800, 4000, 300});
+    path.visible = false;
+    p.controls.push_back(path);
+    p.controls.push_back(control(ControlKind::Image, QStringLiteral("P099001005"), {240, 1800, 2880, 2880}));
+    p.controls.push_back(control(ControlKind::CommandButton, QStringLiteral("cmdS999001001"), {6000, 240, 1200, 300}, QStringLiteral("選　択")));
+    ControlLayout line = control(ControlKind::Line, QStringLiteral("Line1"), {240, 5000, 11000, 1});
+    line.line = QLine(240, 5000, 11240, 5000);
+    p.controls.push_back(line);
+    return p;
+}
+
+// A form of rows: a text every 600 twips down a page of 45000.
+PageLayout tallPage()
+{
+    PageLayout p;
+    p.name = QStringLiteral("Sub999002");
+    p.width = 12060;
+    p.height = 45000;
+    p.tag = QStringLiteral("KS998/");
+    for (int row = 0; row * 600 + 400 <= p.height; ++row)
+        p.controls.push_back(control(ControlKind::TextBox, QStringLiteral("S999002%1").arg(row + 1, 3, 10, QLatin1Char('0')),
+            {240, 100 + row * 600, 3000, 300}));
+    return p;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Text as pdftotext gives it back: it reads the ideographic space as a space
+// and separates words by runs of spaces.
+QString plain(QString text)
+{
+    return text.replace(QChar(0x3000), QLatin1Char(' ')).simplified();
+}
+
+// The text pdftotext finds inside a rectangle of twips on the first paper page.
+QString textIn(const QString& pdf, const QRect& twips, int page = 1)
+{
+    // 10 mm margins; the standard width fills the 190 mm between them.
+    const double mmPerTwip = 190.0 / SheetPainter::StandardWidth;
+    auto pt = [&](double t) { return (10.0 + t * mmPerTwip) * 72.0 / 25.4; };
+    const QString x = QString::number(int(pt(twips.left()) - 1));
+    const QString y = QString::number(int(pt(twips.top()) - 1));
+    const QString w = QString::number(int(twips.width() * mmPerTwip * 72.0 / 25.4 + 2));
+    const QString h = QString::number(int(twips.height() * mmPerTwip * 72.0 / 25.4 + 2));
+    return plain(run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-r"),
+            QStringLiteral("72"), QStringLiteral("-x"), x, QStringLiteral("-y"), y, QStringLiteral("-W"), w,
+            QStringLiteral("-H"), h, pdf, QStringLiteral("-")}));
+}
+
+// The first paper page as an image at 100 dpi.
+QImage pageImage(const QString& pdf, const QString& dir)
+{
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, dir + QStringLiteral("/page")});
+    return QImage(dir + QStringLiteral("/page.png"));
+}
+
+QRect redBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+class TestSheetPainter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void valuesAreText();
+    void checkMarksRender();
+    void pictureFitsItsCell_data();
+    void pictureFitsItsCell();
+    void tallPageContinues();
+    void storedValuesOfARealSheet();
+    void previewWindow();
+
+private:
+    // Prints the sheet with values through the driver into a PDF; the pages written.
+    int print(const QString& sheet, const PrintValues& values, const QString& pdf);
+
+    QTemporaryDir dir_;
+    PageLayout form_ = formPage();
+    PageLayout tall_ = tallPage();
+    std::shared_ptr<const TemplateLibrary> library_;
+};
+
+void TestSheetPainter::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    library_ = std::make_shared<const TemplateLibrary>(std::vector<const PageLayout*>{&form_, &tall_});
+}
+
+int TestSheetPainter::print(const QString& sheet, const PrintValues& values, const QString& pdf)
+{
+    auto outcome = std::make_shared<PdfOutcome>();
+    PrintSheet job([&](QObject*) { return std::make_unique<PaintedReport>(pdf, outcome); },
+        [this] { return library_; });
+    job.Initialize(nullptr);
+    if (!job.StartExcel(QStringLiteral("Sub999"), QStringLiteral("Japan")))
+        return -1;
+    job.PrintExcel(sheet, QStringLiteral("Japan"), values);
+    job.Preview(0, 0, 9000, 9000);
+    job.Terminate();
+    return outcome->written ? outcome->pages : -1;
+}
+
+void TestSheetPainter::valuesAreText()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("values.pdf"));
+    PrintValues v;
+    v.add(QStringLiteral("S999001001"), QStringLiteral("山田　太郎"));
+    v.add(QStringLiteral("S999001002"), QStringLiteral("1,234.56"));
+    QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
+    QCOMPARE(textIn(pdf, {1800, 240, 4000, 300}), plain(QStringLiteral("山田　太郎")));
+    QCOMPARE(textIn(pdf, {1800, 720, 2000, 300}), QStringLiteral("1,234.56"));
+    QCOMPARE(textIn(pdf, {240, 240, 1200, 300}), QStringLiteral("【氏名】"));
+    // No widget chrome: the button's caption is not on paper, nor the hidden path.
+    const QString all = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(!all.contains(QStringLiteral("選")));
+    // The faces are embedded.
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY2(fonts.contains(QStringLiteral("IPAexMincho")), qPrintable(fonts));
+}
+
+void TestSheetPainter::checkMarksRender()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("marks.pdf"));
+    PrintValues v;
+    v.add(QStringLiteral("S999001003"), QString(CheckOnMark));
+    v.add(QStringLiteral("S999001004"), QString(CheckOffMark));
+    QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
+    QCOMPARE(textIn(pdf, {240, 1200, 1500, 300}).remove(QLatin1Char(' ')), QStringLiteral("☑新築"));
+    QCOMPARE(textIn(pdf, {2400, 1200, 1500, 300}).remove(QLatin1Char(' ')), QStringLiteral("□増築"));
+    QVERIFY(run(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("IPAexGothic")));
+    // The marks are drawn, not only encoded: ink where each mark stands.
+    const QImage page = pageImage(pdf, dir_.path());
+    QVERIFY(!page.isNull());
+    auto inked = [&](int leftTwips) {
+        const double pxPerTwip = 190.0 / SheetPainter::StandardWidth * 100 / 25.4;
+        const int x0 = int((10 * 100 / 25.4) + leftTwips * pxPerTwip);
+        const int y0 = int((10 * 100 / 25.4) + 1200 * pxPerTwip);
+        int dark = 0;
+        for (int y = y0; y < y0 + int(300 * pxPerTwip); ++y)
+            for (int x = x0; x < x0 + int(180 * pxPerTwip); ++x)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    QVERIFY(inked(240) > 10);
+    QVERIFY(inked(2400) > 10);
+}
+
+void TestSheetPainter::pictureFitsItsCell_data()
+{
+    QTest::addColumn<int>("width"); // pixels of the picture, 0: no picture file
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("expectedWidthMm"); // 0: the cell stays empty
+    QTest::addColumn<double>("expectedHeightMm");
+    const double cell = 2880 * 190.0 / SheetPainter::StandardWidth; // the 2-inch cell on paper
+    const double scale = 190.0 / SheetPainter::StandardWidth * 1440 / 25.4;
+    QTest::newRow("wider than the cell") << 400 << 100 << cell << cell / 4;
+    QTest::newRow("taller than the cell") << 100 << 400 << cell / 4 << cell;
+    QTest::newRow("smaller: own size") << 96 << 48 << 25.4 * scale << 12.7 * scale;
+    QTest::newRow("missing file") << 0 << 0 << 0.0 << 0.0;
+    QTest::newRow("empty file") << -1 << 0 << 0.0 << 0.0;
+}
+
+void TestSheetPainter::pictureFitsItsCell()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, expectedWidthMm);
+    QFETCH(double, expectedHeightMm);
+    const QString picture = dir_.filePath(QStringLiteral("picture%1x%2.png").arg(width).arg(height));
+    if (width > 0) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+    } else if (width < 0) {
+        QFile empty(picture);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    const QString pdf = dir_.filePath(QStringLiteral("picture.pdf"));
+    PrintValues v;
+    v.add(QStringLiteral("P099001005"), QString());
+    v.add(QStringLiteral("S099001005"), picture);
+    QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
+    const QRect box = redBox(pageImage(pdf, dir_.path()));
+    if (expectedWidthMm == 0) {
+        QVERIFY(box.isEmpty());
+        return;
+    }
+    const double pxPerMm = 100 / 25.4;
+    QVERIFY2(qAbs(box.width() - expectedWidthMm * pxPerMm) <= 3, qPrintable(QString::number(box.width())));
+    QVERIFY2(qAbs(box.height() - expectedHeightMm * pxPerMm) <= 3, qPrintable(QString::number(box.height())));
+    // At the cell's top left.
+    const double left = (10 + 240 * 190.0 / SheetPainter::StandardWidth) * pxPerMm;
+    QVERIFY(qAbs(box.left() - left) <= 2);
+}
+
+void TestSheetPainter::tallPageContinues()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("tall.pdf"));
+    PrintValues v;
+    for (const ControlLayout& c : tall_.controls)
+        v.add(c.name, QStringLiteral("行") + c.name.right(3));
+    const int pages = print(QStringLiteral("KS998"), v, pdf);
+    QCOMPARE(pages, 3);
+    // Every row is on paper once, whole, and the rows run on from page to page.
+    QStringList rows;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                QStringLiteral("-")});
+        rows += text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    rows.removeIf([](const QString& r) { return r.trimmed().isEmpty() || r.startsWith(QChar(0x0C)); });
+    QStringList expected;
+    for (const ControlLayout& c : tall_.controls)
+        expected << QStringLiteral("行") + c.name.right(3);
+    QCOMPARE(rows, expected);
+}
+
+void TestSheetPainter::storedValuesOfARealSheet()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("attorney.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    auto job = createPdfPrintSheet(pdf, outcome);
+    job->Initialize(nullptr);
+    QVERIFY(job->StartExcel(QStringLiteral("Sub001"), QStringLiteral("Japan")));
+    PrintValues v;
+    const QStringList stored{QStringLiteral("山田　太郎"), QStringLiteral("東京都世田谷区桜丘三丁目４番５号"),
+        QStringLiteral("03-9876-5432")};
+    v.add(QStringLiteral("S001039"), stored.at(0));
+    v.add(QStringLiteral("S001041"), stored.at(1));
+    v.add(QStringLiteral("S001042"), stored.at(2));
+    job->PrintExcel(QStringLiteral("KS001_01"), QStringLiteral("Japan"), v);
+    QCOMPARE(job->drawnSheet(), QStringLiteral("KS001_01"));
+    job->Preview(0, 0, 9000, 9000);
+    job->Terminate();
+    QVERIFY(outcome->written);
+    const QStringList lines = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                  .split(QLatin1Char('\n'));
+    // Each value stands at the end of its row, after its label.
+    for (const QString& value : stored) {
+        const bool found = std::any_of(
+            lines.begin(), lines.end(), [&](const QString& line) { return plain(line).endsWith(plain(value)); });
+        QVERIFY2(found, qPrintable(value));
+    }
+}
+
+void TestSheetPainter::previewWindow()
+{
+    QWidget owner;
+    const QString saved = dir_.filePath(QStringLiteral("saved.pdf"));
+    FileDialogs::setChooserForTests([&](const FileDialogRequest&) { return saved; });
+    QString title;
+    QRect geometry;
+    bool hadSave = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        geometry = dialog->geometry();
+        if (auto* save = dialog->findChild<QAction*>(QStringLiteral("actionSavePdf"))) {
+            hadSave = true;
+            save->trigger();
+        }
+        dialog->reject();
+    });
+    PrintSheet job([](QObject* f) { return std::make_unique<PaintedReport>(qobject_cast<QWidget*>(f)); },
+        [this] { return library_; });
+    job.Initialize(&owner);
+    QVERIFY(job.StartExcel(QStringLiteral("Sub999"), QStringLiteral("Japan")));
+    PrintValues v;
+    v.add(QStringLiteral("S999001001"), QStringLiteral("保存"));
+    job.PrintExcel(QStringLiteral("KS999"), QStringLiteral("Japan"), v);
+    const double tpp = 1440.0 / owner.screen()->logicalDotsPerInchX();
+    job.Preview(int(120 * tpp), int(80 * tpp), int(900 * tpp), int(700 * tpp));
+    job.Terminate();
+    FileDialogs::setChooserForTests({});
+    QCOMPARE(title, QStringLiteral("印刷プレビュー"));
+    QCOMPARE(geometry.topLeft(), QPoint(80, 120));
+    QCOMPARE(geometry.size(), QSize(900, 700));
+    QVERIFY(hadSave);
+    QCOMPARE(textIn(saved, {1800, 240, 4000, 300}), QStringLiteral("保存"));
+}
+
+QTEST_MAIN(TestSheetPainter)
+#include "tst_sheetpainter.moc"
