@@ -43,7 +43,7 @@ const QSet<QString>& pageKeys()
     static const QSet<QString> keys{QStringLiteral("page"), QStringLiteral("params"), QStringLiteral("size"),
         QStringLiteral("tag"), QStringLiteral("keyPreview"), QStringLiteral("expect"), QStringLiteral("grid"),
         QStringLiteral("columns"), QStringLiteral("controls"), QStringLiteral("note"), QStringLiteral("tips"),
-        QStringLiteral("labelTab"), QStringLiteral("copy")};
+        QStringLiteral("labelTab"), QStringLiteral("copy"), QStringLiteral("members")};
     return keys;
 }
 
@@ -133,6 +133,58 @@ bool expandParams(const QJsonValue& value, std::vector<Params>* out, QString* er
         *out = std::move(next);
     }
     return true;
+}
+
+// The parameter sets of a family: its members, one record each (a name a
+// member leaves out is empty for it), combined with every group of params.
+bool familySets(const QJsonObject& family, std::vector<Params>* sets, QString* error)
+{
+    QJsonArray groups;
+    if (family.contains(QLatin1String("members"))) {
+        const QJsonArray members = family.value(QLatin1String("members")).toArray();
+        if (members.isEmpty()) {
+            *error = QStringLiteral("members must be a list of records");
+            return false;
+        }
+        QStringList names;
+        for (const QJsonValue& m : members) {
+            if (!m.isObject()) {
+                *error = QStringLiteral("members must be a list of records");
+                return false;
+            }
+            const QJsonObject member = m.toObject();
+            for (auto it = member.begin(); it != member.end(); ++it) {
+                if (it.value().isArray() || it.value().isObject() || it.value().isNull()) {
+                    *error = QStringLiteral("members: %1 must be a text, a number or a flag").arg(it.key());
+                    return false;
+                }
+                if (!names.contains(it.key()))
+                    names << it.key();
+            }
+        }
+        QJsonObject group;
+        for (const QString& name : names) {
+            QJsonArray list;
+            for (const QJsonValue& m : members)
+                list.append(m.toObject().value(name).isUndefined() ? QJsonValue(QString()) : m.toObject().value(name));
+            group.insert(name, list);
+        }
+        groups.append(group);
+    }
+    if (family.contains(QLatin1String("params"))) {
+        const QJsonValue params = family.value(QLatin1String("params"));
+        if (params.isArray()) {
+            for (const QJsonValue& g : params.toArray())
+                groups.append(g);
+        } else {
+            groups.append(params);
+        }
+    }
+    if (groups.isEmpty()) {
+        sets->assign(1, Params());
+        return true;
+    }
+    return expandParams(groups, sets, error);
 }
 
 // "<f+2>" of f = "S002002017" is "S002002019": the digits that end the value,
@@ -923,9 +975,7 @@ bool pageNames(const QByteArray& json, const QString& source, QStringList* names
         const QString familyName = family.value(QLatin1String("page")).toString();
         std::vector<Params> sets;
         QString error;
-        if (!family.contains(QLatin1String("params"))) {
-            sets.assign(1, Params());
-        } else if (!expandParams(family.value(QLatin1String("params")), &sets, &error)) {
+        if (!familySets(family, &sets, &error)) {
             *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
             ok = false;
             continue;
@@ -966,15 +1016,14 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         std::vector<Params> sets;
         QString error;
         const QString familyName = family.value(QLatin1String("page")).toString();
-        if (!family.contains(QLatin1String("params"))) {
-            sets.assign(1, Params());
-        } else if (!expandParams(family.value(QLatin1String("params")), &sets, &error)) {
+        if (!familySets(family, &sets, &error)) {
             *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
             ok = false;
             continue;
         }
         QJsonObject body = family;
         body.remove(QLatin1String("params"));
+        body.remove(QLatin1String("members"));
         for (const Params& params : sets) {
             QStringList unknown;
             const QJsonObject page = params.isEmpty() ? body : substituteValue(body, params, &unknown).toObject();

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void loadErrors_data();
     void loadErrors();
     void familiesExpand();
+    void familyMembersAsRecords();
     void tabsFollowAndLabelsComeLast();
     void rowsPlaceControls();
     void eachRepeatsControls();
@@ -344,6 +345,10 @@ void TestLayouts::loadErrors_data()
         << "unknown parameter <item>";
     QTest::newRow("bad range") << page(R"({"each": {"r": "3..1"}, "controls": []})") << "each: params: r must be";
     QTest::newRow("page property") << page("", R"(, "heigth": 3)") << "unknown page property \"heigth\"";
+    QTest::newRow("members no list") << QByteArray(R"({"pages": [{"page": "Sub<a>", "members": {"a": "1"}, "size": [1, 1],
+                          "controls": []}]})") << "members must be a list of records";
+    QTest::newRow("member list value") << QByteArray(R"({"pages": [{"page": "Sub<a>", "members": [{"a": ["1", "2"]}],
+                          "size": [1, 1], "controls": []}]})") << "members: a must be a text, a number or a flag";
     QTest::newRow("copy of a page name") << page("", R"(, "copy": "Sub002006")") << "copy must be true, false or";
     QTest::newRow("copy property") << page("", R"(, "copy": {"tips": ""})") << "copy: unknown property \"tips\"";
 }
@@ -395,6 +400,31 @@ void TestLayouts::familiesExpand()
     QCOMPARE(v1.control(QStringLiteral("lblTitle"))->geometry.width(), 2850);
     QCOMPARE(v3.control(QStringLiteral("lblTitle"))->geometry.width(), 2880);
     QCOMPARE(v3.expected.value(QStringLiteral("text")), 3);
+}
+
+// Members written one record each: a name a member leaves out is empty for it
+// (its "if" lines drop), flags and numbers read as in lists, and the members
+// combine with the groups of params, the members outermost.
+void TestLayouts::familyMembersAsRecords()
+{
+    const std::vector<PageLayout> pages = load(R"({"pages": [{"page": "Sub99900<b><v>",
+        "members": [{"v": "", "wide": true, "texts": 2}, {"v": "_2", "texts": 1, "tip": "別紙"}],
+        "params": {"b": "1..2"},
+        "size": [12060, 3000], "tag": "", "expect": {"text": "<texts>"}, "controls": [
+            {"text": "S99900<b>001", "tip": "<tip>"},
+            {"text": "S99900<b>002", "if": "<wide>"}]}]})");
+    QStringList got;
+    for (const PageLayout& p : pages) {
+        QStringList controls;
+        for (const ControlLayout& c : p.controls)
+            controls << c.name + QLatin1Char('/') + c.toolTipText;
+        got << p.name + QLatin1Char(':') + controls.join(QLatin1Char(' '));
+        QCOMPARE(validateLayout(p), QStringList());
+    }
+    QCOMPARE(got,
+        QStringList({QStringLiteral("Sub999001:S999001001/ S999001002/"),
+            QStringLiteral("Sub999002:S999002001/ S999002002/"), QStringLiteral("Sub999001_2:S999001001/別紙"),
+            QStringLiteral("Sub999002_2:S999002001/別紙")}));
 }
 
 // Tab positions: stated ones kept (check boxes whose layout order differs from
