@@ -95,16 +95,14 @@ std::vector<Entry> registryPages()
 }
 
 // The pages of the inspection applications, and the sheets of the
-// completion notice that share their layouts, as far as they are built.
+// completion notice that share their layouts.
 bool builtHere(const QString& page)
 {
-    static const QStringList built{QStringLiteral("Sub007001"), QStringLiteral("Sub008001"),
-        QStringLiteral("Sub007002"), QStringLiteral("Sub008002"), QStringLiteral("Sub009002"),
-        QStringLiteral("SubT007002"), QStringLiteral("SubT008002"), QStringLiteral("Sub007002_2"),
-        QStringLiteral("Sub008002_2"), QStringLiteral("Sub009002_2"), QStringLiteral("SubT007002_2"),
-        QStringLiteral("SubT008002_2"), QStringLiteral("Sub007003"), QStringLiteral("Sub008003"),
-        QStringLiteral("Sub009003")};
-    return built.contains(page);
+    static const QStringList completionNotice{QStringLiteral("Sub009002"), QStringLiteral("Sub009002_2"),
+        QStringLiteral("Sub009003"), QStringLiteral("Sub009009")};
+    return page.startsWith(QLatin1String("Sub007")) || page.startsWith(QLatin1String("SubT007"))
+        || page.startsWith(QLatin1String("Sub008")) || page.startsWith(QLatin1String("SubT008"))
+        || completionNotice.contains(page) || page.startsWith(QLatin1String("Sub009004"));
 }
 
 } // namespace
