@@ -85,6 +85,22 @@ void BM_Write(benchmark::State& state)
 }
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
 
+// The reader's own work, without the file system: bytes to options and store.
+void BM_ParseOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    QFile file(f.path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        q3::WorkFile::Contents contents;
+        if (!q3::WorkFile::parse(bytes, {}, nullptr, &contents) || contents.data.size() != kFields)
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(contents.data.size());
+    }
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
 // The writer's own work, without the file system.
 void BM_FormatOnly(benchmark::State& state)
 {

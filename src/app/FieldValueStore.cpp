@@ -89,9 +89,12 @@ bool FieldValueStore::set(const QString& id, const FieldValue& value)
 
 bool FieldValueStore::add(const QString& id, const FieldValue& value)
 {
-    if (index_.contains(id))
+    // One lookup: the slot is made, or found already held.
+    const qsizetype held = index_.size();
+    qsizetype& slot = index_[id];
+    if (index_.size() == held)
         return false;
-    index_.insert(id, static_cast<qsizetype>(entries_.size()));
+    slot = static_cast<qsizetype>(entries_.size());
     entries_.push_back({id, value});
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/Codec932.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -76,38 +77,92 @@ Converter& encoder()
     return c;
 }
 
+// Every code of code page 932 as the system's converter reads it, asked once per
+// code: the character of each single byte, and for each lead byte the row of
+// the characters of its trail bytes. Invalid marks a byte or pair that does
+// not read (or does not read as one character of the basic plane).
+class DecodeTable {
+public:
+    static constexpr char16_t Invalid = 0xFFFF; // a noncharacter: no code reads as it
+    static constexpr char16_t Lead = 0xFFFE;
+
+    DecodeTable()
+    {
+        for (int b = 0; b < 0x80; ++b)
+            single_[b] = static_cast<char16_t>(b); // ASCII is the same in code page 932 (0x5C and 0x7E included)
+        for (int b = 0x80; b < 0x100; ++b)
+            single_[b] = Invalid;
+        pairs_.fill(Invalid);
+        // One raw converter call per code, into a buffer on the stack.
+        iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return;
+        const auto read = [cd](const char* bytes, size_t size) {
+            char in[2];
+            char out[8];
+            std::memcpy(in, bytes, size);
+            char* src = in;
+            size_t srcLeft = size;
+            char* dst = out;
+            size_t dstLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0 || dst - out != 2)
+                return Invalid; // invalid, lossy, or not one character of the basic plane
+            const char16_t u = static_cast<char16_t>(static_cast<uchar>(out[0]) | static_cast<uchar>(out[1]) << 8);
+            return QChar::isSurrogate(u) || u >= Lead ? Invalid : u;
+        };
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            if (!isLead(static_cast<uchar>(lead))) {
+                const char one = static_cast<char>(lead);
+                single_[lead] = read(&one, 1);
+                continue;
+            }
+            single_[lead] = Lead;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (trail != 0x7F)
+                    pairs_[index(static_cast<uchar>(lead), static_cast<uchar>(trail))] = read(pair, 2);
+            }
+        }
+        iconv_close(cd);
+    }
+
+    static bool isLead(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+    char16_t single(uchar b) const { return single_[b]; }
+    char16_t pair(uchar lead, uchar trail) const { return pairs_[index(lead, trail)]; }
+
+private:
+    // Lead bytes 0x81 … 0xFC by trail bytes 0x00 … 0xFF.
+    static size_t index(uchar lead, uchar trail) { return static_cast<size_t>(lead - 0x80) << 8 | trail; }
+
+    char16_t single_[256];
+    std::array<char16_t, 0x80 * 0x100> pairs_;
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
 // The code page 932 form of every character that some code decodes to, in the
 // form the system's converter writes for it (for characters with two codes, the
 // one it chooses), kept only when that form decodes back to the character.
 // 0 marks a character code page 932 cannot hold; ASCII maps to itself. Built
-// once, so encoding is one lookup per character.
+// from the decode table when a text is first encoded (a save, an entry), so
+// encoding is one lookup per character.
 class EncodeTable {
 public:
     EncodeTable()
         : codes_(0x10000, 0)
     {
-        // Decode every code once; a character reached from one code is written
-        // as that code. Only for the few characters with two or more codes (the
-        // NEC and IBM extensions) is the converter asked which one it writes.
+        // A character reached from one code is written as that code. Only for
+        // the few characters with two or more codes (the NEC and IBM
+        // extensions) is the converter asked which one it writes.
+        const DecodeTable& decoding = decodeTable();
         std::vector<bool> several(0x10000, false);
-        // One raw converter call per code, into a buffer on the stack: this
-        // runs for every code of the table and must stay cheap.
-        iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return;
-        auto consider = [&](quint16 code, const QByteArray& bytes) {
-            char in[2];
-            char out[8];
-            std::memcpy(in, bytes.constData(), static_cast<size_t>(bytes.size()));
-            char* src = in;
-            size_t srcLeft = static_cast<size_t>(bytes.size());
-            char* dst = out;
-            size_t dstLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0 || dst - out != 2)
-                return; // invalid, lossy, or not one character of the basic plane
-            const char16_t u = static_cast<char16_t>(static_cast<uchar>(out[0]) | static_cast<uchar>(out[1]) << 8);
-            if (u < 0x80 || QChar::isSurrogate(u))
+        const auto consider = [&](quint16 code, char16_t u) {
+            if (u < 0x80 || u >= DecodeTable::Lead)
                 return;
             if (codes_[u] == 0)
                 codes_[u] = code;
@@ -115,19 +170,14 @@ public:
                 several[u] = true;
         };
         for (int lead = 0x80; lead <= 0xFF; ++lead) {
-            const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-            if (!doubleByte) {
-                consider(static_cast<quint16>(lead), QByteArray(1, static_cast<char>(lead)));
+            const auto b = static_cast<uchar>(lead);
+            if (!DecodeTable::isLead(b)) {
+                consider(static_cast<quint16>(lead), decoding.single(b));
                 continue;
             }
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F)
-                    continue;
-                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                consider(static_cast<quint16>(lead << 8 | trail), QByteArray(pair, 2));
-            }
+            for (int trail = 0x40; trail <= 0xFC; ++trail)
+                consider(static_cast<quint16>(lead << 8 | trail), decoding.pair(b, static_cast<uchar>(trail)));
         }
-        iconv_close(cd);
         for (char32_t u = 0x80; u < 0x10000; ++u) {
             if (!several[u])
                 continue;
@@ -158,12 +208,36 @@ const EncodeTable& encodeTable()
 
 bool decode(const QByteArray& bytes, QString* text)
 {
-    QByteArray utf8;
-    if (!decoder().convert(bytes, &utf8)) {
-        text->clear();
-        return false;
+    // Straight into the text: one character per byte or pair, through the table.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = begin;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = p + bytes.size();
+    const DecodeTable* table = nullptr;
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            *d++ = b;
+            ++p;
+            continue;
+        }
+        if (!table)
+            table = &decodeTable();
+        char16_t c = table->single(b);
+        if (c == DecodeTable::Lead) {
+            c = p + 1 < end ? table->pair(b, p[1]) : DecodeTable::Invalid;
+            ++p;
+        }
+        if (c == DecodeTable::Invalid) {
+            text->clear();
+            return false;
+        }
+        *d++ = c;
+        ++p;
     }
-    *text = QString::fromUtf8(utf8);
+    out.truncate(d - begin);
+    *text = std::move(out);
     return true;
 }
 

@@ -94,6 +94,33 @@ private Q_SLOTS:
         QVERIFY(held > 9000);
     }
 
+    void everyCodeReadsAsTheSystemConverterReadsIt()
+    {
+        // Every byte and every pair after a lead byte, alone and within a text:
+        // read exactly when the system converter reads it, as the same character.
+        int read = 0;
+        for (int first = 0; first < 0x100; ++first) {
+            for (int second = -1; second < 0x100; ++second) {
+                QByteArray code(1, static_cast<char>(first));
+                if (second >= 0)
+                    code.append(static_cast<char>(second));
+                const QByteArray within = "a" + code + "\x01";
+                QByteArray utf8;
+                const bool expected = systemConvert("UTF-8", "CP932", within, &utf8);
+                QString text;
+                const bool actual = Cp932::decode(within, &text);
+                QVERIFY2(actual == expected, code.toHex().constData());
+                if (expected) {
+                    QCOMPARE(text, QString::fromUtf8(utf8));
+                    ++read;
+                }
+                if (first < 0x80 && second >= 0)
+                    break; // the pairs after a single byte are its and the next byte's codes
+            }
+        }
+        QVERIFY(read > 9000);
+    }
+
     void unencodableIsRefused()
     {
         QByteArray bytes;

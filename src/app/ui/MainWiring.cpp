@@ -38,7 +38,6 @@ void RunFormatSettingsCommand(frmMain& main)
 void PrepareStartUp()
 {
     PageLayouts::instance();
-    Cp932::canHold(QStringLiteral("未定"));
 }
 
 void WireMainWindow(frmMain& main)

@@ -10,7 +10,7 @@ class frmMain;
 void WireMainWindow(frmMain& main);
 
 // Fills, on a worker thread at start-up, the caches built once: the index of
-// the page layouts and the code page 932 table.
+// the page layouts.
 void PrepareStartUp();
 
 // The format-settings command: the dialog over the set's options; on OK the
