@@ -117,9 +117,10 @@ static void BM_ReadCurrentWorkFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadCurrentWorkFile)->Unit(benchmark::kMicrosecond);
 
-// The map is built anew for every read, as the reader does.
+// The reader's map is built on its first import and kept: here before the runs.
 static void BM_ImportEveryKeyOnce(benchmark::State& state)
 {
+    benchmark::DoNotOptimize(QDWImport::shared().size());
     readFile(state, files().earlier);
 }
 BENCHMARK(BM_ImportEveryKeyOnce)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 namespace q3 {
 namespace WorkFile {
@@ -350,16 +349,9 @@ WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, co
     if (path.size() > 1 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
 
-    // The importer lives for this one read.
-    std::unique_ptr<QDWImport> importer;
     const LegacyKeyMap* map = nullptr;
-    if (GetUpperExtension(path) == QLatin1String("QDW")) {
-        if (!keyMap) {
-            importer = std::make_unique<QDWImport>();
-            keyMap = importer.get();
-        }
-        map = keyMap;
-    }
+    if (GetUpperExtension(path) == QLatin1String("QDW"))
+        map = keyMap ? keyMap : &QDWImport::shared();
 
     QByteArray bytes;
     QString detail;

@@ -69,7 +69,7 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName);
 // With the empty text, starts a new empty set (options kept). Otherwise reads the
 // work file fileName (one pair of surrounding double quotes removed); a file whose
 // extension is QDW is read as an earlier-version file through keyMap, or through
-// a QDWImport created for this read when keyMap is null. Options and store are
+// the program's key map (QDWImport::shared) when keyMap is null. Options and store are
 // replaced together, and only on success: a failed read changes nothing.
 WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap = nullptr);
 

@@ -106,6 +106,12 @@ struct QDWImport::Tables {
     QHash<QString, QHash<QString, QString>> checks;
 };
 
+const QDWImport& QDWImport::shared()
+{
+    static const QDWImport map;
+    return map;
+}
+
 QDWImport::QDWImport()
     : tables_(nullptr)
 {

@@ -36,6 +36,10 @@ public:
     QDWImport(const QDWImport&) = delete;
     QDWImport& operator=(const QDWImport&) = delete;
 
+    // The program's map: built on the first import and kept, so a read does not
+    // build it again.
+    static const QDWImport& shared();
+
     bool Exists(const QString& key) const override;
     QString Item(const QString& key, bool emptyIfNotExists) const override;
     bool ExistText(const QString& key) const override;
