@@ -3,6 +3,9 @@
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
 #include "pages/LayoutLoader.h"
+#include "printing/PrintData.h"
+#include "printing/PrintSheet.h"
+#include "printing/TemplateBooks.h"
 #include "printing/ui/PaintedReport.h"
 
 namespace {
@@ -51,8 +54,8 @@ QString prefOf(const q3::DocumentOptions& o)
 }
 
 // q3probe sheets FILE OUT.pdf [--book ID] [--pref WORD] SHEETID…: the sheets
-// filled with every stored value of the work file, drawn through the print
-// sheet driver into a PDF file.
+// filled with every stored value of the work file (the fields of the sheets'
+// pages encoded as for print), drawn through the print sheet driver into a PDF.
 int runSheets(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList rest = args;
@@ -85,7 +88,25 @@ int runSheets(const QStringList& args, QTextStream& out, QTextStream& err)
     if (pref.isEmpty())
         pref = prefOf(set.options());
 
+    // The fields of the sheets' pages as the print data collection encodes
+    // them (check boxes as marks), then every other stored value as it is.
     q3::PrintValues values;
+    if (const q3::TemplateBook* b = q3::TemplateLibrary::compiled()->book(q3::PrintBookId(book, pref))) {
+        for (const QString& id : ids) {
+            const QString sheet = q3::PrintSheet::SheetName(id);
+            const q3::TemplateSheet* s = b->sheet(sheet + pref);
+            if (!s)
+                s = b->sheet(sheet);
+            if (!s)
+                continue;
+            for (const q3::PageLayout* p : s->pages()) {
+                std::vector<const q3::ControlLayout*> controls;
+                for (const q3::ControlLayout& c : p->controls)
+                    controls.push_back(&c);
+                q3::AddPrintData(controls, set.data(), values);
+            }
+        }
+    }
     for (const auto& e : set.data().entries())
         values.add(e.id, e.value.toText());
 
