@@ -2,7 +2,10 @@
 #include "pages/LayoutValidator.h"
 #include "pages/PlanNotice.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace q3;
 
@@ -113,6 +116,9 @@ private Q_SLOTS:
     void registrySizesAndSheets();
     void planNoticeTitles_data();
     void planNoticeTitles();
+    void enteredAndCopied_data();
+    void enteredAndCopied();
+    void designerSheets();
 };
 
 // 103 pages; every page of the inspection applications is built, each page
@@ -217,6 +223,116 @@ void TestPagesInspection::planNoticeTitles()
     QVERIFY2(c, qPrintable(page + QLatin1Char(' ') + label));
     QCOMPARE(c->kind, ControlKind::Label);
     QCOMPARE(c->caption, confirm);
+}
+
+void TestPagesInspection::enteredAndCopied_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("entered"); // text boxes typed into
+    QTest::addColumn<int>("copies"); // read-only text boxes
+    QTest::addColumn<QString>("buttons"); // name@tab of every button
+
+    const QString consultants = QStringLiteral(
+        "cmdS007002001@0 regS007002001@1 cmdS007002008@9 regS007002008@10 cmdS007002015@18 regS007002015@19 "
+        "cmdS007002022@27 regS007002022@28");
+    const QString tokyoConsultants = QStringLiteral(
+        "cmdS007002001@0 regS007002001@1 cmdS007002008@10 regS007002008@11 cmdS007002015@19 regS007002015@20 "
+        "cmdS007002022@28 regS007002022@29");
+    QTest::newRow("Sub007001") << "Sub007001" << 4 << 3 << "cmdS007001002@4";
+    QTest::newRow("Sub008001") << "Sub008001" << 4 << 3 << "cmdS008001002@4";
+    for (const char* page : {"Sub007002", "Sub008002", "Sub009002"})
+        QTest::newRow(page) << page << 0 << 100 << "";
+    for (const char* page : {"SubT007002", "SubT008002"})
+        QTest::newRow(page) << page << 0 << 101 << "";
+    QTest::newRow("Sub007002_2") << "Sub007002_2" << 28 << 21 << consultants;
+    QTest::newRow("Sub008002_2") << "Sub008002_2" << 0 << 49 << "";
+    QTest::newRow("Sub009002_2") << "Sub009002_2" << 0 << 21 << "";
+    QTest::newRow("SubT007002_2") << "SubT007002_2" << 29 << 58 << tokyoConsultants;
+    QTest::newRow("SubT008002_2") << "SubT008002_2" << 0 << 87 << "";
+    for (const char* page : {"Sub007003", "Sub008003", "Sub009003"})
+        QTest::newRow(page) << page << 0 << 35 << "";
+    QTest::newRow("Sub007004001") << "Sub007004001" << 0 << 97 << "";
+    QTest::newRow("Sub008004004") << "Sub008004004" << 0 << 97 << "";
+    QTest::newRow("Sub009004007") << "Sub009004007" << 0 << 104 << "";
+    QTest::newRow("Sub007004005_2")
+        << "Sub007004005_2" << 28 << 7
+        << QString(consultants).replace(QStringLiteral("S007002"), QStringLiteral("S007004005"));
+    QTest::newRow("Sub008004005_2") << "Sub008004005_2" << 0 << 35 << "";
+    // Reading order: the site copies, the building class, the six work kinds and the equipment box come first.
+    QTest::newRow("Sub007006") << "Sub007006" << 46 << 2
+                               << "cmdS007006005@15 cmdS007006009@20 cmdS007006012@24 cmdS007006016@29 "
+                                  "cmdS007006024@42 cmdS007006031@46 cmdS007006036@54 cmdS007006041@58";
+    QTest::newRow("Sub008006") << "Sub008006" << 32 << 2
+                               << "cmdS007006005@15 cmdS007006009@20 cmdS007006012@24 cmdS008006008@37 "
+                                  "cmdS008006015@41";
+    QTest::newRow("Sub007010") << "Sub007010" << 56 << 0 << "";
+    QTest::newRow("Sub008009") << "Sub008009" << 56 << 0 << "";
+}
+
+// Which boxes are typed into and which are read-only copies, the buttons at
+// their tab positions, and the copies after every entered box in tab order.
+void TestPagesInspection::enteredAndCopied()
+{
+    QFETCH(QString, page);
+    QFETCH(int, entered);
+    QFETCH(int, copies);
+    QFETCH(QString, buttons);
+    const PageLayout* p = PageLayouts::instance().find(page);
+    QVERIFY(p);
+    int typed = 0;
+    int grey = 0;
+    int lastEntered = -1;
+    int firstCopy = 1 << 30;
+    QStringList found;
+    for (const ControlLayout& c : p->controls) {
+        if (c.kind == ControlKind::CommandButton)
+            found << QStringLiteral("%1@%2").arg(c.name).arg(c.tabIndex);
+        if (c.kind != ControlKind::TextBox)
+            continue;
+        QCOMPARE(c.readOnlyLook, !c.enabled);
+        if (c.enabled) {
+            ++typed;
+            lastEntered = std::max(lastEntered, c.tabIndex);
+        } else {
+            ++grey;
+            firstCopy = std::min(firstCopy, c.tabIndex);
+        }
+    }
+    QCOMPARE(typed, entered);
+    QCOMPARE(grey, copies);
+    QCOMPARE(found.join(QLatin1Char(' ')), buttons);
+    if (page.contains(QLatin1String("002_2")) || page.endsWith(QLatin1String("_2")))
+        QVERIFY(lastEntered < firstCopy);
+}
+
+// The other designers' sheets: 21 pages and 14 continuations, one family per
+// kind; building i shows its own number, and the continuations name the print
+// sheet of their main page.
+void TestPagesInspection::designerSheets()
+{
+    const QRegularExpression main(QStringLiteral("^Sub00[789]004\\d{3}$"));
+    const QRegularExpression continuation(QStringLiteral("^Sub00[78]004\\d{3}_2$"));
+    int sheets = 0;
+    int continuations = 0;
+    const QStringList codes{"008", "009", "015", "016", "017", "018", "019"};
+    for (const QString& name : PageLayouts::instance().names()) {
+        const PageLayout* p = PageLayouts::instance().find(name);
+        if (main.match(name).hasMatch()) {
+            ++sheets;
+            const int n = name.right(3).toInt();
+            const ControlLayout* number
+                = p->control(QStringLiteral("S002") + codes.at(n - 1) + QStringLiteral("001001"));
+            QVERIFY2(number && !number->enabled && number->maxLength == 8, qPrintable(name));
+            QCOMPARE(p->tag,
+                PageLayouts::instance().find(name + QStringLiteral("_2"))
+                    ? PageLayouts::instance().find(name + QStringLiteral("_2"))->tag
+                    : p->tag);
+        } else if (continuation.match(name).hasMatch()) {
+            ++continuations;
+        }
+    }
+    QCOMPARE(sheets, 21);
+    QCOMPARE(continuations, 14);
 }
 
 QTEST_GUILESS_MAIN(TestPagesInspection)
