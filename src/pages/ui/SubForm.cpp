@@ -235,6 +235,9 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
             if (r.width() < needed)
                 r.setWidth(std::max(r.width(), std::min(needed, width() - r.left())));
         }
+        // A label that wraps keeps its top and grows down to show every line.
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap())
+            r.setHeight(std::max(r.height(), label->heightForWidth(r.width())));
         w->setGeometry(r);
     }
     // The layout properties, for the field behaviour to read from the widget;
