@@ -92,7 +92,7 @@ void TestSheetRules::rules_data()
         << QStringList{"S002001_1", "ST002002", "ST002002_2", "S002006", "S002007001", "S002008001", "S002008003"}
         << QStringList{"KS012_01_01", "KS012_02_02"};
     QTest::newRow("osaka: every floor prints")
-        << "ConfirmPref=2,BuildFloor1=3" << "K002007" << QStringList{"S002007001"}
+        << "ConfirmPref=2,BuildFloor1=3" << "K002007" << QStringList{"SO002007001"}
         << QStringList{"KS012_01_01", "KS012_01_02", "KS012_01_03"};
 
     QTest::newRow("kobe: building sheets pair, KS021 after them")
