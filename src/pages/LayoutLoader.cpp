@@ -1,42 +1,19 @@
 #include "pages/LayoutLoader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "pages/LayoutTemplate.h"
+#include "pages/RowPlacement.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <optional>
 
-// The layouts live in a static library: their resource is registered by hand.
-static void initPagesResource()
-{
-    Q_INIT_RESOURCE(pages);
-}
-
 namespace q3 {
 
 namespace {
-
-using Params = QHash<QString, QString>;
-
-// Row placement defaults, twips.
-struct Grid {
-    int left = 240;
-    int top = 240;
-    int rowHeight = 360;
-    int gap = 60;
-    QHash<QString, int> widths; // default width by kind key
-};
-
-constexpr int FieldHeight = 300;
-constexpr int LabelHeight = 240;
-constexpr int ImageSize = 1500;
-constexpr int RuleSpace = 120;
 
 const QSet<QString>& pageKeys()
 {
@@ -58,297 +35,6 @@ const QSet<QString>& controlKeys()
     return keys;
 }
 
-// Expands "003..022" into 003, 004, … 022 and "001..100:9" into 001, 010, … 100
-// (zero-padded to the first bound's length); any other text is no range.
-std::optional<QStringList> expandRange(const QString& text)
-{
-    static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+)(?::(\\d+))?$"));
-    const QRegularExpressionMatch m = range.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int from = m.captured(1).toInt();
-    const int to = m.captured(2).toInt();
-    const int step = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
-    if (step <= 0 || to < from || (to - from) / step > 10000)
-        return std::nullopt;
-    const int width = m.captured(1).startsWith(QLatin1Char('0')) ? int(m.captured(1).size()) : 0;
-    QStringList out;
-    for (int n = from; n <= to; n += step)
-        out << QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-    return out;
-}
-
-QString jsonText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toInteger());
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("1") : QString();
-    return QString();
-}
-
-// The parameter sets of a family: each group's lists are taken side by side,
-// the groups are combined every one with every other, the first outermost.
-bool expandParams(const QJsonValue& value, std::vector<Params>* out, QString* error)
-{
-    out->assign(1, Params());
-    QJsonArray groups = value.isArray() ? value.toArray() : QJsonArray{value};
-    for (const QJsonValue& g : groups) {
-        if (!g.isObject()) {
-            *error = QStringLiteral("params: a group must be an object");
-            return false;
-        }
-        const QJsonObject group = g.toObject();
-        QHash<QString, QStringList> lists;
-        qsizetype length = -1;
-        for (auto it = group.begin(); it != group.end(); ++it) {
-            QStringList list;
-            if (it.value().isArray()) {
-                for (const QJsonValue& item : it.value().toArray())
-                    list << jsonText(item);
-            } else if (auto range = expandRange(it.value().toString())) {
-                list = *range;
-            } else {
-                *error = QStringLiteral("params: %1 must be a list or a range \"a..b\" or \"a..b:step\"").arg(it.key());
-                return false;
-            }
-            if (length >= 0 && list.size() != length) {
-                *error = QStringLiteral("params: the lists of one group must have the same length (%1)").arg(it.key());
-                return false;
-            }
-            length = list.size();
-            lists.insert(it.key(), list);
-        }
-        std::vector<Params> next;
-        for (const Params& base : *out) {
-            for (qsizetype i = 0; i < length; ++i) {
-                Params p = base;
-                for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-                    p.insert(it.key(), it.value().at(i));
-                next.push_back(p);
-            }
-        }
-        *out = std::move(next);
-    }
-    return true;
-}
-
-// The parameter sets of a family: its members, one record each (a name a
-// member leaves out is empty for it), combined with every group of params.
-bool familySets(const QJsonObject& family, std::vector<Params>* sets, QString* error)
-{
-    QJsonArray groups;
-    if (family.contains(QLatin1String("members"))) {
-        const QJsonArray members = family.value(QLatin1String("members")).toArray();
-        if (members.isEmpty()) {
-            *error = QStringLiteral("members must be a list of records");
-            return false;
-        }
-        QStringList names;
-        for (const QJsonValue& m : members) {
-            if (!m.isObject()) {
-                *error = QStringLiteral("members must be a list of records");
-                return false;
-            }
-            const QJsonObject member = m.toObject();
-            for (auto it = member.begin(); it != member.end(); ++it) {
-                if (it.value().isArray() || it.value().isObject() || it.value().isNull()) {
-                    *error = QStringLiteral("members: %1 must be a text, a number or a flag").arg(it.key());
-                    return false;
-                }
-                if (!names.contains(it.key()))
-                    names << it.key();
-            }
-        }
-        QJsonObject group;
-        for (const QString& name : names) {
-            QJsonArray list;
-            for (const QJsonValue& m : members)
-                list.append(m.toObject().value(name).isUndefined() ? QJsonValue(QString()) : m.toObject().value(name));
-            group.insert(name, list);
-        }
-        groups.append(group);
-    }
-    if (family.contains(QLatin1String("params"))) {
-        const QJsonValue params = family.value(QLatin1String("params"));
-        if (params.isArray()) {
-            for (const QJsonValue& g : params.toArray())
-                groups.append(g);
-        } else {
-            groups.append(params);
-        }
-    }
-    if (groups.isEmpty()) {
-        sets->assign(1, Params());
-        return true;
-    }
-    return expandParams(groups, sets, error);
-}
-
-// "<f+2>" of f = "S002002017" is "S002002019": the digits that end the value,
-// increased and kept as wide; a value that ends in no digit takes no sum.
-std::optional<QString> addToNumber(const QString& value, int k)
-{
-    qsizetype start = value.size();
-    while (start > 0 && value.at(start - 1).isDigit())
-        --start;
-    if (start == value.size())
-        return std::nullopt;
-    const int width = int(value.size() - start);
-    const qlonglong n = QStringView(value).mid(start).toLongLong() + k;
-    return value.left(start) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
-}
-
-QString substitute(const QString& text, const Params& params, QStringList* unknown)
-{
-    if (!text.contains(QLatin1Char('<')))
-        return text;
-    static const QRegularExpression token(QStringLiteral("<([A-Za-z_][A-Za-z0-9_]*)(?:\\+(\\d+))?>"));
-    QString out;
-    qsizetype pos = 0;
-    QRegularExpressionMatchIterator it = token.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(pos, m.capturedStart() - pos);
-        const auto found = params.constFind(m.captured(1));
-        if (found == params.cend()) {
-            *unknown << m.captured(0);
-            out += m.captured(0);
-        } else if (m.capturedLength(2) == 0) {
-            out += *found;
-        } else if (auto sum = addToNumber(*found, m.captured(2).toInt())) {
-            out += *sum;
-        } else {
-            *unknown << m.captured(0);
-            out += m.captured(0);
-        }
-        pos = m.capturedEnd();
-    }
-    out += QStringView(text).mid(pos);
-    return out;
-}
-
-// The parameter tokens "<name>" left in the texts of v.
-void collectTokens(const QJsonValue& v, QStringList* tokens)
-{
-    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*(?:\\+\\d+)?>"));
-    if (v.isString()) {
-        const QString text = v.toString();
-        if (!text.contains(QLatin1Char('<')))
-            return;
-        QRegularExpressionMatchIterator it = token.globalMatch(text);
-        while (it.hasNext())
-            *tokens << it.next().captured(0);
-    } else if (v.isArray()) {
-        for (const QJsonValue& item : v.toArray())
-            collectTokens(item, tokens);
-    } else if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            collectTokens(it.value(), tokens);
-    }
-}
-
-QJsonValue substituteValue(const QJsonValue& v, const Params& params, QStringList* unknown)
-{
-    if (v.isString())
-        return substitute(v.toString(), params, unknown);
-    if (v.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& item : v.toArray())
-            out.append(substituteValue(item, params, unknown));
-        return out;
-    }
-    if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        QJsonObject out;
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.insert(it.key(), substituteValue(it.value(), params, unknown));
-        return out;
-    }
-    return v;
-}
-
-// Reads numbers, flags and texts that may have come from parameters as texts.
-class Reader {
-public:
-    explicit Reader(QStringList* errors)
-        : errors_(errors)
-    {
-    }
-
-    std::optional<int> toInt(const QJsonValue& v, const QString& what)
-    {
-        if (v.isDouble())
-            return v.toInt();
-        bool ok = false;
-        const int n = v.toString().toInt(&ok);
-        if (v.isString() && ok)
-            return n;
-        fail(QStringLiteral("%1 must be a whole number").arg(what));
-        return std::nullopt;
-    }
-
-    bool toFlag(const QJsonValue& v)
-    {
-        if (v.isBool())
-            return v.toBool();
-        if (v.isDouble())
-            return v.toInt() != 0;
-        const QString t = v.toString();
-        return !t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false");
-    }
-
-    void fail(const QString& message) { *errors_ << message; }
-
-private:
-    QStringList* errors_;
-};
-
-int defaultHeight(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Label:
-        return LabelHeight;
-    case ControlKind::Image:
-        return ImageSize;
-    case ControlKind::Line:
-        return 0;
-    default:
-        return FieldHeight;
-    }
-}
-
-int defaultWidth(const ControlLayout& c, const Grid& grid)
-{
-    const auto preset = grid.widths.constFind(kindKey(c.kind));
-    if (preset != grid.widths.cend())
-        return *preset;
-    // 100 twips a character, less the gap between two fields: two fields of
-    // length 30 side by side end where one of length 60 ends.
-    const int chars = c.maxLength > 0 ? std::max(c.maxLength * 100 - 60, 420) : 1800;
-    switch (c.kind) {
-    case ControlKind::TextBox:
-        return chars;
-    case ControlKind::ComboBox:
-        return chars + 300;
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-        return LayoutLoader::textWidth(c.caption) + 390;
-    case ControlKind::CommandButton:
-        return std::max(LayoutLoader::textWidth(c.caption) + 360, 600);
-    case ControlKind::Label:
-        return LayoutLoader::textWidth(c.caption) + 30;
-    case ControlKind::Image:
-        return ImageSize;
-    case ControlKind::Line:
-        return 0;
-    }
-    return 0;
-}
-
 // Lays out one page object whose parameters have been substituted.
 class PageBuilder {
 public:
@@ -356,6 +42,7 @@ public:
         : o_(o)
         , errors_(errors)
         , read_(errors)
+        , rows_(&read_)
         , blocks_(blocks)
         , helpLines_(helpLines)
     {
@@ -388,11 +75,9 @@ public:
             else if (auto n = read_.toInt(it.value(), QStringLiteral("expect.") + it.key()))
                 page->expected.insert(it.key(), *n);
         }
-        readGrid();
+        rows_.readPage(o_, page->width);
         if (o_.contains(QLatin1String("copy")))
             readCopyMode(o_.value(QLatin1String("copy")), QStringLiteral("copy"));
-        pageWidth_ = page->width;
-        y_ = grid_.top;
         const QJsonArray controls = o_.value(QLatin1String("controls")).toArray();
         int index = 0;
         for (const QJsonValue& v : controls) {
@@ -415,64 +100,11 @@ public:
         return true;
     }
 
+
+
+
+
 private:
-    void readGrid()
-    {
-        const QJsonObject g = o_.value(QLatin1String("grid")).toObject();
-        const auto intOf = [&](const char* key, int* target) {
-            if (g.contains(QLatin1String(key))) {
-                if (auto n = read_.toInt(g.value(QLatin1String(key)), QStringLiteral("grid.") + QLatin1String(key)))
-                    *target = *n;
-            }
-        };
-        intOf("left", &grid_.left);
-        intOf("top", &grid_.top);
-        intOf("rowHeight", &grid_.rowHeight);
-        intOf("gap", &grid_.gap);
-        const QJsonObject widths = g.value(QLatin1String("widths")).toObject();
-        for (auto it = widths.begin(); it != widths.end(); ++it) {
-            if (auto n = read_.toInt(it.value(), QStringLiteral("grid.widths.") + it.key()))
-                grid_.widths.insert(it.key(), *n);
-        }
-        const QJsonObject columns = o_.value(QLatin1String("columns")).toObject();
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            if (auto n = read_.toInt(it.value(), QStringLiteral("columns.") + it.key()))
-                columns_.insert(it.key(), *n);
-        }
-    }
-
-    std::optional<int> columnOf(const QJsonValue& v)
-    {
-        if (v.isString()) {
-            const auto it = columns_.constFind(v.toString());
-            if (it != columns_.cend())
-                return *it;
-        }
-        return read_.toInt(v, QStringLiteral("x (a number or a column name)"));
-    }
-
-    void finishRow()
-    {
-        if (rowOpen_)
-            y_ += rowHeight_;
-        rowOpen_ = false;
-    }
-
-    void openRow(const QJsonObject& marker)
-    {
-        finishRow();
-        if (marker.contains(QLatin1String("gap")))
-            y_ += read_.toInt(marker.value(QLatin1String("gap")), QStringLiteral("row gap")).value_or(0);
-        rowHeight_ = grid_.rowHeight;
-        if (marker.contains(QLatin1String("h")))
-            rowHeight_ = read_.toInt(marker.value(QLatin1String("h")), QStringLiteral("row h")).value_or(rowHeight_);
-        x_ = grid_.left;
-        if (marker.contains(QLatin1String("x")))
-            x_ = columnOf(marker.value(QLatin1String("x"))).value_or(x_);
-        rowTop_ = y_;
-        rowOpen_ = true;
-    }
-
     // "copy": true or {"tip": help line} on a page or a use; false ends a copy.
     void readCopyMode(const QJsonValue& v, const QString& where)
     {
@@ -562,7 +194,7 @@ private:
         }
         // Every parameter is replaced by now: what is left was never defined.
         QStringList tokens;
-        collectTokens(o, &tokens);
+        LayoutTemplate::collectTokens(o, &tokens);
         tokens.removeDuplicates();
         for (const QString& t : tokens)
             read_.fail(QStringLiteral("unknown parameter %1").arg(t));
@@ -590,7 +222,7 @@ private:
         if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
             return;
         if (key == QLatin1String("row")) {
-            openRow(o);
+            rows_.openRow(o);
             return;
         }
 
@@ -658,9 +290,9 @@ private:
         c.fieldElsewhere = o.contains(QLatin1String("elsewhere")) && read_.toFlag(o.value(QLatin1String("elsewhere")));
 
         if (c.kind == ControlKind::Line)
-            placeLine(c, head);
+            rows_.placeLine(c, head);
         else
-            place(c, o);
+            rows_.place(c, o);
         page->controls.push_back(std::move(c));
     }
 
@@ -674,17 +306,17 @@ private:
         }
         if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
             return;
-        std::vector<Params> sets;
+        std::vector<LayoutParams> sets;
         QString error;
-        if (!expandParams(o.value(QLatin1String("each")), &sets, &error)) {
+        if (!LayoutTemplate::expandParams(o.value(QLatin1String("each")), &sets, &error)) {
             read_.fail(QStringLiteral("control %1: each: %2").arg(index).arg(error));
             return;
         }
         const QJsonArray inner = o.value(QLatin1String("controls")).toArray();
-        for (const Params& params : sets) {
+        for (const LayoutParams& params : sets) {
             QStringList ignored; // inner blocks may still hold their own
             for (const QJsonValue& v : inner) {
-                QJsonObject c = substituteValue(v, params, &ignored).toObject();
+                QJsonObject c = LayoutTemplate::substituteValue(v, params, &ignored).toObject();
                 if (copy_ && useDepth_ > 0 && plainLine(c) && !copyLine(c, true))
                     continue;
                 readControl(c, index, page);
@@ -718,10 +350,10 @@ private:
             return;
         }
         const QJsonObject& block = *found;
-        Params params;
+        LayoutParams params;
         const auto merge = [&](const QJsonObject& values) {
             for (auto it = values.begin(); it != values.end(); ++it)
-                params.insert(it.key(), jsonText(it.value()));
+                params.insert(it.key(), LayoutTemplate::jsonText(it.value()));
         };
         merge(block.value(QLatin1String("params")).toObject());
         const QJsonValue preset = o.value(QLatin1String("preset"));
@@ -736,10 +368,10 @@ private:
             merge(presets.value(p.toString()).toObject());
         }
         merge(o.value(QLatin1String("with")).toObject());
-        const Params given = params;
+        const LayoutParams given = params;
         QStringList ignored; // left in the controls, reported there
         for (auto it = params.begin(); it != params.end(); ++it)
-            it.value() = substitute(it.value(), given, &ignored);
+            it.value() = LayoutTemplate::substitute(it.value(), given, &ignored);
 
         static const QStringList tabKinds{QStringLiteral("text"), QStringLiteral("combo"), QStringLiteral("check"),
             QStringLiteral("option"), QStringLiteral("button")};
@@ -752,7 +384,7 @@ private:
         qsizetype next = 0;
         ++useDepth_;
         for (const QJsonValue& v : block.value(QLatin1String("controls")).toArray()) {
-            QJsonObject c = substituteValue(v, params, &ignored).toObject();
+            QJsonObject c = LayoutTemplate::substituteValue(v, params, &ignored).toObject();
             if (copy_ && plainLine(c) && !copyLine(c, true))
                 continue;
             const bool kept = !c.contains(QLatin1String("if")) || read_.toFlag(c.value(QLatin1String("if")));
@@ -775,64 +407,7 @@ private:
                            .arg(tabs.size()));
     }
 
-    void placeLine(ControlLayout& c, const QJsonValue& head)
-    {
-        if (head.isArray()) {
-            const QJsonArray a = head.toArray();
-            if (a.size() != 4) {
-                read_.fail(c.name + QStringLiteral(": a line needs [x1, y1, x2, y2]"));
-                return;
-            }
-            int v[4] = {};
-            for (int i = 0; i < 4; ++i)
-                v[i] = read_.toInt(a.at(i), c.name + QStringLiteral(" end point")).value_or(0);
-            c.line = QLine(v[0], v[1], v[2], v[3]);
-        } else {
-            // A ruling between rows, across the page.
-            finishRow();
-            const int y = y_ + RuleSpace / 2;
-            c.line = QLine(0, y, pageWidth_ - 60, y);
-            y_ += RuleSpace;
-        }
-        c.geometry = QRect(QPoint(std::min(c.line.x1(), c.line.x2()), std::min(c.line.y1(), c.line.y2())),
-            QPoint(std::max(c.line.x1(), c.line.x2()), std::max(c.line.y1(), c.line.y2())));
-    }
 
-    void place(ControlLayout& c, const QJsonObject& o)
-    {
-        if (o.contains(QLatin1String("at"))) {
-            const QJsonArray a = o.value(QLatin1String("at")).toArray();
-            if (a.size() < 3 || a.size() > 4) {
-                read_.fail(c.name + QStringLiteral(": at must be [left, top, width] or [left, top, width, height]"));
-                return;
-            }
-            const int left = read_.toInt(a.at(0), c.name + QStringLiteral(" left")).value_or(0);
-            const int top = read_.toInt(a.at(1), c.name + QStringLiteral(" top")).value_or(0);
-            const int width = read_.toInt(a.at(2), c.name + QStringLiteral(" width")).value_or(0);
-            const int height = a.size() == 4 ? read_.toInt(a.at(3), c.name + QStringLiteral(" height")).value_or(0)
-                                             : defaultHeight(c.kind);
-            c.geometry = QRect(left, top, width, height);
-            return;
-        }
-        if (!rowOpen_)
-            openRow(QJsonObject());
-        int left = x_;
-        if (o.contains(QLatin1String("x")))
-            left = columnOf(o.value(QLatin1String("x"))).value_or(left);
-        int width = defaultWidth(c, grid_);
-        if (o.contains(QLatin1String("w")))
-            width = read_.toInt(o.value(QLatin1String("w")), c.name + QStringLiteral(" w")).value_or(width);
-        int height = defaultHeight(c.kind);
-        if (o.contains(QLatin1String("h")))
-            height = read_.toInt(o.value(QLatin1String("h")), c.name + QStringLiteral(" h")).value_or(height);
-        // Keep inside the page: a field wider than the room left ends at the margin.
-        width = std::max(15, std::min(width, pageWidth_ - grid_.left - left));
-        const int top = rowTop_ + std::max(0, (rowHeight_ - height) / 2);
-        if (height > rowHeight_)
-            rowHeight_ = height;
-        c.geometry = QRect(left, top, width, height);
-        x_ = left + width + grid_.gap;
-    }
 
     // Fields and buttons without a tab position follow the previous one; labels
     // without one take the positions after every other control, or from
@@ -867,41 +442,19 @@ private:
 
     QJsonObject o_;
     QStringList* errors_;
-    Reader read_;
-    Grid grid_;
-    QHash<QString, int> columns_;
+    ValueReader read_;
+    RowPlacement rows_;
     QHash<ControlKind, int> unnamed_;
     const LayoutBlocks* blocks_ = nullptr;
     const HelpLines* helpLines_ = nullptr;
     int useDepth_ = 0;
     bool copy_ = false; // lines are read as read-only copies
     QString copyTip_; // the copies' help line
-    int pageWidth_ = 0;
-    int y_ = 0;
-    int x_ = 0;
-    int rowTop_ = 0;
-    int rowHeight_ = 0;
-    bool rowOpen_ = false;
 };
 
 } // namespace
 
 namespace LayoutLoader {
-
-int textWidth(const QString& text)
-{
-    int w = 0;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u >= 0xFF61 && u <= 0xFF9F)
-            w += 90;
-        else if (u < 0x1100)
-            w += 100;
-        else
-            w += 180;
-    }
-    return w;
-}
 
 namespace {
 
@@ -973,16 +526,16 @@ bool pageNames(const QByteArray& json, const QString& source, QStringList* names
     for (const QJsonValue& v : doc->value(QLatin1String("pages")).toArray()) {
         const QJsonObject family = v.toObject();
         const QString familyName = family.value(QLatin1String("page")).toString();
-        std::vector<Params> sets;
+        std::vector<LayoutParams> sets;
         QString error;
-        if (!familySets(family, &sets, &error)) {
+        if (!LayoutTemplate::familySets(family, &sets, &error)) {
             *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
             ok = false;
             continue;
         }
-        for (const Params& params : sets) {
+        for (const LayoutParams& params : sets) {
             QStringList unknown;
-            *names << (params.isEmpty() ? familyName : substitute(familyName, params, &unknown));
+            *names << (params.isEmpty() ? familyName : LayoutTemplate::substitute(familyName, params, &unknown));
         }
     }
     return ok;
@@ -1013,10 +566,10 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
     bool ok = true;
     for (const QJsonValue& v : list) {
         const QJsonObject family = v.toObject();
-        std::vector<Params> sets;
+        std::vector<LayoutParams> sets;
         QString error;
         const QString familyName = family.value(QLatin1String("page")).toString();
-        if (!familySets(family, &sets, &error)) {
+        if (!LayoutTemplate::familySets(family, &sets, &error)) {
             *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
             ok = false;
             continue;
@@ -1024,15 +577,15 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         QJsonObject body = family;
         body.remove(QLatin1String("params"));
         body.remove(QLatin1String("members"));
-        for (const Params& params : sets) {
+        for (const LayoutParams& params : sets) {
             QStringList unknown;
-            const QJsonObject page = params.isEmpty() ? body : substituteValue(body, params, &unknown).toObject();
+            const QJsonObject page = params.isEmpty() ? body : LayoutTemplate::substituteValue(body, params, &unknown).toObject();
             // Tokens left in the controls may belong to their own "each" blocks
             // and are checked there; those of the page's own properties are errors.
             unknown.clear();
             QJsonObject own = page;
             own.remove(QLatin1String("controls"));
-            collectTokens(own, &unknown);
+            LayoutTemplate::collectTokens(own, &unknown);
             QStringList pageErrors;
             unknown.removeDuplicates();
             for (const QString& u : unknown)
@@ -1053,126 +606,5 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
 }
 
 } // namespace LayoutLoader
-
-PageLayouts::PageLayouts()
-{
-    initPagesResource();
-    QDir dir(QStringLiteral(":/pages"));
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    // Blocks first: a page may use the blocks of any file. Then which file
-    // holds which page, without building any.
-    for (const QString& file : files) {
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly)) {
-            errors_ << QStringLiteral("%1: %2").arg(file, f.errorString());
-            continue;
-        }
-        const QByteArray json = f.readAll();
-        if (json.contains("\"blocks\""))
-            LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
-        if (json.contains("\"helpLines\""))
-            LayoutLoader::collectHelpLines(json, file, &helpLines_, &errors_);
-        QStringList names;
-        LayoutLoader::pageNames(json, file, &names, &errors_);
-        const qsizetype n = qsizetype(files_.size());
-        files_.push_back({dir.filePath(file), false});
-        for (const QString& name : names)
-            fileOfPage_.insert(name, n);
-    }
-}
-
-PageLayouts& PageLayouts::instance()
-{
-    static PageLayouts layouts;
-    return layouts;
-}
-
-void PageLayouts::loadCompiledFile(qsizetype file) const
-{
-    CompiledFile& f = files_[size_t(file)];
-    if (f.loaded)
-        return;
-    f.loaded = true;
-    // Loading adds to the look-up tables only; the set of pages stays what it was.
-    const_cast<PageLayouts*>(this)->loadFile(f.path, &errors_);
-}
-
-void PageLayouts::loadAll() const
-{
-    for (qsizetype i = 0; i < qsizetype(files_.size()); ++i)
-        loadCompiledFile(i);
-}
-
-const PageLayout* PageLayouts::findLoaded(const QString& name) const
-{
-    const auto it = index_.constFind(name);
-    return it == index_.cend() ? nullptr : &layouts_[*it];
-}
-
-const PageLayout* PageLayouts::find(const QString& name) const
-{
-    if (const PageLayout* known = findLoaded(name))
-        return known;
-    const auto file = fileOfPage_.constFind(name);
-    if (file == fileOfPage_.cend())
-        return nullptr;
-    loadCompiledFile(*file);
-    return findLoaded(name);
-}
-
-QStringList PageLayouts::names() const
-{
-    loadAll();
-    QStringList out;
-    out.reserve(qsizetype(layouts_.size()));
-    for (const PageLayout& l : layouts_)
-        out << l.name;
-    return out;
-}
-
-const std::deque<PageLayout>& PageLayouts::layouts() const
-{
-    loadAll();
-    return layouts_;
-}
-
-const QStringList& PageLayouts::errors() const
-{
-    loadAll();
-    return errors_;
-}
-
-void PageLayouts::add(PageLayout layout)
-{
-    const auto it = index_.constFind(layout.name);
-    if (it != index_.cend()) {
-        layouts_[*it] = std::move(layout);
-        return;
-    }
-    index_.insert(layout.name, layouts_.size());
-    layouts_.push_back(std::move(layout));
-}
-
-bool PageLayouts::loadFile(const QString& path, QStringList* errors)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *errors << QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return loadData(file.readAll(), QFileInfo(path).fileName(), errors);
-}
-
-bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
-{
-    std::vector<PageLayout> pages;
-    const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_, &helpLines_);
-    for (PageLayout& p : pages) {
-        if (const PageLayout* known = findLoaded(p.name))
-            *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);
-        add(std::move(p));
-    }
-    return ok;
-}
 
 } // namespace q3

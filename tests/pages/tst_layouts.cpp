@@ -1,6 +1,7 @@
 #include "pages/LayoutLoader.h"
 #include "pages/LayoutValidator.h"
 #include "pages/PlanNotice.h"
+#include "pages/RowPlacement.h"
 
 #include <QFile>
 #include <QSet>
@@ -484,7 +485,7 @@ void TestLayouts::rowsPlaceControls()
     const QRect field = p.control(QStringLiteral("S999001001"))->geometry;
     const QRect after = p.controls[2].geometry;
     QCOMPARE(label.left(), 240);
-    QCOMPARE(label.width(), LayoutLoader::textWidth(QStringLiteral("氏名")) + 30);
+    QCOMPARE(label.width(), RowPlacement::textWidth(QStringLiteral("氏名")) + 30);
     QCOMPARE(field, QRect(1500, 240 + 30, 30 * 100 - 60, 300));
     QCOMPARE(label.center().y(), field.center().y());
     QCOMPARE(after.left(), field.right() + 1 + 60);
