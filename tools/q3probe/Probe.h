@@ -4,11 +4,19 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace q3 {
+struct DocumentOptions;
+}
+
 namespace q3::probe {
 
 // Output of q3probe is UTF-8 TSV; values escape backslash, tab, CR and LF.
 QString escape(const QString& value);
 QString tsv(const QStringList& cells);
+
+// Sets the document option called name from text; false for an unknown name or
+// a value that does not convert. Numbers and flags convert as the settings read them.
+bool setOption(DocumentOptions& options, const QString& name, const QString& text);
 
 struct Command {
     const char* name;

@@ -6,10 +6,8 @@
 
 #include <optional>
 
-namespace {
+namespace q3::probe {
 
-// Sets the option called name from text; false for an unknown name or a value
-// that does not convert. Numbers and flags convert as the settings read them.
 bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
 {
     const std::optional<int> number = q3::Settings::toInt(text);
@@ -60,6 +58,12 @@ bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
     }
     return false;
 }
+
+} // namespace q3::probe
+
+namespace {
+
+using q3::probe::setOption;
 
 // q3probe tree NAME=VALUE…: the document tree of the options, one node a line.
 int runTree(const QStringList& args, QTextStream& out, QTextStream& err)

@@ -13,6 +13,7 @@
 #include "masters/ui/frmMasterEdit.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Codec932.h"
+#include "printing/ui/PaintedReport.h"
 #include "printing/ui/PrintCommandHost.h"
 #include "platform/ui/MessageBox.h"
 
@@ -69,7 +70,7 @@ void WireMainWindow(frmMain& main)
     QObject::connect(main.mnuFileSetting(), &QAction::triggered, &main, [&main] { RunFormatSettingsCommand(main); });
     main.enableCommand(main.mnuFileSetting(), true);
     InstallCommands(main);
-    InstallPrintCommand(main, {});
+    InstallPrintCommand(main, [] { return createPreviewPrintSheet(); });
 
     // Every page gets its field behaviour when it is created; the master
     // editor's boxes pass the wheel to the page like a page's own.
