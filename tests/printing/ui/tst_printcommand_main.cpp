@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -204,6 +206,38 @@ private Q_SLOTS:
         QCOMPARE(main_->document().data().size(), stored);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(main_->documentTree().pages().CurrentPage()->pageName(), QStringLiteral("Sub002002"));
+    }
+
+    // The installed driver: the preview opens over the window at its place with
+    // the page's sheet.
+    void previewAtTheWindowsPlace()
+    {
+        setPrintSheetFactoryForTests({});
+        main_->setGeometry(120, 90, 900, 640);
+        main_->SetDirtyFromName(QStringLiteral("S002006001"), FieldValue::text(QStringLiteral("三面の値")));
+        select(QStringLiteral("S002006"));
+        QRect place;
+        QString caption;
+        int pages = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            poll.stop();
+            place = preview->geometry();
+            caption = preview->windowTitle();
+            if (auto* widget = preview->findChild<QPrintPreviewWidget*>())
+                pages = widget->pageCount();
+            preview->reject();
+        });
+        poll.start(20);
+        const QRect frame = main_->frameGeometry();
+        toolbarPrint()->trigger();
+        QCOMPARE(caption, QStringLiteral("印刷プレビュー"));
+        QCOMPARE(place.topLeft(), frame.topLeft());
+        QCOMPARE(place.size(), frame.size());
+        QVERIFY(pages >= 1);
     }
 
     void pickerCancelPrintsNothing()
