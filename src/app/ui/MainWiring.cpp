@@ -38,6 +38,9 @@ void RunFormatSettingsCommand(frmMain& main)
 
 void PrepareStartUp()
 {
+    // The code table first: the choice tables are read from it early in the load step.
+    QString text;
+    Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
     PageLayouts::instance();
 }
 

@@ -9,8 +9,8 @@ class frmMain;
 // wrappers of every page, and the menu commands.
 void WireMainWindow(frmMain& main);
 
-// Fills, on a worker thread at start-up, the caches built once: the index of
-// the page layouts.
+// Fills, on a worker thread at start-up, the caches built once: the code page
+// 932 decode table and the index of the page layouts.
 void PrepareStartUp();
 
 // The format-settings command: the dialog over the set's options; on OK the
