@@ -1,10 +1,10 @@
 #pragma once
 
-// A document set with its field services and a window in which a page
+// A document set with its field context and a window in which a page
 // switcher shows the real pages, for tests that edit pages as a user does.
 
 #include "app/DocumentSet.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 
@@ -20,28 +20,26 @@ namespace q3test {
 
 struct PageEditor {
     q3::DocumentSet set;
-    q3::DocumentFieldServices services{set};
+    q3::FieldContextPtr context = q3::CreatePageContext(&set);
     QWidget window;
     std::unique_ptr<q3::PageSwitcher> switcher;
 
     PageEditor()
     {
-        q3::FieldServices::setCurrent(&services);
-        switcher = std::make_unique<q3::PageSwitcher>(set, [this](QWidget* page, int, int) {
-            if (page) {
-                page->setParent(&window);
-                page->show();
-            }
-        });
+        switcher = std::make_unique<q3::PageSwitcher>(
+            set,
+            [this](QWidget* page, int, int) {
+                if (page) {
+                    page->setParent(&window);
+                    page->show();
+                }
+            },
+            context);
         window.resize(820, 600);
         window.show();
         QApplication::setActiveWindow(&window);
     }
-    ~PageEditor()
-    {
-        switcher.reset();
-        q3::FieldServices::setCurrent(nullptr);
-    }
+    ~PageEditor() { switcher.reset(); }
     PageEditor(const PageEditor&) = delete;
     PageEditor& operator=(const PageEditor&) = delete;
 

@@ -25,7 +25,7 @@ void DocumentSet::setFilePath(const QString& path)
     Q_EMIT filePathChanged(filePath_);
 }
 
-bool DocumentSet::SetDirtyFromName(const QString& id, const FieldValue& value)
+bool DocumentSet::writeField(const QString& id, const FieldValue& value)
 {
     if (id.isEmpty())
         return false;
@@ -47,7 +47,7 @@ bool DocumentSet::SetDirtyFromName(const QString& id, const FieldValue& value)
     return true;
 }
 
-QString DocumentSet::GetDirtyFromName(const QString& id) const
+QString DocumentSet::readField(const QString& id) const
 {
     return data_.value(id).toText();
 }

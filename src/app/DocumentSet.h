@@ -32,9 +32,9 @@ public:
     // mapped, line breaks turned into spaces); a text holding a character that code
     // page 932 cannot hold is refused: nothing changes and false is returned. The
     // field wrappers filter such characters at typing; this is the last guard.
-    bool SetDirtyFromName(const QString& id, const FieldValue& value);
+    bool writeField(const QString& id, const FieldValue& value);
     // The stored value as text; "" when the id has none.
-    QString GetDirtyFromName(const QString& id) const;
+    QString readField(const QString& id) const;
 
     // Replaces the whole set at once (a successful read, New).
     void replace(FieldValueStore data, const DocumentOptions& options, const QString& filePath);

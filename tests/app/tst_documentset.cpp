@@ -86,15 +86,15 @@ private Q_SLOTS:
         DocumentSet set;
         set.data().set(QStringLiteral("S000005"), text("abc"));
         QSignalSpy roots(&set, &DocumentSet::rootTextChanged);
-        set.SetDirtyFromName(QStringLiteral("S000005"), text("abc"));
+        set.writeField(QStringLiteral("S000005"), text("abc"));
         QVERIFY(!set.Dirty());
         QCOMPARE(set.rootText(), QStringLiteral("(無題)"));
         QCOMPARE(roots.count(), 0);
-        set.SetDirtyFromName(QStringLiteral("S000005"), text("ABC"));
+        set.writeField(QStringLiteral("S000005"), text("ABC"));
         QVERIFY(set.Dirty());
         QCOMPARE(set.rootText(), QStringLiteral("(無題)*"));
         QCOMPARE(roots.count(), 1);
-        set.SetDirtyFromName(QStringLiteral("S000005"), text("x"));
+        set.writeField(QStringLiteral("S000005"), text("x"));
         QCOMPARE(roots.count(), 1); // the root text is set only when it changes
     }
 
@@ -102,29 +102,29 @@ private Q_SLOTS:
     {
         DocumentSet set;
         set.data().set(QStringLiteral("S002006011"), text("1")); // as read from a file
-        set.SetDirtyFromName(QStringLiteral("S002006011"), FieldValue::number(1));
+        set.writeField(QStringLiteral("S002006011"), FieldValue::number(1));
         QVERIFY(set.Dirty());
         QCOMPARE(set.data().value(QStringLiteral("S002006011")).kind(), FieldValue::Kind::Number);
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S002006011")), QStringLiteral("1"));
+        QCOMPARE(set.readField(QStringLiteral("S002006011")), QStringLiteral("1"));
     }
 
     void rootTextFollowsTitle()
     {
         DocumentSet set;
         QCOMPARE(set.rootText(), QStringLiteral("(無題)"));
-        set.SetDirtyFromName(QStringLiteral("S000003"), text("新築工事"));
+        set.writeField(QStringLiteral("S000003"), text("新築工事"));
         QCOMPARE(set.rootText(), QStringLiteral("新築工事*"));
         set.setDirty(false);
         QCOMPARE(set.rootText(), QStringLiteral("新築工事"));
-        set.SetDirtyFromName(QStringLiteral("S000003"), text(""));
+        set.writeField(QStringLiteral("S000003"), text(""));
         QCOMPARE(set.rootText(), QStringLiteral("(無題)*"));
     }
 
     void unknownIdReadsEmpty()
     {
         DocumentSet set;
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S999999")), QString());
-        QVERIFY(!set.SetDirtyFromName(QString(), text("x")));
+        QCOMPARE(set.readField(QStringLiteral("S999999")), QString());
+        QVERIFY(!set.writeField(QString(), text("x")));
         QVERIFY(set.data().isEmpty());
         QVERIFY(!set.Dirty());
     }
@@ -144,17 +144,17 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         DocumentSet set;
-        QVERIFY(set.SetDirtyFromName(QStringLiteral("S000005"), FieldValue::text(typed)));
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000005")), stored);
+        QVERIFY(set.writeField(QStringLiteral("S000005"), FieldValue::text(typed)));
+        QCOMPARE(set.readField(QStringLiteral("S000005")), stored);
     }
 
     void unencodableTextIsRefused()
     {
         DocumentSet set;
         set.data().set(QStringLiteral("S000005"), text("old"));
-        QVERIFY(!set.SetDirtyFromName(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("a😀"))));
-        QVERIFY(!set.SetDirtyFromName(QStringLiteral("S000006"), FieldValue::text(QStringLiteral("é"))));
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000005")), QStringLiteral("old"));
+        QVERIFY(!set.writeField(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("a😀"))));
+        QVERIFY(!set.writeField(QStringLiteral("S000006"), FieldValue::text(QStringLiteral("é"))));
+        QCOMPARE(set.readField(QStringLiteral("S000005")), QStringLiteral("old"));
         QVERIFY(!set.data().contains(QStringLiteral("S000006")));
         QVERIFY(!set.Dirty());
     }

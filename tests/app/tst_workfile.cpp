@@ -127,8 +127,8 @@ void fillWork(DocumentSet& set)
     set.options().OwnerCount = 2;
     set.options().RoundArea = 1;
     set.setFilePath(QStringLiteral("/work/before.Q3W"));
-    set.SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
-    set.SetDirtyFromName(QStringLiteral("S002006011"), FieldValue::number(1));
+    set.writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
+    set.writeField(QStringLiteral("S002006011"), FieldValue::number(1));
 }
 
 } // namespace
@@ -489,8 +489,8 @@ private Q_SLOTS:
         DocumentSet set;
         QVERIFY(InitializeDocuments(set, source).ok);
         QCOMPARE(set.options().BuildCount, 8);
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000005")), QStringLiteral("1～2 －3"));
-        QCOMPARE(set.GetDirtyFromName(QStringLiteral("S000007")), QStringLiteral("\"引用\" a\"b"));
+        QCOMPARE(set.readField(QStringLiteral("S000005")), QStringLiteral("1～2 －3"));
+        QCOMPARE(set.readField(QStringLiteral("S000007")), QStringLiteral("\"引用\" a\"b"));
         const QString out = dir_.filePath(QStringLiteral("back.q3w"));
         set.setDirty(true);
         QVERIFY(SerializeDocuments(set, out).ok);

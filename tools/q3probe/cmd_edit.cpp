@@ -2,7 +2,6 @@
 
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -199,15 +198,9 @@ int runEdit(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     set.replace(std::move(data), options, set.FilePath());
 
-    q3::InstallFieldWrappers();
-    q3::DocumentFieldServices services(set);
-    q3::FieldServices::setCurrent(&services);
-    struct Restore {
-        ~Restore() { q3::FieldServices::setCurrent(nullptr); }
-    } restore;
-
     QPointer<QWidget> shown;
-    q3::PageSwitcher switcher(set, [&](QWidget* p, int, int) { shown = p; });
+    q3::PageSwitcher switcher(
+        set, [&](QWidget* p, int, int) { shown = p; }, q3::CreatePageContext(&set));
     switcher.ChangeSubForm(page);
     if (!shown || shown->objectName() != page) {
         err << "q3probe edit: no page " << page << "\n";

@@ -2,7 +2,6 @@
 
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -38,15 +37,8 @@ int runShow(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     // The page's fields behave as in the program: a picture field shows its picture.
-    q3::InstallFieldWrappers();
-    q3::DocumentFieldServices services(set);
-    q3::FieldServices::setCurrent(&services);
-    struct Restore {
-        ~Restore() { q3::FieldServices::setCurrent(nullptr); }
-    } restore;
-
     QWidget* shown = nullptr;
-    q3::PageSwitcher switcher(set, [&](QWidget* page, int, int) { shown = page; });
+    q3::PageSwitcher switcher(set, [&](QWidget* page, int, int) { shown = page; }, q3::CreatePageContext(&set));
     switcher.ChangeSubForm(rest.at(0));
     if (!shown) {
         err << "q3probe show: no page\n";

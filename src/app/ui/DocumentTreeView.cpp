@@ -21,7 +21,7 @@ DocumentTreeView::DocumentTreeView(frmMain& main)
     : QObject(&main)
     , main_(main)
     , pages_(std::make_unique<PageSwitcher>(
-          main.document(), [&main](QWidget* page, int w, int h) { main.setPage(page, w, h); }))
+          main.document(), [&main](QWidget* page, int w, int h) { main.setPage(page, w, h); }, main.fieldContext()))
 {
     QTreeWidget* tree = main_.tree();
     tree->viewport()->installEventFilter(this);

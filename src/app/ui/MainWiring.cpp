@@ -5,12 +5,8 @@
 #include "app/ui/frmMain.h"
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
-#include "fields/ui/ButtonActions.h"
-#include "fields/ui/ControlRoutines.h"
-#include "fields/ui/FieldWiring.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
-#include "masters/ui/frmMasterEdit.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Codec932.h"
 #include "printing/ui/PaintedReport.h"
@@ -74,19 +70,6 @@ void WireMainWindow(frmMain& main)
     main.enableCommand(main.mnuFileSetting(), true);
     InstallCommands(main);
     InstallPrintCommand(main, [] { return createPreviewPrintSheet(); });
-
-    // Every page gets its field behaviour when it is created; the master
-    // editor's boxes pass the wheel to the page like a page's own.
-    InstallFieldWrappers();
-    InstallButtonActions();
-    frmMasterEdit::setSubclassControlsHook([](QWidget* form) {
-        QList<QWidget*> boxes;
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (IsTextControl(w))
-                boxes.append(w);
-        }
-        SubclassControls(boxes);
-    });
 }
 
 } // namespace q3

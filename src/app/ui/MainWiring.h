@@ -5,8 +5,8 @@ namespace q3 {
 class frmMain;
 
 // Connects the main window to the subsystems around it: the load step's
-// tables, default values, command-line file, tree and root page, the field
-// wrappers of every page, and the menu commands.
+// tables, default values, command-line file, tree and root page, and the menu
+// commands.
 void WireMainWindow(frmMain& main);
 
 // Fills, on a worker thread at start-up, the caches built once: the code page

@@ -4,6 +4,7 @@
 #include "app/ui/HtmlViewer.h"
 #include "app/ui/MainLayout.h"
 #include "app/ui/frmAbout.h"
+#include "fields/ui/FieldWiring.h"
 #include "platform/Enviroment.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -93,7 +94,17 @@ QWidget* makePane(QWidget* parent, const char* name, const QColor& color)
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
     , document_(new DocumentSet(this))
+    , fieldContext_(CreatePageContext(document_))
 {
+    // The fields' values take the road of the window's own services.
+    fieldContext_->storeValue = [this](const QWidget* field, const FieldValue& value) { SetDirty(field, value); };
+    fieldContext_->writeById
+        = [this](const QString& id, const FieldValue& value) { return SetDirtyFromName(id, value); };
+    fieldContext_->readById = [this](const QString& id) { return GetDirtyFromName(id); };
+    fieldContext_->trackScroll
+        = [this](int left, int top, int width, int height) { TrackScroll(left, top, width, height); };
+    fieldContext_->scroll = [this](int delta) { DoScroll(delta); };
+    fieldContext_->showStatus = [this](const QString& text) { SetStatusBarText(text); };
     initWindowResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(document_->caption());
@@ -112,6 +123,8 @@ frmMain::frmMain(QWidget* parent)
 
 frmMain::~frmMain()
 {
+    // Pages still held elsewhere report to no window from now on.
+    *fieldContext_ = FieldContext();
     if (firstLoaded == this)
         firstLoaded = nullptr;
 }
@@ -287,7 +300,7 @@ void frmMain::ShowRootPage()
 
 // Field services ----------------------------------------------------------
 
-void frmMain::SetDirty(QWidget* sender, const FieldValue& value)
+void frmMain::SetDirty(const QWidget* sender, const FieldValue& value)
 {
     if (sender)
         SetDirtyFromName(sender->objectName(), value);
@@ -295,12 +308,12 @@ void frmMain::SetDirty(QWidget* sender, const FieldValue& value)
 
 bool frmMain::SetDirtyFromName(const QString& id, const FieldValue& value)
 {
-    return document_->SetDirtyFromName(id, value);
+    return document_->writeField(id, value);
 }
 
 QString frmMain::GetDirtyFromName(const QString& id) const
 {
-    return document_->GetDirtyFromName(id);
+    return document_->readField(id);
 }
 
 void frmMain::TrackScroll(QWidget* control)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentSet.h"
+#include "fields/ui/FieldContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +33,9 @@ public:
 
     DocumentSet& document() { return *document_; }
     const DocumentSet& document() const { return *document_; }
+    // What the fields of its pages reach: the set's store and options, the
+    // status line, the page's scrolling and the page rules.
+    const FieldContextPtr& fieldContext() const { return fieldContext_; }
 
     // Steps of the load step whose services live elsewhere. Each runs in its
     // place in Load(); one left empty is passed over, and a step that throws
@@ -65,7 +69,7 @@ public:
     void setDefaultPath(const QString& path) { defaultPath_ = path; }
 
     // Field services.
-    void SetDirty(QWidget* sender, const FieldValue& value);
+    void SetDirty(const QWidget* sender, const FieldValue& value);
     bool SetDirtyFromName(const QString& id, const FieldValue& value);
     QString GetDirtyFromName(const QString& id) const;
     void TrackScroll(QWidget* control);
@@ -178,6 +182,7 @@ private:
     int toPixelsY(double twips) const;
 
     DocumentSet* document_;
+    FieldContextPtr fieldContext_;
     DocumentTreeView* documentTree_ = nullptr;
     QString defaultPath_;
     bool loaded_ = false;

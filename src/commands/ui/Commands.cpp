@@ -273,7 +273,7 @@ void mnuEditPaste_Click(frmMain& main)
 
 void mnuMaint_Click(frmMain& main, PartyListKind kind)
 {
-    frmMaster list(&main);
+    frmMaster list(&main, [&main](int delta) { main.DoScroll(delta); });
     list.setChoiceable(false);
     list.setKind(kind);
     list.exec();

@@ -7,7 +7,7 @@
 #include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/ControlRoutines.h"
 #include "fields/ui/DialogRoutines.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMasterEdit.h"
 #include "pages/ui/SubForm.h"
@@ -66,17 +66,17 @@ QWidget* window(const QPushButton* button)
     return button ? button->window() : nullptr;
 }
 
-void pickParty(const QPushButton* button, const ButtonRule& rule)
+void pickParty(const QPushButton* button, const ButtonRule& rule, const FieldContext& context)
 {
     QWidget* name = ResolveButtonField(button, rule.fields[0]);
     QList<PickTarget> targets;
     const qsizetype count = PartyPickerItems(rule.list).size();
     for (qsizetype i = 0; i < count; ++i)
         targets.append(PickTarget{ResolveButtonField(button, rule.fields[size_t(i + 1)]), nullptr});
-    ChooseParty(rule.list, name, targets);
+    ChooseParty(rule.list, name, targets, nullptr, context.scroll);
 }
 
-void pickRootParty(const QPushButton* button, const ButtonRule& rule)
+void pickRootParty(const QPushButton* button, const ButtonRule& rule, const FieldContext& context)
 {
     QWidget* name = ResolveButtonField(button, rule.fields[0]);
     const QList<int> items = PartyPickerItems(rule.list);
@@ -93,12 +93,9 @@ void pickRootParty(const QPushButton* button, const ButtonRule& rule)
         targets.append(PickTarget{control, &values[i]});
     }
     QString nameText;
-    if (!ChooseParty(rule.list, name, targets, &nameText))
+    if (!ChooseParty(rule.list, name, targets, &nameText, context.scroll))
         return;
     const QString officeText = office ? ControlText(office) : officeSlot >= 0 ? values.at(officeSlot) : QString();
-    FieldServices* services = FieldServices::current();
-    if (!services)
-        return;
     for (const FanOutCopy& copy : FanOutCopies(QStringView(rule.key))) {
         QString value;
         if (copy.item == PartyItem::Name) {
@@ -111,14 +108,14 @@ void pickRootParty(const QPushButton* button, const ButtonRule& rule)
                 continue;
             value = values.at(slot);
         }
-        services->SetDirtyFromName(QString::fromUtf16(copy.id), FieldValue::text(value));
+        context.writeField(QString::fromUtf16(copy.id), FieldValue::text(value));
     }
 }
 
-void addToMaster(const QPushButton* button, const ButtonRule& rule)
+void addToMaster(const QPushButton* button, const ButtonRule& rule, const FieldContext& context)
 {
     QWidget* parent = window(button);
-    frmMasterEdit editor(parent);
+    frmMasterEdit editor(parent, context.scroll);
     for (int i = 0; i < MasterRecord::FlagCount; ++i) {
         if (rule.flags & (1u << i))
             editor.turnOnFlag(i);
@@ -192,7 +189,7 @@ void computePeriod(const QPushButton* button, const ButtonRule& rule)
     SetControlText(ResolveButtonField(button, rule.fields[6]), QString::number(years));
 }
 
-void runAction(QPushButton* button, const ButtonRule& rule)
+void runAction(QPushButton* button, const ButtonRule& rule, const FieldContext& context)
 {
     const auto field = [&](size_t i) { return ResolveButtonField(button, rule.fields[i]); };
     switch (rule.action) {
@@ -229,23 +226,18 @@ void runAction(QPushButton* button, const ButtonRule& rule)
         computePeriod(button, rule);
         break;
     case ButtonAction::PickParty:
-        pickParty(button, rule);
+        pickParty(button, rule, context);
         break;
     case ButtonAction::PickRootParty:
-        pickRootParty(button, rule);
+        pickRootParty(button, rule, context);
         break;
     case ButtonAction::AddToMaster:
-        addToMaster(button, rule);
+        addToMaster(button, rule, context);
         break;
     }
 }
 
 } // namespace
-
-void InstallButtonActions()
-{
-    CommandButtonEx::setClickHandler(&RunButtonAction);
-}
 
 QWidget* ResolveButtonField(const QPushButton* button, const FieldRef& ref)
 {
@@ -274,7 +266,7 @@ QWidget* ResolveButtonField(const QPushButton* button, const FieldRef& ref)
     return nullptr;
 }
 
-void RunButtonAction(QPushButton* button)
+void RunButtonAction(QPushButton* button, const FieldContext& context)
 {
     if (!button)
         return;
@@ -283,7 +275,7 @@ void RunButtonAction(QPushButton* button)
         return;
     // The page may go while a dialog is open; the button is then not touched.
     const QPointer<QPushButton> guard(button);
-    runAction(button, *rule);
+    runAction(button, *rule, context);
     const bool closedWithReturn = PickDialogs::takeClosedWithReturn();
     if (!guard || rule->after == AfterAction::Nothing)
         return;

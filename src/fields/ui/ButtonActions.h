@@ -9,17 +9,16 @@ class QWidget;
 
 namespace q3 {
 
+struct FieldContext;
 struct FieldRef;
 
 // The actions of the command buttons beside fields, chosen by the rules of
 // ButtonRules.h. A target that the page lacks is passed over; the others are
 // written.
 
-// Makes every command button's click run RunButtonAction.
-void InstallButtonActions();
-
-// The click of a command button of a page.
-void RunButtonAction(QPushButton* button);
+// The click of a command button of a page; values for other documents go to
+// the context's store.
+void RunButtonAction(QPushButton* button, const FieldContext& context);
 
 // The field of the button's page that ref names, or null: fid is the button's
 // name without its first three characters, t+k counts from its "tabIndex".

@@ -1,7 +1,7 @@
 #include "fields/ui/CalcRunner.h"
 
 #include "fields/ui/ControlRoutines.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
 #include "fields/ui/TextBoxEx.h"
 #include "pages/ui/SubForm.h"
 
@@ -23,8 +23,9 @@ QWidget* pageOf(QWidget* box)
 
 } // namespace
 
-PageCalcFields::PageCalcFields(QLineEdit* box)
+PageCalcFields::PageCalcFields(QLineEdit* box, const FieldContext& context)
     : page_(box ? pageOf(box) : nullptr)
+    , context_(context)
 {
 }
 
@@ -57,49 +58,44 @@ void PageCalcFields::write(const QString& id, const QString& text)
 QString PageCalcFields::recalc(const QString& id, const RoundingOptions& options)
 {
     QLineEdit* b = box(id);
-    return b ? TextBoxEx::Recalc(b, options.roundLength, options.roundArea) : QString();
+    if (!b)
+        return QString();
+    const auto* form = qobject_cast<SubForm*>(page_.data());
+    const PageControl* c = form ? form->Controls().find(id) : nullptr;
+    return TextBoxEx::Recalc(b, c ? c->layout->dataFormat : DataFormat(), options.roundLength, options.roundArea);
 }
 
 QString PageCalcFields::stored(const QString& id) const
 {
-    FieldServices* services = FieldServices::current();
-    return services ? services->GetDirtyFromName(id) : QString();
+    return context_.readField(id);
 }
 
 void PageCalcFields::store(const QString& id, const QString& text)
 {
-    if (FieldServices* services = FieldServices::current())
-        services->SetDirtyFromName(id, FieldValue::text(text));
+    context_.writeField(id, FieldValue::text(text));
 }
 
 std::optional<RoundingOptions> PageCalcFields::rounding() const
 {
-    FieldServices* services = FieldServices::current();
-    if (!services)
-        return std::nullopt;
-    return RoundingOptions{services->RoundLength(), services->RoundArea()};
+    return context_.rounding();
 }
 
-void RunBoxCalculation(QLineEdit* box)
+void RunBoxCalculation(QLineEdit* box, const FieldContext& context)
 {
     if (!box)
         return;
-    PageCalcFields fields(box);
-    RunCalculation(box->objectName(), box->property("Tag").toString(), fields);
+    PageCalcFields fields(box, context);
+    const auto* form = qobject_cast<SubForm*>(pageOf(box));
+    const PageControl* c = form ? form->Controls().find(box->objectName()) : nullptr;
+    RunCalculation(box->objectName(), c ? c->layout->tag : QString(), fields);
 }
 
-void RunBoxDerivedFieldChain(QLineEdit* box)
+void RunBoxDerivedFieldChain(QLineEdit* box, const FieldContext& context)
 {
     if (!box)
         return;
-    PageCalcFields fields(box);
+    PageCalcFields fields(box, context);
     RunDerivedFieldChain(box->objectName(), fields);
-}
-
-void InstallCalculations()
-{
-    TextBoxEx::setCalculation(&RunBoxCalculation);
-    TextBoxEx::setDerivedFieldChain(&RunBoxDerivedFieldChain);
 }
 
 } // namespace q3

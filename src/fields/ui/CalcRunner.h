@@ -9,13 +9,15 @@ class QLineEdit;
 
 namespace q3 {
 
+struct FieldContext;
+
 // The fields of the page that holds a text box, for the calculations: its
 // text boxes by name, written as an edit writes them (their change handling
-// stores and chains), rounded by TextBoxEx::Recalc; the store and the options
-// through the field services.
+// stores and chains), rounded by TextBoxEx::Recalc with their number formats;
+// the store and the options through the page's field context.
 class PageCalcFields final : public CalcFields {
 public:
-    explicit PageCalcFields(QLineEdit* box);
+    PageCalcFields(QLineEdit* box, const FieldContext& context);
 
     bool has(const QString& id) const override;
     QString text(const QString& id) const override;
@@ -29,14 +31,12 @@ private:
     QLineEdit* box(const QString& id) const;
 
     QPointer<QWidget> page_;
+    const FieldContext& context_;
 };
 
 // The template of the box's Tag, run when the box is left after its own rounding.
-void RunBoxCalculation(QLineEdit* box);
+void RunBoxCalculation(QLineEdit* box, const FieldContext& context);
 // The derived-field chain, run when a disabled "calc" box changes.
-void RunBoxDerivedFieldChain(QLineEdit* box);
-
-// Makes every text box run its calculation template and the derived-field chain.
-void InstallCalculations();
+void RunBoxDerivedFieldChain(QLineEdit* box, const FieldContext& context);
 
 } // namespace q3

@@ -1,20 +1,12 @@
 #include "fields/ui/CheckBoxEx.h"
 
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
+
+#include "fields/ui/ControlRoutines.h"
 
 #include <QCheckBox>
 
 namespace q3 {
-
-namespace {
-
-CheckBoxEx::Rules& rules()
-{
-    static CheckBoxEx::Rules r;
-    return r;
-}
-
-} // namespace
 
 CheckBoxEx::CheckBoxEx(QObject* parent)
     : FieldWrapper(parent)
@@ -22,11 +14,6 @@ CheckBoxEx::CheckBoxEx(QObject* parent)
 }
 
 CheckBoxEx::~CheckBoxEx() = default;
-
-void CheckBoxEx::setRules(Rules r)
-{
-    rules() = std::move(r);
-}
 
 int CheckBoxEx::Value(const QCheckBox* box)
 {
@@ -41,23 +28,61 @@ int CheckBoxEx::Value(const QCheckBox* box)
     return 0;
 }
 
-bool CheckBoxEx::bind(QWidget* c)
+bool CheckBoxEx::accepts(const QWidget* c) const
 {
-    auto* box = qobject_cast<QCheckBox*>(c);
-    if (!box)
+    return qobject_cast<const QCheckBox*>(c);
+}
+
+QVariant CheckBoxEx::value() const
+{
+    const auto* box = static_cast<const QCheckBox*>(control());
+    return box ? QVariant(Value(box)) : QVariant();
+}
+
+bool CheckBoxEx::setValue(const QVariant& value)
+{
+    auto* box = static_cast<QCheckBox*>(control());
+    const std::optional<qint64> v = WholeNumber(value);
+    if (!v || *v < 0 || *v > 2)
         return false;
+    if (!box)
+        return true;
+    // 0 unchecked, 1 checked, 2 grayed.
+    const Qt::CheckState state = *v == 0 ? Qt::Unchecked : *v == 1 ? Qt::Checked : Qt::PartiallyChecked;
+    if (box->checkState() != state) {
+        if (state == Qt::PartiallyChecked)
+            box->setTristate(true);
+        box->setCheckState(state);
+    }
+    return true;
+}
+
+void CheckBoxEx::load(const FieldValue* stored)
+{
+    if (!stored) {
+        setValue(0);
+        return;
+    }
+    bool ok = false;
+    const short n = stored->toText().toShort(&ok);
+    if (ok && (n == 0 || n == 1))
+        setValue(int(n));
+}
+
+void CheckBoxEx::bind(QWidget* c)
+{
+    auto* box = static_cast<QCheckBox*>(c);
     // A check box takes no input method, so none is open while it has the focus.
     // stateChanged, not toggled: a grayed box turning checked is a change too.
     keep(connect(box, &QCheckBox::stateChanged, this, [this, box] { Click(box); }));
-    return true;
 }
 
 void CheckBoxEx::Click(QCheckBox* box)
 {
-    if (FieldServices* services = FieldServices::current())
-        services->SetDirty(box, FieldValue::number(Value(box)));
-    if (const Rules& r = rules())
-        r(box);
+    const FieldContext& fields = context();
+    fields.report(box, FieldValue::number(Value(box)));
+    if (fields.checkBoxRules)
+        fields.checkBoxRules(box, fields);
 }
 
 } // namespace q3

@@ -2,15 +2,13 @@
 
 #include "fields/ui/FieldWrapper.h"
 
-#include <functional>
-
 class QCheckBox;
 
 namespace q3 {
 
 // The wrapper of a check box: every change of its value, clicked or set by
-// code, goes to the store (0 unchecked, 1 checked, 2 grayed), then the rules
-// of the page's check boxes run for it.
+// code, goes to the store (0 unchecked, 1 checked, 2 grayed), then the
+// context's check-box rules run for it.
 class CheckBoxEx : public FieldWrapper {
     Q_OBJECT
 public:
@@ -20,13 +18,15 @@ public:
     // The box's value as the store keeps it.
     static int Value(const QCheckBox* box);
 
-    // The exclusive-group and dependent-field rules, run after the value has
-    // been stored; empty until they are installed.
-    using Rules = std::function<void(QCheckBox* box)>;
-    static void setRules(Rules rules);
+    ControlKind kind() const override { return ControlKind::CheckBox; }
+    QVariant value() const override;
+    bool setValue(const QVariant& value) override;
+    // A stored value other than 0 and 1 leaves the box as it is.
+    void load(const FieldValue* stored) override;
 
 protected:
-    bool bind(QWidget* c) override;
+    bool accepts(const QWidget* c) const override;
+    void bind(QWidget* c) override;
 
 private:
     void Click(QCheckBox* box);

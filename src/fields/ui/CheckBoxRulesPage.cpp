@@ -82,9 +82,4 @@ void RunCheckBoxRules(QCheckBox* box)
     RunCheckBoxRules(page, box->objectName());
 }
 
-void InstallCheckBoxRules()
-{
-    CheckBoxEx::setRules([](QCheckBox* box) { RunCheckBoxRules(box); });
-}
-
 } // namespace q3

@@ -33,8 +33,4 @@ private:
 // The rules of one click of box, after its value has been stored.
 void RunCheckBoxRules(QCheckBox* box);
 
-// Makes every wrapped check box run the rules after each change of its value,
-// clicked or set by code.
-void InstallCheckBoxRules();
-
 } // namespace q3

@@ -1,6 +1,6 @@
 #include "fields/ui/ComboBoxEx.h"
 
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
 #include "masters/ui/ChoiceFill.h"
 
 #include <QComboBox>
@@ -15,31 +15,69 @@ ComboBoxEx::ComboBoxEx(QObject* parent)
 
 ComboBoxEx::~ComboBoxEx() = default;
 
-bool ComboBoxEx::bind(QWidget* c)
+bool ComboBoxEx::accepts(const QWidget* c) const
 {
-    auto* combo = qobject_cast<QComboBox*>(c);
-    if (!combo)
-        return false;
+    return qobject_cast<const QComboBox*>(c);
+}
+
+void ComboBoxEx::bind(QWidget* c)
+{
+    auto* combo = static_cast<QComboBox*>(c);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    if (!combo->property("DataMember").toString().isEmpty())
-        FillComboFromChoice(combo);
+    if (!layout().dataMember.isEmpty())
+        FillComboFromChoice(combo, layout().dataMember);
     if (QLineEdit* edit = combo->lineEdit()) {
         // The text is what the user typed: no completion from the list.
         combo->setCompleter(nullptr);
         own(new TextEntry(
-            edit, combo->property("MaxLength").toInt(), [this, combo](const QString&) { Report(combo); }, this));
+            edit, layout().maxLength, [this, combo](const QString&) { Report(combo); }, this));
     } else {
         keep(connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { Report(combo); }));
     }
     // A pick from the list reports the text again, changed or not.
     keep(connect(combo, &QComboBox::activated, this, [this, combo] { Report(combo); }));
+}
+
+QVariant ComboBoxEx::value() const
+{
+    const auto* combo = static_cast<const QComboBox*>(control());
+    return combo ? QVariant(combo->currentText()) : QVariant();
+}
+
+bool ComboBoxEx::setValue(const QVariant& value)
+{
+    auto* combo = static_cast<QComboBox*>(control());
+    const QString text = value.toString();
+    if (!combo || combo->currentText() == text)
+        return true;
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return true;
+    }
+    // A list-only combo shows the empty text with no item selected.
+    const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !text.isEmpty())
+        return false;
+    combo->setCurrentIndex(index);
     return true;
+}
+
+void ComboBoxEx::load(const FieldValue* stored)
+{
+    // A text longer than its box shows from its beginning.
+    auto* combo = static_cast<QComboBox*>(control());
+    if (!combo)
+        return;
+    const QString text = stored ? stored->toText() : QString();
+    const bool differs = combo->lineEdit() && combo->lineEdit()->text() != text;
+    setValue(text);
+    if (differs)
+        combo->lineEdit()->setCursorPosition(0);
 }
 
 void ComboBoxEx::Report(QComboBox* combo)
 {
-    if (FieldServices* services = FieldServices::current())
-        services->SetDirty(combo, FieldValue::text(combo->currentText()));
+    context().report(combo, FieldValue::text(combo->currentText()));
 }
 
 void ComboBoxEx::GotFocus(QWidget* c)

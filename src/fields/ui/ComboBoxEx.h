@@ -7,7 +7,7 @@ class QComboBox;
 namespace q3 {
 
 // The wrapper of a combo box: its list comes from the choice table named by its
-// "DataMember" when it is attached; every change of its text, typed, picked or
+// data member when it is attached; every change of its text, typed, picked or
 // set by code, and every pick from the list go to the store; focusing it
 // selects its whole text.
 class ComboBoxEx : public FieldWrapper {
@@ -16,8 +16,14 @@ public:
     explicit ComboBoxEx(QObject* parent = nullptr);
     ~ComboBoxEx() override;
 
+    ControlKind kind() const override { return ControlKind::ComboBox; }
+    QVariant value() const override;
+    bool setValue(const QVariant& value) override;
+    void load(const FieldValue* stored) override;
+
 protected:
-    bool bind(QWidget* c) override;
+    bool accepts(const QWidget* c) const override;
+    void bind(QWidget* c) override;
     void GotFocus(QWidget* c) override;
 
 private:

@@ -1,18 +1,10 @@
 #include "fields/ui/CommandButtonEx.h"
 
+#include "fields/ui/FieldContext.h"
+
 #include <QPushButton>
 
 namespace q3 {
-
-namespace {
-
-CommandButtonEx::ClickHandler& clickHandler()
-{
-    static CommandButtonEx::ClickHandler handler;
-    return handler;
-}
-
-} // namespace
 
 CommandButtonEx::CommandButtonEx(QObject* parent)
     : FieldWrapper(parent)
@@ -21,21 +13,19 @@ CommandButtonEx::CommandButtonEx(QObject* parent)
 
 CommandButtonEx::~CommandButtonEx() = default;
 
-void CommandButtonEx::setClickHandler(ClickHandler handler)
+bool CommandButtonEx::accepts(const QWidget* c) const
 {
-    clickHandler() = std::move(handler);
+    return qobject_cast<const QPushButton*>(c);
 }
 
-bool CommandButtonEx::bind(QWidget* c)
+void CommandButtonEx::bind(QWidget* c)
 {
-    auto* button = qobject_cast<QPushButton*>(c);
-    if (!button)
-        return false;
-    keep(connect(button, &QPushButton::clicked, this, [button] {
-        if (const ClickHandler& handler = clickHandler())
-            handler(button);
+    auto* button = static_cast<QPushButton*>(c);
+    keep(connect(button, &QPushButton::clicked, this, [this, button] {
+        const FieldContext& fields = context();
+        if (fields.buttonAction)
+            fields.buttonAction(button, fields);
     }));
-    return true;
 }
 
 } // namespace q3

@@ -2,26 +2,25 @@
 
 #include "fields/ui/FieldWrapper.h"
 
-#include <functional>
-
 class QPushButton;
 
 namespace q3 {
 
 // The wrapper of a command button beside a field: focus reporting, and its
-// click runs the button's action.
+// click runs the context's button action.
 class CommandButtonEx : public FieldWrapper {
     Q_OBJECT
 public:
     explicit CommandButtonEx(QObject* parent = nullptr);
     ~CommandButtonEx() override;
 
-    // The actions of the buttons (by their Tag); empty until installed.
-    using ClickHandler = std::function<void(QPushButton* button)>;
-    static void setClickHandler(ClickHandler handler);
+    ControlKind kind() const override { return ControlKind::CommandButton; }
+    QVariant value() const override { return QVariant(); }
+    bool setValue(const QVariant&) override { return true; }
 
 protected:
-    bool bind(QWidget* c) override;
+    bool accepts(const QWidget* c) const override;
+    void bind(QWidget* c) override;
 };
 
 } // namespace q3

@@ -1,5 +1,7 @@
 #include "fields/ui/ControlRoutines.h"
 
+#include "fields/ui/FieldWiring.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,17 +28,6 @@ std::optional<int> tabIndexOf(const QWidget* w)
     return tab;
 }
 
-std::optional<qint64> wholeNumber(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? -1 : 0;
-    bool ok = false;
-    const double d = value.toString().trimmed().toDouble(&ok);
-    if (!ok || d != std::trunc(d))
-        return std::nullopt;
-    return static_cast<qint64>(d);
-}
-
 } // namespace
 
 QString FindNameByTabIndex(const QList<QWidget*>& controls, int tab)
@@ -55,51 +46,22 @@ QString FindNameByTabIndex(const QObject* page, int tab)
     return FindNameByTabIndex(page->findChildren<QWidget*>(), tab);
 }
 
+std::optional<qint64> WholeNumber(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    if (!ok || d != std::trunc(d))
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
 bool SetControlValue(QWidget* control, const QVariant& value)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        const auto v = wholeNumber(value);
-        if (!v || *v < 0 || *v > 2)
-            return false;
-        // 0 unchecked, 1 checked, 2 grayed.
-        const Qt::CheckState state = *v == 0 ? Qt::Unchecked : *v == 1 ? Qt::Checked : Qt::PartiallyChecked;
-        if (box->checkState() != state) {
-            if (state == Qt::PartiallyChecked)
-                box->setTristate(true);
-            box->setCheckState(state);
-        }
-        return true;
-    }
-    if (auto* option = qobject_cast<QRadioButton*>(control)) {
-        const auto v = wholeNumber(value);
-        if (!v)
-            return false;
-        if (option->isChecked() != (*v != 0))
-            option->setChecked(*v != 0);
-        return true;
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        const QString text = value.toString();
-        if (edit->text() != text)
-            edit->setText(text);
-        return true;
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const QString text = value.toString();
-        if (combo->currentText() == text)
-            return true;
-        if (combo->isEditable()) {
-            combo->setEditText(text);
-            return true;
-        }
-        // A list-only combo shows the empty text with no item selected.
-        const int index = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index < 0 && !text.isEmpty())
-            return false;
-        combo->setCurrentIndex(index);
-        return true;
-    }
-    return true; // labels, buttons and the like hold no value
+    // Labels, buttons and the like hold no value.
+    const std::unique_ptr<FieldWrapper> field = ValueWrapper(control);
+    return !field || field->setValue(value);
 }
 
 bool IsTextControl(const QWidget* control)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QObject;
 class QWidget;
 
@@ -28,6 +30,10 @@ QString FindNameByTabIndex(const QObject* page, int tab);
 // that is no number for a check box, a text that a non-editable combo box does
 // not list; the empty text clears its selection).
 bool SetControlValue(QWidget* control, const QVariant& value);
+
+// A value as a whole number: a Boolean as -1 or 0, a text as the number it
+// spells; none for a text that is no whole number.
+std::optional<qint64> WholeNumber(const QVariant& value);
 
 // True for text boxes and combo boxes.
 bool IsTextControl(const QWidget* control);

@@ -191,11 +191,12 @@ QList<int> PartyPickerItems(int kind)
     }
 }
 
-bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets, QString* name)
+bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets, QString* name,
+    const std::function<void(int)>& scrollPage)
 {
     if (kind < 1 || kind > 4)
         return false;
-    frmMaster dialog(QApplication::activeWindow());
+    frmMaster dialog(QApplication::activeWindow(), scrollPage);
     dialog.setKind(kind);
     dialog.Load();
     PickDialogs::run(dialog);

@@ -78,8 +78,10 @@ bool ChooseOwner(QWidget* nameField, const QList<PickTarget>& targets, QString* 
 bool ChooseStaff(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
 bool ChooseInquiry(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
 bool ChooseContractor(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
-// The picker of a PartyListKind (1 … 4); false for another kind.
-bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
+// The picker of a PartyListKind (1 … 4); false for another kind. The wheel
+// over the boxes of its record editor goes to scrollPage.
+bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr,
+    const std::function<void(int delta)>& scrollPage = {});
 
 // The 0-based record texts a picker of kind hands out, in target order.
 QList<int> PartyPickerItems(int kind);

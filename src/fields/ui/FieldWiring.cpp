@@ -1,8 +1,13 @@
 #include "fields/ui/FieldWiring.h"
 
+#include "fields/ui/ButtonActions.h"
 #include "fields/ui/CalcRunner.h"
+#include "fields/ui/CheckBoxEx.h"
 #include "fields/ui/CheckBoxRulesPage.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/ComboBoxEx.h"
+#include "fields/ui/CommandButtonEx.h"
+#include "fields/ui/OptionButtonEx.h"
+#include "fields/ui/TextBoxEx.h"
 #include "pages/ui/SubForm.h"
 
 #include <QAbstractItemView>
@@ -17,46 +22,15 @@ namespace {
 // The window property that marks a hooked control.
 const char HookProperty[] = "ControlClassProc";
 
-class WheelHook : public QObject {
-public:
-    static WheelHook& instance()
-    {
-        static WheelHook hook;
-        return hook;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view() && combo->view()->isVisible())
-            return false;
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        if (delta == 0)
-            return false;
-        if (FieldServices* services = FieldServices::current())
-            services->DoScroll(delta);
-        return true;
-    }
-};
-
 bool isTextBox(const QWidget* w)
 {
     // The edit inside a combo box is part of the combo box.
     return qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget());
 }
 
-template <typename Wrapper> bool attachNext(std::vector<std::unique_ptr<Wrapper>>& sequence, QWidget* control)
+bool takesWheelHook(const QWidget* w)
 {
-    sequence.push_back(std::make_unique<Wrapper>());
-    return sequence.back()->Attach(control);
-}
-
-template <typename Sequence> void detachAll(Sequence& sequence)
-{
-    for (auto& wrapper : sequence)
-        wrapper->Detach();
+    return isTextBox(w) || qobject_cast<const QComboBox*>(w);
 }
 
 QList<QWidget*> widgetsOf(const PageControls& controls)
@@ -70,129 +44,177 @@ QList<QWidget*> widgetsOf(const PageControls& controls)
 
 } // namespace
 
-PageWrappers::PageWrappers(QObject* page)
+std::unique_ptr<FieldWrapper> CreateFieldWrapper(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::TextBox:
+        return std::make_unique<TextBoxEx>();
+    case ControlKind::ComboBox:
+        return std::make_unique<ComboBoxEx>();
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckBoxEx>();
+    case ControlKind::OptionButton:
+        return std::make_unique<OptionButtonEx>();
+    case ControlKind::CommandButton:
+        return std::make_unique<CommandButtonEx>();
+    case ControlKind::Label:
+    case ControlKind::Line:
+    case ControlKind::Image:
+        break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<FieldWrapper> ValueWrapper(QWidget* control)
+{
+    for (ControlKind kind :
+        {ControlKind::TextBox, ControlKind::ComboBox, ControlKind::CheckBox, ControlKind::OptionButton}) {
+        std::unique_ptr<FieldWrapper> field = CreateFieldWrapper(kind);
+        if (field->Refer(control))
+            return field;
+    }
+    return nullptr;
+}
+
+// WheelForward ---------------------------------------------------------------
+
+WheelForward::WheelForward(std::function<void(int)> scroll, QObject* parent)
+    : QObject(parent)
+    , scroll_(std::move(scroll))
+{
+}
+
+bool WheelForward::hook(QWidget* control)
+{
+    if (!control || !takesWheelHook(control) || isHooked(control))
+        return false;
+    control->installEventFilter(this);
+    control->setProperty(HookProperty, true);
+    return true;
+}
+
+bool WheelForward::unhook(QWidget* control)
+{
+    if (!isHooked(control))
+        return true;
+    control->removeEventFilter(this);
+    control->setProperty(HookProperty, false);
+    return true;
+}
+
+bool WheelForward::isHooked(const QWidget* control)
+{
+    return control && control->property(HookProperty).toBool();
+}
+
+bool WheelForward::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta == 0)
+        return false;
+    if (scroll_)
+        scroll_(delta);
+    return true;
+}
+
+void SubclassControls(const QList<QWidget*>& controls, WheelForward& wheel)
+{
+    for (QWidget* w : controls) {
+        if (takesWheelHook(w))
+            wheel.hook(w);
+    }
+}
+
+void SubclassControls(const PageControls& controls, WheelForward& wheel)
+{
+    SubclassControls(widgetsOf(controls), wheel);
+}
+
+void UnsubclassControls(const QList<QWidget*>& controls, WheelForward& wheel)
+{
+    for (QWidget* w : controls)
+        wheel.unhook(w);
+}
+
+void UnsubclassControls(const PageControls& controls, WheelForward& wheel)
+{
+    UnsubclassControls(widgetsOf(controls), wheel);
+}
+
+// PageWrappers ----------------------------------------------------------------
+
+PageWrappers::PageWrappers(QObject* page, FieldContextPtr context)
     : QObject(page)
+    , context_(context ? std::move(context) : std::make_shared<FieldContext>())
+    , wheel_(new WheelForward([fields = context_.get()](int delta) { fields->scrollBy(delta); }, this))
 {
     setObjectName(QStringLiteral("PageWrappers"));
 }
 
-PageWrappers::~PageWrappers() = default;
+PageWrappers::~PageWrappers()
+{
+    wrappers_.clear();
+}
 
 PageWrappers* PageWrappers::of(const QObject* page)
 {
     return page ? page->findChild<PageWrappers*>(QStringLiteral("PageWrappers"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-bool AttachControls(const PageControls& controls, TextBoxSequence& TextBoxes, ComboBoxSequence& ComboBoxes,
-    CheckBoxSequence& CheckBoxes, OptionButtonSequence& OptionButtons, CommandButtonSequence& CommandButtons)
+QList<FieldWrapper*> PageWrappers::ofKind(ControlKind kind) const
+{
+    QList<FieldWrapper*> list;
+    for (const auto& w : wrappers_) {
+        if (w->kind() == kind)
+            list.push_back(w.get());
+    }
+    return list;
+}
+
+bool AttachControls(const PageControls& controls, PageWrappers& wrappers)
 {
     for (const PageControl& c : controls) {
-        bool attached = true;
-        switch (c.layout->kind) {
-        case ControlKind::TextBox:
-            attached = attachNext(TextBoxes, c.widget);
-            break;
-        case ControlKind::ComboBox:
-            attached = attachNext(ComboBoxes, c.widget);
-            break;
-        case ControlKind::CheckBox:
-            attached = attachNext(CheckBoxes, c.widget);
-            break;
-        case ControlKind::OptionButton:
-            attached = attachNext(OptionButtons, c.widget);
-            break;
-        case ControlKind::CommandButton:
-            attached = attachNext(CommandButtons, c.widget);
-            break;
-        case ControlKind::Label:
-        case ControlKind::Line:
-        case ControlKind::Image:
-            break;
-        }
-        if (!attached)
+        std::unique_ptr<FieldWrapper> wrapper = CreateFieldWrapper(c.layout->kind);
+        if (!wrapper)
+            continue;
+        if (!wrapper->Attach(c.widget, *wrappers.context_, c.layout))
             return false;
+        wrappers.wrappers_.push_back(std::move(wrapper));
     }
     return true;
 }
 
-void DetachControls(TextBoxSequence& TextBoxes, ComboBoxSequence& ComboBoxes, CheckBoxSequence& CheckBoxes,
-    OptionButtonSequence& OptionButtons, CommandButtonSequence& CommandButtons)
+void DetachControls(PageWrappers& wrappers)
 {
-    detachAll(TextBoxes);
-    detachAll(ComboBoxes);
-    detachAll(CheckBoxes);
-    detachAll(OptionButtons);
-    detachAll(CommandButtons);
+    for (auto& wrapper : wrappers.wrappers_)
+        wrapper->Detach();
 }
 
-bool IsSubclassed(const QWidget* control)
+FieldContextPtr CreatePageContext(DocumentSet* set)
 {
-    return control && control->property(HookProperty).toBool();
+    auto context = std::make_shared<FieldContext>();
+    context->useDocument(set);
+    context->calculation = &RunBoxCalculation;
+    context->derivedFieldChain = &RunBoxDerivedFieldChain;
+    context->checkBoxRules = [](QCheckBox* box, const FieldContext&) { RunCheckBoxRules(box); };
+    context->buttonAction = &RunButtonAction;
+    return context;
 }
 
-bool SubclassControl(QWidget* control)
+bool InitializePage(SubForm& page, FieldContextPtr context)
 {
-    if (!control || !(isTextBox(control) || qobject_cast<QComboBox*>(control)) || IsSubclassed(control))
-        return false;
-    control->installEventFilter(&WheelHook::instance());
-    control->setProperty(HookProperty, true);
-    return true;
-}
-
-bool UnsubclassControl(QWidget* control)
-{
-    if (!IsSubclassed(control))
-        return true;
-    control->removeEventFilter(&WheelHook::instance());
-    control->setProperty(HookProperty, false);
-    return true;
-}
-
-void SubclassControls(const QList<QWidget*>& controls)
-{
-    for (QWidget* w : controls) {
-        if (isTextBox(w) || qobject_cast<QComboBox*>(w))
-            SubclassControl(w);
-    }
-}
-
-void SubclassControls(const PageControls& controls)
-{
-    SubclassControls(widgetsOf(controls));
-}
-
-void UnsubclassControls(const QList<QWidget*>& controls)
-{
-    for (QWidget* w : controls)
-        UnsubclassControl(w);
-}
-
-void UnsubclassControls(const PageControls& controls)
-{
-    UnsubclassControls(widgetsOf(controls));
-}
-
-bool InitializePage(SubForm& page)
-{
-    auto* wrappers = new PageWrappers(&page);
-    if (!AttachControls(page.Controls(), wrappers->TextBoxes, wrappers->ComboBoxes, wrappers->CheckBoxes,
-            wrappers->OptionButtons, wrappers->CommandButtons)) {
+    auto* wrappers = new PageWrappers(&page, std::move(context));
+    if (!AttachControls(page.Controls(), *wrappers)) {
         delete wrappers;
         return false;
     }
-    SubclassControls(page.Controls());
-    QObject::connect(&page, &SubForm::detached, wrappers, [wrappers] {
-        DetachControls(wrappers->TextBoxes, wrappers->ComboBoxes, wrappers->CheckBoxes, wrappers->OptionButtons,
-            wrappers->CommandButtons);
-    });
+    SubclassControls(page.Controls(), wrappers->wheel());
+    QObject::connect(&page, &SubForm::detached, wrappers, [wrappers] { DetachControls(*wrappers); });
     return true;
-}
-
-void InstallFieldWrappers()
-{
-    SubForm::setInitializer(&InitializePage);
-    InstallCalculations();
-    InstallCheckBoxRules();
 }
 
 } // namespace q3

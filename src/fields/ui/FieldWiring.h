@@ -1,79 +1,100 @@
 #pragma once
 
-#include "fields/ui/CheckBoxEx.h"
-#include "fields/ui/ComboBoxEx.h"
-#include "fields/ui/CommandButtonEx.h"
-#include "fields/ui/OptionButtonEx.h"
-#include "fields/ui/TextBoxEx.h"
+#include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldWrapper.h"
+#include "pages/PageLayout.h"
 
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace q3 {
 
+class DocumentSet;
 class PageControls;
 class SubForm;
 
-using TextBoxSequence = std::vector<std::unique_ptr<TextBoxEx>>;
-using ComboBoxSequence = std::vector<std::unique_ptr<ComboBoxEx>>;
-using CheckBoxSequence = std::vector<std::unique_ptr<CheckBoxEx>>;
-using OptionButtonSequence = std::vector<std::unique_ptr<OptionButtonEx>>;
-using CommandButtonSequence = std::vector<std::unique_ptr<CommandButtonEx>>;
+// The wrapper of a control of kind: a TextBoxEx, ComboBoxEx, CheckBoxEx,
+// OptionButtonEx or CommandButtonEx; null for labels, lines and images.
+std::unique_ptr<FieldWrapper> CreateFieldWrapper(ControlKind kind);
+// A wrapper of the control's own kind bound to it for its value only (it
+// handles none of its events); null for a control that holds no value.
+std::unique_ptr<FieldWrapper> ValueWrapper(QWidget* control);
 
-// The five wrapper sequences of a page, element i the wrapper of the (i + 1)-th
-// control of its kind in layout order. Owned by the page (a child object),
-// released with it.
+// The wheel over a hooked text box or closed combo box scrolls the page
+// (scroll) and never reaches the control, so a combo never changes its item on
+// the wheel; over an open list the list scrolls. A control is hooked at most
+// once.
+class WheelForward : public QObject {
+public:
+    WheelForward(std::function<void(int delta)> scroll, QObject* parent);
+
+    // True when hooked: a text box or combo box not yet hooked.
+    bool hook(QWidget* control);
+    // True when the control is not hooked by this afterwards.
+    bool unhook(QWidget* control);
+    static bool isHooked(const QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(int)> scroll_;
+};
+
+// SubclassControls hooks the text and combo boxes among controls to wheel;
+// UnsubclassControls removes the hook from every control that carries it.
+void SubclassControls(const PageControls& controls, WheelForward& wheel);
+void SubclassControls(const QList<QWidget*>& controls, WheelForward& wheel);
+void UnsubclassControls(const PageControls& controls, WheelForward& wheel);
+void UnsubclassControls(const QList<QWidget*>& controls, WheelForward& wheel);
+
+// The field wrappers of a page, one per text box, combo box, check box, option
+// button and command button in layout order, bound to the page's context.
+// Owned by the page (a child object), released with it.
 class PageWrappers : public QObject {
     Q_OBJECT
 public:
-    explicit PageWrappers(QObject* page);
+    PageWrappers(QObject* page, FieldContextPtr context);
     ~PageWrappers() override;
 
-    TextBoxSequence TextBoxes;
-    ComboBoxSequence ComboBoxes;
-    CheckBoxSequence CheckBoxes;
-    OptionButtonSequence OptionButtons;
-    CommandButtonSequence CommandButtons;
+    const std::vector<std::unique_ptr<FieldWrapper>>& all() const { return wrappers_; }
+    // The wrappers of one kind, in layout order.
+    QList<FieldWrapper*> ofKind(ControlKind kind) const;
+    const FieldContext& context() const { return *context_; }
+    WheelForward& wheel() { return *wheel_; }
 
-    // The wrappers of a page created with the field wrappers installed; null otherwise.
+    // The wrappers of a page created with field wrappers; null otherwise.
     static PageWrappers* of(const QObject* page);
+
+private:
+    friend bool AttachControls(const PageControls& controls, PageWrappers& wrappers);
+    friend void DetachControls(PageWrappers& wrappers);
+
+    FieldContextPtr context_;
+    std::vector<std::unique_ptr<FieldWrapper>> wrappers_;
+    WheelForward* wheel_;
 };
 
-// Creates and attaches one wrapper per text box, combo box, check box, option
-// button and command button of controls, in their order; other controls get
-// none. False when a control cannot be attached (its widget is not of its kind):
-// the wiring ends there.
-bool AttachControls(const PageControls& controls, TextBoxSequence& TextBoxes, ComboBoxSequence& ComboBoxes,
-    CheckBoxSequence& CheckBoxes, OptionButtonSequence& OptionButtons, CommandButtonSequence& CommandButtons);
+// Creates and attaches one wrapper per field and button of controls, in their
+// order, each with its layout and the context of wrappers. False when a
+// control cannot be attached (its widget is not of its kind): the wiring ends there.
+bool AttachControls(const PageControls& controls, PageWrappers& wrappers);
+// Detaches every wrapper; the page keeps them.
+void DetachControls(PageWrappers& wrappers);
 
-// Detaches every wrapper; the sequences keep them.
-void DetachControls(TextBoxSequence& TextBoxes, ComboBoxSequence& ComboBoxes, CheckBoxSequence& CheckBoxes,
-    OptionButtonSequence& OptionButtons, CommandButtonSequence& CommandButtons);
+// The context of a page shown for set: its store and options, and the
+// calculations, check-box rules and button actions. Status and scrolling are
+// the caller's to add.
+FieldContextPtr CreatePageContext(DocumentSet* set);
 
-// The wheel over a hooked text box or closed combo box scrolls the page (through
-// the main window's DoScroll) and never reaches the control, so a combo never
-// changes its item on the wheel; over an open list the list scrolls.
-// SubclassControls hooks the text and combo boxes among controls.
-void SubclassControls(const PageControls& controls);
-void SubclassControls(const QList<QWidget*>& controls);
-// Removes the hook from every control that carries it.
-void UnsubclassControls(const PageControls& controls);
-void UnsubclassControls(const QList<QWidget*>& controls);
-// True when hooked (a text box or combo box not yet hooked).
-bool SubclassControl(QWidget* control);
-// True when the control is not hooked afterwards.
-bool UnsubclassControl(QWidget* control);
-bool IsSubclassed(const QWidget* control);
-
-// Makes every page created from now on attach its field wrappers and hook its
-// text and combo boxes while it is initialized; the page's Detach detaches them.
-void InstallFieldWrappers();
-
-// The initialization of one page as InstallFieldWrappers makes it; false when a
-// control could not be attached.
-bool InitializePage(SubForm& page);
+// The initialization of one page: its wrappers attach with context (an empty
+// one when null), its text and combo boxes forward the wheel to the context's
+// scrolling; the page's Detach detaches them. False when a control could not
+// be attached.
+bool InitializePage(SubForm& page, FieldContextPtr context);
 
 } // namespace q3

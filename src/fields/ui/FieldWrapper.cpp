@@ -1,6 +1,6 @@
 #include "fields/ui/FieldWrapper.h"
 
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
 #include "platform/Codec932.h"
 #include "platform/Twips.h"
 
@@ -25,6 +25,9 @@ int toTwips(int pixels, double dpi)
     return static_cast<int>(std::lround(pixelsToTwips(pixels, dpi)));
 }
 
+const FieldContext NoContext;
+const ControlLayout NoLayout;
+
 } // namespace
 
 FieldWrapper::FieldWrapper(QObject* parent)
@@ -37,13 +40,14 @@ FieldWrapper::~FieldWrapper()
     Detach();
 }
 
-bool FieldWrapper::Attach(QWidget* c)
+bool FieldWrapper::Attach(QWidget* c, const FieldContext& context, const ControlLayout* layout)
 {
     Detach();
-    if (!c || !bind(c)) {
-        Detach();
+    if (!c || !accepts(c))
         return false;
-    }
+    context_ = &context;
+    layout_ = layout;
+    bind(c);
     this_ = c;
     kind_ = c->metaObject();
     watch(c);
@@ -64,27 +68,37 @@ void FieldWrapper::Detach()
         delete o.data();
     helpers_.clear();
     this_ = nullptr;
+    context_ = nullptr;
+    layout_ = nullptr;
     kind_ = nullptr;
     hasFocus_ = false;
+}
+
+bool FieldWrapper::Refer(QWidget* c)
+{
+    Detach();
+    if (!c || !accepts(c))
+        return false;
+    this_ = c;
+    return true;
+}
+
+const ControlLayout& FieldWrapper::layout() const
+{
+    return layout_ ? *layout_ : NoLayout;
+}
+
+void FieldWrapper::load(const FieldValue*) { }
+
+const FieldContext& FieldWrapper::context() const
+{
+    return context_ ? *context_ : NoContext;
 }
 
 void FieldWrapper::watch(QObject* object)
 {
     object->installEventFilter(this);
     watched_.push_back(object);
-}
-
-void FieldWrapper::ReportFocus(QWidget* c)
-{
-    FieldServices* services = FieldServices::current();
-    if (!services || !c)
-        return;
-    const QWidget* page = c->parentWidget();
-    const QPoint at = page ? c->mapTo(page, QPoint(0, 0)) : QPoint(0, 0);
-    const double dpi = c->logicalDpiY() > 0 ? c->logicalDpiY() : 96.0;
-    services->TrackScroll(
-        toTwips(at.x(), dpi), toTwips(at.y(), dpi), toTwips(c->width(), dpi), toTwips(c->height(), dpi));
-    services->SetStatusBarText(c->property("ToolTipText").toString());
 }
 
 bool FieldWrapper::controlEvent(QWidget*, QEvent*)
@@ -94,13 +108,17 @@ bool FieldWrapper::controlEvent(QWidget*, QEvent*)
 
 void FieldWrapper::GotFocus(QWidget* c)
 {
-    ReportFocus(c);
+    // The place in the page, in twips, then the help line.
+    const QWidget* page = c->parentWidget();
+    const QPoint at = page ? c->mapTo(page, QPoint(0, 0)) : QPoint(0, 0);
+    const double dpi = c->logicalDpiY() > 0 ? c->logicalDpiY() : 96.0;
+    context().track(toTwips(at.x(), dpi), toTwips(at.y(), dpi), toTwips(c->width(), dpi), toTwips(c->height(), dpi));
+    context().status(layout().toolTipText);
 }
 
 void FieldWrapper::LostFocus(QWidget*)
 {
-    if (FieldServices* services = FieldServices::current())
-        services->SetStatusBarText(QString());
+    context().status(QString());
 }
 
 bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)

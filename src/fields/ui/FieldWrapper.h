@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/FieldValueStore.h"
+#include "pages/PageLayout.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -11,9 +15,12 @@ class QLineEdit;
 
 namespace q3 {
 
+struct FieldContext;
+
 // The contract of every field wrapper: Attach binds it to one control, from
-// which it then receives the events it handles; Detach releases it. The wrapper
-// refers to the control and does not own it. Focus reporting is shared: on
+// which it then receives the events it handles, and to the context of the
+// control's page, through which it reports; Detach releases both. The wrapper
+// refers to the control and the context and owns neither. Focus reporting is shared: on
 // gaining the focus the field is scrolled into view and its help line shown in
 // the status bar, on losing it the line is cleared. The focus leaving for
 // another window or for a popup menu is no leaving of the field.
@@ -23,19 +30,38 @@ public:
     ~FieldWrapper() override;
 
     // False, binding nothing, when c is not a control of the wrapper's kind.
-    bool Attach(QWidget* c);
+    // The context and the layout (the control's settings; none: the defaults)
+    // must outlive the binding.
+    bool Attach(QWidget* c, const FieldContext& context, const ControlLayout* layout = nullptr);
     void Detach();
+    // Binds the wrapper to c for its value only: none of its events is
+    // handled. False when c is not of the wrapper's kind.
+    bool Refer(QWidget* c);
     QWidget* control() const { return this_; }
+    // The context bound; an empty one while detached.
+    const FieldContext& context() const;
+    // The control's settings from its page layout.
+    const ControlLayout& layout() const;
 
-    // What gaining the focus reports for any control: TrackScroll with its
-    // place in its page in twips, then its "ToolTipText" in the status bar.
-    static void ReportFocus(QWidget* c);
+    virtual ControlKind kind() const = 0;
+    // The control's value as the store keeps it: a text, or a number for a
+    // check box (0 unchecked, 1 checked, 2 grayed), a Boolean for an option
+    // button; invalid for a button or while unbound.
+    virtual QVariant value() const = 0;
+    // Sets the value only when it differs, so an equal value raises no change.
+    // False when the control refuses it (see SetControlValue).
+    virtual bool setValue(const QVariant& value) = 0;
+    // Shows the stored value (null when none is stored) as a page being filled
+    // shows it; buttons keep their captions.
+    virtual void load(const FieldValue* stored);
 
 protected:
     explicit FieldWrapper(QObject* parent = nullptr);
 
-    // Binds the signals of c, which is of the wrapper's kind; false refuses c.
-    virtual bool bind(QWidget* c) = 0;
+    // Whether c is a control of the wrapper's kind.
+    virtual bool accepts(const QWidget* c) const = 0;
+    // Binds the signals of c, which is of the wrapper's kind.
+    virtual void bind(QWidget* c) = 0;
     // Events of the control other than the focus; true swallows the event.
     virtual bool controlEvent(QWidget* c, QEvent* event);
     virtual void GotFocus(QWidget* c);
@@ -52,6 +78,8 @@ private:
     void watch(QObject* object);
 
     QPointer<QWidget> this_;
+    const FieldContext* context_ = nullptr;
+    const ControlLayout* layout_ = nullptr;
     const QMetaObject* kind_ = nullptr;
     QList<QMetaObject::Connection> connections_;
     QList<QPointer<QObject>> watched_;

@@ -13,8 +13,14 @@ public:
     explicit OptionButtonEx(QObject* parent = nullptr);
     ~OptionButtonEx() override;
 
+    ControlKind kind() const override { return ControlKind::OptionButton; }
+    QVariant value() const override;
+    bool setValue(const QVariant& value) override;
+    void load(const FieldValue* stored) override;
+
 protected:
-    bool bind(QWidget* c) override;
+    bool accepts(const QWidget* c) const override;
+    void bind(QWidget* c) override;
 };
 
 } // namespace q3

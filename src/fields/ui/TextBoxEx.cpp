@@ -1,7 +1,7 @@
 #include "fields/ui/TextBoxEx.h"
 
 #include "fields/NumberFormat.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/FieldContext.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -17,18 +17,6 @@
 namespace q3 {
 
 namespace {
-
-TextBoxEx::Rule& calculation()
-{
-    static TextBoxEx::Rule rule;
-    return rule;
-}
-
-TextBoxEx::Rule& derivedFieldChain()
-{
-    static TextBoxEx::Rule rule;
-    return rule;
-}
 
 bool isCalcTag(const QString& tag)
 {
@@ -88,37 +76,55 @@ TextBoxEx::TextBoxEx(QObject* parent)
 
 TextBoxEx::~TextBoxEx() = default;
 
-void TextBoxEx::setCalculation(Rule rule)
+bool TextBoxEx::accepts(const QWidget* c) const
 {
-    calculation() = std::move(rule);
+    return qobject_cast<const QLineEdit*>(c);
 }
 
-void TextBoxEx::setDerivedFieldChain(Rule rule)
+void TextBoxEx::bind(QWidget* c)
 {
-    derivedFieldChain() = std::move(rule);
-}
-
-bool TextBoxEx::bind(QWidget* c)
-{
-    auto* box = qobject_cast<QLineEdit*>(c);
-    if (!box)
-        return false;
+    auto* box = static_cast<QLineEdit*>(c);
     own(new TextEntry(
-        box, box->property("MaxLength").toInt(), [this, box](const QString& text) { Change(box, text); }, this));
+        box, layout().maxLength, [this, box](const QString& text) { Change(box, text); }, this));
+}
+
+QVariant TextBoxEx::value() const
+{
+    const auto* box = static_cast<const QLineEdit*>(control());
+    return box ? QVariant(box->text()) : QVariant();
+}
+
+bool TextBoxEx::setValue(const QVariant& value)
+{
+    auto* box = static_cast<QLineEdit*>(control());
+    const QString text = value.toString();
+    if (box && box->text() != text)
+        box->setText(text);
     return true;
 }
 
-bool TextBoxEx::isNumeric(const QLineEdit* box) const
+void TextBoxEx::load(const FieldValue* stored)
 {
-    return IsNumericFormat(box->property("DataFormatType").toInt());
+    // A text longer than its box shows from its beginning.
+    auto* box = static_cast<QLineEdit*>(control());
+    const QString text = stored ? stored->toText() : QString();
+    if (box && box->text() != text) {
+        box->setText(text);
+        box->setCursorPosition(0);
+    }
+}
+
+bool TextBoxEx::isNumeric() const
+{
+    return IsNumericFormat(layout().dataFormat.type);
 }
 
 bool TextBoxEx::controlEvent(QWidget* c, QEvent* event)
 {
-    auto* box = qobject_cast<QLineEdit*>(c);
-    if (!box || !isNumeric(box))
+    auto* box = static_cast<QLineEdit*>(c);
+    if (!isNumeric())
         return false;
-    const bool point = FormatTakesPoint(box->property("DataFormat").toString());
+    const bool point = FormatTakesPoint(layout().dataFormat.text);
     if (event->type() == QEvent::KeyPress)
         return !passesNumericFilter(static_cast<QKeyEvent*>(event), point);
     if (event->type() == QEvent::InputMethod) {
@@ -152,12 +158,12 @@ void TextBoxEx::LostFocus(QWidget* c)
 
 void TextBoxEx::Change(QLineEdit* box, const QString& text)
 {
-    if (FieldServices* services = FieldServices::current())
-        services->SetDirty(box, FieldValue::text(text));
-    const QString tag = box->property("Tag").toString();
+    const FieldContext& fields = context();
+    fields.report(box, FieldValue::text(text));
+    const QString& tag = layout().tag;
     if (isCalcTag(tag) && !box->isEnabled()) {
-        if (const Rule& chain = derivedFieldChain())
-            chain(box);
+        if (fields.derivedFieldChain)
+            fields.derivedFieldChain(box, fields);
         return;
     }
     if (tag == QLatin1String("PICTURE"))
@@ -166,24 +172,22 @@ void TextBoxEx::Change(QLineEdit* box, const QString& text)
 
 void TextBoxEx::Validate(QLineEdit* box)
 {
-    // Without the main window there are no options to round by.
-    FieldServices* services = FieldServices::current();
-    if (!services)
+    // Without a document there are no options to round by.
+    const FieldContext& fields = context();
+    const std::optional<RoundingOptions> rounding = fields.rounding();
+    if (!rounding)
         return;
-    Recalc(box, services->RoundLength(), services->RoundArea());
-    if (isCalcTag(box->property("Tag").toString())) {
-        if (const Rule& rule = calculation())
-            rule(box);
-    }
+    Recalc(box, layout().dataFormat, rounding->roundLength, rounding->roundArea);
+    if (isCalcTag(layout().tag) && fields.calculation)
+        fields.calculation(box, fields);
 }
 
-QString TextBoxEx::Recalc(QLineEdit* c, int fRoundLength, int fRoundArea)
+QString TextBoxEx::Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, int fRoundArea)
 {
     if (!c)
         return QString();
     const QString text = c->text();
-    const QString formatted = RecalcText(c->objectName(), text, c->property("DataFormatType").toInt(),
-        c->property("DataFormat").toString(), fRoundLength, fRoundArea);
+    const QString formatted = RecalcText(c->objectName(), text, format.type, format.text, fRoundLength, fRoundArea);
     if (formatted != text)
         c->setText(formatted);
     return c->text();

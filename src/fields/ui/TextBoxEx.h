@@ -2,8 +2,6 @@
 
 #include "fields/ui/FieldWrapper.h"
 
-#include <functional>
-
 class QLineEdit;
 class QPixmap;
 
@@ -15,31 +13,31 @@ namespace q3 {
 // from input-method commits (a paste bypasses the filter); leaving the box
 // rounds and formats its number (Recalc) and runs its calculation; a "PICTURE"
 // box shows the picture file it names in the page's image "P" + id without
-// its first character.
+// its first character. The calculation and the derived-field chain are the
+// context's.
 class TextBoxEx : public FieldWrapper {
     Q_OBJECT
 public:
     explicit TextBoxEx(QObject* parent = nullptr);
     ~TextBoxEx() override;
 
-    // Rounds and formats the numeric text box c by its "DataFormat" and the
+    // Rounds and formats the numeric text box c by its number format and the
     // options, empties it when its text is no number, and returns its text
     // afterwards. The text is written only when it differs. c is any text box.
-    static QString Recalc(QLineEdit* c, int fRoundLength, int fRoundArea);
+    static QString Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, int fRoundArea);
 
-    // The calculation run when a box whose Tag begins "calc" is left, after its
-    // own Recalc; and the chain run when a disabled "calc" box changes. Both
-    // are empty until the calculations are installed.
-    using Rule = std::function<void(QLineEdit* box)>;
-    static void setCalculation(Rule rule);
-    static void setDerivedFieldChain(Rule rule);
+    ControlKind kind() const override { return ControlKind::TextBox; }
+    QVariant value() const override;
+    bool setValue(const QVariant& value) override;
+    void load(const FieldValue* stored) override;
 
     // Loads a picture file for a picture field: regular files only; a null
     // pixmap when the path is empty or the file cannot be read as a picture.
     static QPixmap LoadPicture(const QString& path);
 
 protected:
-    bool bind(QWidget* c) override;
+    bool accepts(const QWidget* c) const override;
+    void bind(QWidget* c) override;
     bool controlEvent(QWidget* c, QEvent* event) override;
     void GotFocus(QWidget* c) override;
     void LostFocus(QWidget* c) override;
@@ -48,7 +46,7 @@ private:
     void Change(QLineEdit* box, const QString& text);
     void Validate(QLineEdit* box);
     void ShowPicture(QLineEdit* box, const QString& path);
-    bool isNumeric(const QLineEdit* box) const;
+    bool isNumeric() const;
 };
 
 } // namespace q3

@@ -27,7 +27,7 @@ bool isKind(int kind)
 
 } // namespace
 
-frmMaster::frmMaster(QWidget* parent)
+frmMaster::frmMaster(QWidget* parent, std::function<void(int)> scrollPage)
     : QDialog(parent,
         Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
@@ -38,6 +38,7 @@ frmMaster::frmMaster(QWidget* parent)
     , btnDelete_(new QPushButton(QStringLiteral("削除(&D)"), this))
     , btnCancel_(new QPushButton(QStringLiteral("閉じる(&C)"), this))
     , tmrWait_(CreateWaitTimer(this, [this] { tmrWait_Timer(); }))
+    , scrollPage_(std::move(scrollPage))
 {
     setObjectName(QStringLiteral("frmMaster"));
     setWindowTitle(QStringLiteral("選択"));
@@ -293,7 +294,7 @@ int frmMaster::registMaster(int id, const MasterRecord& record)
 
 void frmMaster::btnNew_Click()
 {
-    frmMasterEdit editor(this);
+    frmMasterEdit editor(this, scrollPage_);
     switch (Kind_) {
     case 1:
         editor.turnOnFlag(0);
@@ -336,7 +337,7 @@ void frmMaster::btnEdit_Click()
     if (row < 2 || !item)
         return;
     const int id = PartyListTag(item);
-    frmMasterEdit editor(this);
+    frmMasterEdit editor(this, scrollPage_);
     editor.setRecord(GetMaster(id));
     editor.exec();
     if (editor.Result() != 1)

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QPushButton;
 class QTimer;
 class QTreeWidget;
@@ -23,7 +25,8 @@ namespace q3 {
 class frmMaster : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMaster(QWidget* parent = nullptr);
+    // The wheel over the boxes of its record editor goes to scrollPage.
+    explicit frmMaster(QWidget* parent = nullptr, std::function<void(int delta)> scrollPage = {});
 
     // The PartyListKind shown, 1 … 4 (another value shows no list).
     int Kind() const { return Kind_; }
@@ -83,6 +86,7 @@ private:
     QTimer* tmrWait_;
 
     int Kind_ = 1;
+    std::function<void(int)> scrollPage_;
     bool Choiceable_ = true;
     int Result_ = 2;
     int currentRow_ = 1;

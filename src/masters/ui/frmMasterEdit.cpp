@@ -1,5 +1,7 @@
 #include "masters/ui/frmMasterEdit.h"
 
+#include "fields/ui/ControlRoutines.h"
+#include "fields/ui/FieldWiring.h"
 #include "masters/ui/ChoiceFill.h"
 #include "masters/ui/PickDialogSupport.h"
 
@@ -14,22 +16,7 @@
 #include <QPushButton>
 
 namespace q3 {
-namespace {
-
-frmMasterEdit::ControlsHook& controlsHook()
-{
-    static frmMasterEdit::ControlsHook hook;
-    return hook;
-}
-
-} // namespace
-
-void frmMasterEdit::setSubclassControlsHook(ControlsHook hook)
-{
-    controlsHook() = std::move(hook);
-}
-
-frmMasterEdit::frmMasterEdit(QWidget* parent)
+frmMasterEdit::frmMasterEdit(QWidget* parent, std::function<void(int)> scrollPage)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMasterEdit"));
@@ -144,8 +131,14 @@ frmMasterEdit::frmMasterEdit(QWidget* parent)
     resize(TwipsSize(this, 9450, 4110).expandedTo(grid->totalSizeHint()));
 
     // Creation hooks the wheel; loading fills the combo lists.
-    if (controlsHook()) {
-        controlsHook()(this);
+    if (scrollPage) {
+        auto* wheel = new WheelForward(std::move(scrollPage), this);
+        QList<QWidget*> boxes;
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (IsTextControl(w))
+                boxes.append(w);
+        }
+        SubclassControls(boxes, *wheel);
     } else {
         for (QComboBox* c : {PersonalType_, PersonalKind_, OfficeType_, OfficeKind_})
             c->installEventFilter(this);

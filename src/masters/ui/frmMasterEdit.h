@@ -25,14 +25,9 @@ namespace q3 {
 class frmMasterEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMasterEdit(QWidget* parent = nullptr);
-
-    // The wheel hook of the form's text and combo boxes (SubclassControls of
-    // the field behaviour), run with the form when a form is created, so that
-    // the wheel over them scrolls the main window's page. Until one is set the
-    // form's combo boxes only ignore the wheel.
-    using ControlsHook = std::function<void(QWidget* form)>;
-    static void setSubclassControlsHook(ControlsHook hook);
+    // The wheel over the form's text and combo boxes goes to scrollPage (the
+    // main window's page); without one the form's combo boxes only ignore it.
+    explicit frmMasterEdit(QWidget* parent = nullptr, std::function<void(int delta)> scrollPage = {});
 
     // 2 until OK is pressed, 1 after OK, 2 after Cancel.
     int Result() const { return Result_; }

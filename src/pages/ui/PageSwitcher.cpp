@@ -1,7 +1,7 @@
 #include "pages/ui/PageSwitcher.h"
 
 #include "app/DocumentSet.h"
-#include "fields/ui/ControlRoutines.h"
+#include "fields/ui/FieldWiring.h"
 #include "pages/PlanNotice.h"
 #include "pages/ui/SubForm.h"
 
@@ -12,52 +12,20 @@
 
 namespace q3 {
 
-namespace {
-
-// A text longer than its box shows from its beginning once it is put there.
-void setText(QWidget* w, const QString& text)
-{
-    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-    if (!edit) {
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            edit = combo->lineEdit();
-    }
-    const bool differs = edit ? edit->text() != text : true;
-    SetControlValue(w, text);
-    if (edit && differs)
-        edit->setCursorPosition(0);
-}
-
-} // namespace
-
 void LoadSubForm(SubForm& page, DocumentSet& set)
 {
+    const PageWrappers* wrappers = PageWrappers::of(&page);
+    if (!wrappers)
+        return;
     const bool dirty = set.Dirty();
     const FieldValueStore& data = set.data();
-    for (const PageControl& c : page.Controls()) {
-        const ControlKind kind = c.layout->kind;
-        const QString& name = c.layout->name;
-        switch (kind) {
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox:
-            setText(c.widget, data.contains(name) ? data.value(name).toText() : QString());
-            break;
-        case ControlKind::CheckBox:
-        case ControlKind::OptionButton:
-            if (data.contains(name)) {
-                // A stored value that is no small whole number leaves the box as it is.
-                bool ok = false;
-                const short n = data.value(name).toText().toShort(&ok);
-                if (ok && kind == ControlKind::CheckBox && (n == 0 || n == 1))
-                    SetControlValue(c.widget, int(n));
-                else if (ok && kind == ControlKind::OptionButton)
-                    SetControlValue(c.widget, n != 0);
-            } else {
-                SetControlValue(c.widget, 0);
-            }
-            break;
-        default:
-            break;
+    for (const auto& field : wrappers->all()) {
+        const QString& id = field->layout().name;
+        if (data.contains(id)) {
+            const FieldValue stored = data.value(id);
+            field->load(&stored);
+        } else {
+            field->load(nullptr);
         }
     }
     set.setDirty(dirty);
@@ -72,9 +40,10 @@ void RelabelForPlanNotice(SubForm& page)
         name->setText(PlanNotice::nameCaption(name->text()));
 }
 
-PageSwitcher::PageSwitcher(DocumentSet& set, Placer place)
+PageSwitcher::PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context)
     : set_(set)
     , place_(std::move(place))
+    , context_(std::move(context))
 {
 }
 
@@ -109,7 +78,7 @@ void PageSwitcher::ChangeSubForm(const QString& pageName)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fellBack = false;
-    SubForm* page = PageFactory::createOrFallback(pageName, nullptr, &fellBack);
+    SubForm* page = PageFactory::createOrFallback(pageName, context_, nullptr, &fellBack);
     if (page) {
         if (!fellBack)
             LoadSubForm(*page, set_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fields/ui/FieldContext.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -14,8 +16,9 @@ class SubForm;
 
 // Puts the stored values into the fields of page: text and combo boxes get the
 // stored text (or the empty text), check boxes and option buttons the stored
-// number (or 0); a control is set only when its value differs, and a stored
-// value that is no number leaves a check box as it is. Labels, lines, images
+// number (or 0), each through its field wrapper; a control is set only when
+// its value differs, and a stored value that is no number leaves a check box
+// as it is. Labels, lines, images
 // and buttons are left alone. The set's changed flag is put back afterwards.
 void LoadSubForm(SubForm& page, DocumentSet& set);
 
@@ -34,7 +37,8 @@ public:
     // did so itself.
     using Placer = std::function<void(QWidget* page, int innerWidthTwips, int innerHeightTwips)>;
 
-    PageSwitcher(DocumentSet& set, Placer place);
+    // The pages' fields report to context (none: to an empty one).
+    PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context = {});
     ~PageSwitcher();
     PageSwitcher(const PageSwitcher&) = delete;
     PageSwitcher& operator=(const PageSwitcher&) = delete;
@@ -48,6 +52,7 @@ private:
 
     DocumentSet& set_;
     Placer place_;
+    FieldContextPtr context_;
     QPointer<SubForm> current_;
 };
 

@@ -1,5 +1,6 @@
 #include "pages/ui/SubForm.h"
 
+#include "fields/ui/FieldWiring.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Twips.h"
 
@@ -80,22 +81,6 @@ void PageControls::append(const PageControl& control)
 {
     index_.insert(control.layout->name, qsizetype(items_.size()));
     items_.push_back(control);
-}
-
-SubForm::Initializer& SubForm::initializer()
-{
-    static Initializer init;
-    return init;
-}
-
-const SubForm::Initializer& SubForm::currentInitializer()
-{
-    return initializer();
-}
-
-void SubForm::setInitializer(Initializer init)
-{
-    initializer() = std::move(init);
 }
 
 SubForm::SubForm(const PageLayout& layout, QWidget* parent)
@@ -309,27 +294,22 @@ bool SubForm::eventFilter(QObject* watched, QEvent* event)
 
 namespace PageFactory {
 
-SubForm* create(const QString& progId, const QString& controlName, QWidget* parent)
+SubForm* create(const QString& pageName, FieldContextPtr context, QWidget* parent)
 {
-    const QLatin1String prefix(ProgIdPrefix);
-    if (!progId.startsWith(prefix))
-        return nullptr;
-    const PageLayout* layout = PageLayouts::instance().find(progId.mid(prefix.size()));
+    const PageLayout* layout = pageName.isEmpty() ? nullptr : PageLayouts::instance().find(pageName);
     if (!layout)
         return nullptr;
     auto* page = new SubForm(*layout, parent);
-    page->setObjectName(controlName);
-    const SubForm::Initializer& init = SubForm::currentInitializer();
-    if (init && !init(*page)) {
+    if (!InitializePage(*page, std::move(context))) {
         delete page;
         return nullptr;
     }
     return page;
 }
 
-SubForm* createOrFallback(const QString& pageName, QWidget* parent, bool* fellBack)
+SubForm* createOrFallback(const QString& pageName, FieldContextPtr context, QWidget* parent, bool* fellBack)
 {
-    SubForm* page = create(QLatin1String(ProgIdPrefix) + pageName, pageName, parent);
+    SubForm* page = create(pageName, context, parent);
     if (fellBack)
         *fellBack = page == nullptr;
     if (!page) {

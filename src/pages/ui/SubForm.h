@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/ui/FieldContext.h"
 #include "pages/PageLayout.h"
 
 #include <QFontMetrics>
@@ -50,12 +51,6 @@ private:
 class SubForm : public QWidget {
     Q_OBJECT
 public:
-    // Runs while a page is created, before any value is loaded (the field
-    // wrappers attach here); false fails the creation.
-    using Initializer = std::function<bool(SubForm&)>;
-    static void setInitializer(Initializer initializer);
-    static const Initializer& currentInitializer();
-
     explicit SubForm(const PageLayout& layout, QWidget* parent = nullptr);
     ~SubForm() override;
 
@@ -85,7 +80,6 @@ protected:
 private:
     void build();
     QWidget* createWidget(const ControlLayout& c);
-    static Initializer& initializer();
 
     PageLayout layout_;
     PageControls controls_;
@@ -94,18 +88,18 @@ private:
     bool detached_ = false;
 };
 
-// Creates pages by programmatic identifier ("QUENDRA3." and the page name).
+// Creates pages by name, with their field wrappers bound to a context (an
+// empty one, storing nothing, when none is given) before any value is loaded.
 namespace PageFactory {
 
-inline constexpr char ProgIdPrefix[] = "QUENDRA3.";
-
-// The page of the identifier, or null when no page type has that name or the
-// page fails to initialize. The widget's objectName is the control name given.
-SubForm* create(const QString& progId, const QString& controlName, QWidget* parent = nullptr);
+// The page called pageName, or null when no page type has that name or its
+// fields fail to attach. The widget's objectName is the page name.
+SubForm* create(const QString& pageName, FieldContextPtr context = {}, QWidget* parent = nullptr);
 
 // The page called pageName, or the fallback page SubNone when that fails;
 // *fellBack tells which.
-SubForm* createOrFallback(const QString& pageName, QWidget* parent = nullptr, bool* fellBack = nullptr);
+SubForm* createOrFallback(
+    const QString& pageName, FieldContextPtr context = {}, QWidget* parent = nullptr, bool* fellBack = nullptr);
 
 } // namespace PageFactory
 

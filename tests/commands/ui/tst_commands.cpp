@@ -111,7 +111,7 @@ private:
     QString workFile(const QString& name, const QString& title)
     {
         auto w = window();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(title));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(title));
         choices_ = {path(name)};
         if (!mnuFileAllSave_Click(*w))
             return QString();
@@ -132,8 +132,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { InstallFieldWrappers(); }
-
     void init()
     {
         settings_ = std::make_unique<QTemporaryDir>();
@@ -185,7 +183,7 @@ private Q_SLOTS:
     void newThenSaveAsWritesTheDefaults()
     {
         auto w = window();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
         answers_ = {Answer::No};
         w->mnuFileNew()->trigger();
         QVERIFY(!w->document().Dirty());
@@ -232,7 +230,7 @@ private Q_SLOTS:
         QFETCH(bool, renewed);
         QFETCH(bool, saved);
         auto w = window();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
         answers_ = answers;
         if (!saveAsChoice.isEmpty())
             choices_ = {path(saveAsChoice)};
@@ -280,7 +278,7 @@ private Q_SLOTS:
         w->mnuFileOpen()->trigger();
         QCOMPARE(w->document().FilePath(), first);
         QCOMPARE(openedTitle(*w), QStringLiteral("一"));
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("一改")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("一改")));
         if (readOnly)
             QVERIFY(QFile::setPermissions(first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QByteArray before = readAll(first);
@@ -316,7 +314,7 @@ private Q_SLOTS:
             f.write(QByteArray("_OWNER=9\r\nS000003=\"x\0\"\r\n", 25));
         }
         auto w = window();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
         answers_ = {Answer::No};
         choices_ = {bad};
         w->mnuFileOpen()->trigger();
@@ -427,7 +425,7 @@ private Q_SLOTS:
         choices_ = {file};
         w->mnuFileOpen()->trigger();
         QCOMPARE(w->document().FilePath(), file);
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("改")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("改")));
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QByteArray before = readAll(file);
 
@@ -483,7 +481,7 @@ private Q_SLOTS:
             f.write("old");
         }
         auto w = window();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
         answers_ = {answer};
         choices_ = {path(QStringLiteral("x"))};
         w->mnuFileAllSave()->trigger();
@@ -513,7 +511,7 @@ private Q_SLOTS:
         auto w = window();
         choices_ = {file};
         w->mnuFileOpen()->trigger();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("改")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("改")));
         const QByteArray before = readAll(file);
         SafeFile::setDeviceWrapperForTests([](QIODevice*) {
             auto device = std::make_unique<QFile>(QStringLiteral("/dev/full"));
@@ -539,7 +537,7 @@ private Q_SLOTS:
     {
         auto w = window();
         w->show();
-        w->document().SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
         answers_ = {Answer::Yes};
         QVERIFY(!w->close()); // Save As cancelled
         QVERIFY(w->isVisible());

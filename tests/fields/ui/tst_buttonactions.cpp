@@ -5,7 +5,6 @@
 #include "fields/ui/ButtonActions.h"
 #include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/DialogRoutines.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
@@ -46,15 +45,18 @@ namespace {
 using Answer = std::function<void(QDialog&)>;
 using Written = QList<QPair<QString, QString>>;
 
-// Services that also record the values written by id (the copies to other documents).
-class RecordingServices : public DocumentFieldServices {
-public:
-    using DocumentFieldServices::DocumentFieldServices;
-    bool SetDirtyFromName(const QString& id, const FieldValue& value) override
+// A page context that also records the values written by id (the copies to
+// other documents).
+struct RecordingServices {
+    explicit RecordingServices(DocumentSet& set)
+        : context(CreatePageContext(&set))
     {
-        copies.append({id, value.toText()});
-        return DocumentFieldServices::SetDirtyFromName(id, value);
+        context->writeById = [this, &set](const QString& id, const FieldValue& value) {
+            copies.append({id, value.toText()});
+            return set.writeField(id, value);
+        };
     }
+    FieldContextPtr context;
     Written copies;
 };
 
@@ -166,7 +168,7 @@ class TestButtonActions : public QObject {
     }
     QWidget* control(const QString& id) const { return switcher_->CurrentPage()->Controls()[id]; }
     QPushButton* button(const QString& name) const { return qobject_cast<QPushButton*>(control(name)); }
-    QString stored(const QString& id) const { return set_->GetDirtyFromName(id); }
+    QString stored(const QString& id) const { return set_->readField(id); }
 
     // Clicks the button as the user does, the dialogs answered in turn.
     void click(QPushButton* b, std::initializer_list<Answer> answers)
@@ -187,8 +189,6 @@ class TestButtonActions : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        InstallFieldWrappers();
-        InstallButtonActions();
         PickDialogs::setRunnerForTests([this](QDialog& d) {
             dialogs_.append(d.objectName());
             if (answers_.empty()) {
@@ -210,8 +210,6 @@ private Q_SLOTS:
     {
         PickDialogs::setRunnerForTests({});
         MessageBox::setResponderForTests({});
-        CommandButtonEx::setClickHandler({});
-        SubForm::setInitializer(nullptr);
     }
 
     void init()
@@ -226,14 +224,16 @@ private Q_SLOTS:
         MasterTable() = {everyone()};
         set_ = std::make_unique<DocumentSet>();
         services_ = std::make_unique<RecordingServices>(*set_);
-        FieldServices::setCurrent(services_.get());
         window_ = std::make_unique<QWidget>();
-        switcher_ = std::make_unique<PageSwitcher>(*set_, [this](QWidget* page, int, int) {
-            if (page) {
-                page->setParent(window_.get());
-                page->show();
-            }
-        });
+        switcher_ = std::make_unique<PageSwitcher>(
+            *set_,
+            [this](QWidget* page, int, int) {
+                if (page) {
+                    page->setParent(window_.get());
+                    page->show();
+                }
+            },
+            services_->context);
         window_->resize(900, 700);
         window_->show();
         QApplication::setActiveWindow(window_.get());
@@ -244,7 +244,6 @@ private Q_SLOTS:
     {
         switcher_.reset();
         window_.reset();
-        FieldServices::setCurrent(nullptr);
         services_.reset();
         set_.reset();
         SafeFile::setDeviceWrapperForTests({});
@@ -256,11 +255,10 @@ private Q_SLOTS:
     // is on the page.
     void everyButtonFindsItsTargets()
     {
-        SubForm::setInitializer(nullptr);
         QStringList faults;
         int buttons = 0;
         for (const QString& name : PageLayouts::instance().names()) {
-            std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("QUENDRA3.") + name, name));
+            std::unique_ptr<SubForm> page(PageFactory::create(name));
             if (!page)
                 continue;
             for (const PageControl& c : page->Controls()) {
@@ -279,7 +277,6 @@ private Q_SLOTS:
                 }
             }
         }
-        InstallFieldWrappers();
         QVERIFY(buttons > 600);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -326,7 +323,7 @@ private Q_SLOTS:
         address->setObjectName(QStringLiteral("S001041"));
         address->setProperty("tabIndex", 48);
         CommandButtonEx wrapper;
-        QVERIFY(wrapper.Attach(button));
+        QVERIFY(wrapper.Attach(button, *services_->context));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         click(button, {pickRecord(1)});

@@ -1,7 +1,6 @@
 #include "PageEditor.h"
 #include "app/DocumentSet.h"
 #include "fields/ui/CalcRunner.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/PageSwitcher.h"
@@ -35,14 +34,14 @@ QString floor(const QString& building, int sheet, int item)
 const QString FourthFace = QStringLiteral("Calc002007001");
 const QString Attachment = QStringLiteral("Calc002007002");
 
-// A document set with its field services and a window showing its pages.
+// A document set with its field context and a window showing its pages.
 struct Editor : q3test::PageEditor {
     QString text(const QString& id) const
     {
         QLineEdit* e = edit(id);
         return e ? e->text() : QStringLiteral("(none)");
     }
-    QString stored(const QString& id) const { return set.GetDirtyFromName(id); }
+    QString stored(const QString& id) const { return set.readField(id); }
 
     // Enters the box as Tab does (its text selected), types text key by key and
     // leaves it with Tab.
@@ -73,14 +72,6 @@ private Q_SLOTS:
         QStringList errors;
         QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/calc/calc.json"), &errors));
         QCOMPARE(errors, QStringList());
-        InstallFieldWrappers();
-        InstallCalculations();
-    }
-    void cleanupTestCase()
-    {
-        SubForm::setInitializer(nullptr);
-        TextBoxEx::setCalculation(nullptr);
-        TextBoxEx::setDerivedFieldChain(nullptr);
     }
 
     void siteAreaTotal_data()
@@ -99,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QString, copied);
         Editor editor;
-        editor.set.SetDirtyFromName(SiteArea, FieldValue::text(QStringLiteral("55.00")));
+        editor.set.writeField(SiteArea, FieldValue::text(QStringLiteral("55.00")));
         editor.set.setDirty(false);
         QVERIFY(editor.show(page));
         QVERIFY(editor.type(site(15), QStringLiteral("100")));
@@ -194,8 +185,8 @@ private Q_SLOTS:
     void chainRunsWhenThePageIsFilled()
     {
         Editor editor;
-        editor.set.SetDirtyFromName(site(51), FieldValue::text(QStringLiteral("60.00")));
-        editor.set.SetDirtyFromName(site(35), FieldValue::text(QStringLiteral("150.00")));
+        editor.set.writeField(site(51), FieldValue::text(QStringLiteral("60.00")));
+        editor.set.writeField(site(35), FieldValue::text(QStringLiteral("150.00")));
         editor.set.setDirty(false);
         QVERIFY(editor.show(QStringLiteral("Sub002006")));
         QCOMPARE(editor.text(site(52)), QStringLiteral("40.00"));
@@ -296,7 +287,7 @@ private Q_SLOTS:
     {
         Editor editor;
         QVERIFY(editor.show(QStringLiteral("Sub002006")));
-        FieldServices::setCurrent(nullptr);
+        editor.context->useDocument(nullptr);
         QVERIFY(editor.type(site(15), QStringLiteral("100")));
         QCOMPARE(editor.text(site(15)), QStringLiteral("100"));
         QCOMPARE(editor.text(site(35)), QString());

@@ -1,7 +1,6 @@
 #include "app/DocumentSet.h"
 #include "fields/ui/CheckBoxRulesPage.h"
 #include "fields/ui/ControlRoutines.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/PageSwitcher.h"
@@ -24,19 +23,14 @@ namespace {
 class Editor {
 public:
     DocumentSet set;
-    DocumentFieldServices services{set};
+    FieldContextPtr context = CreatePageContext(&set);
     std::unique_ptr<SubForm> page;
 
-    Editor() { FieldServices::setCurrent(&services); }
-    ~Editor()
-    {
-        page.reset();
-        FieldServices::setCurrent(nullptr);
-    }
+    ~Editor() { page.reset(); }
 
     bool show(const QString& name)
     {
-        page.reset(PageFactory::create(QLatin1String(PageFactory::ProgIdPrefix) + name, name));
+        page.reset(PageFactory::create(name, context));
         if (!page)
             return false;
         LoadSubForm(*page, set);
@@ -62,7 +56,7 @@ public:
             box(name)->setChecked(true);
         }
     }
-    QString stored(const QString& name) const { return set.GetDirtyFromName(name); }
+    QString stored(const QString& name) const { return set.readField(name); }
 };
 
 QStringList ids(const QString& prefix, int from, int to)
@@ -118,13 +112,6 @@ private Q_SLOTS:
         QVERIFY(
             PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/checkrules/checkrules.json"), &errors));
         QCOMPARE(errors, QStringList());
-        InstallFieldWrappers();
-        InstallCheckBoxRules();
-    }
-    void cleanupTestCase()
-    {
-        CheckBoxEx::setRules(nullptr);
-        SubForm::setInitializer(nullptr);
     }
 
     void otherUseUnticksTheSixBefore()
@@ -320,9 +307,9 @@ private Q_SLOTS:
     void loadingThePageRunsTheRules()
     {
         Editor editor;
-        editor.set.SetDirtyFromName(QStringLiteral("S004003001011"), FieldValue::text(QStringLiteral("1")));
-        editor.set.SetDirtyFromName(QStringLiteral("S004003001012"), FieldValue::text(QStringLiteral("自己資金")));
-        editor.set.SetDirtyFromName(QStringLiteral("S004003001029"), FieldValue::text(QStringLiteral("1")));
+        editor.set.writeField(QStringLiteral("S004003001011"), FieldValue::text(QStringLiteral("1")));
+        editor.set.writeField(QStringLiteral("S004003001012"), FieldValue::text(QStringLiteral("自己資金")));
+        editor.set.writeField(QStringLiteral("S004003001029"), FieldValue::text(QStringLiteral("1")));
         editor.set.setDirty(false);
         QVERIFY(editor.show(QStringLiteral("Sub996003")));
         QVERIFY(editor.edit(QStringLiteral("S004003001012"))->isEnabled());

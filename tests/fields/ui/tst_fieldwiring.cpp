@@ -1,7 +1,11 @@
 #include "app/DocumentSet.h"
 #include "app/ui/frmMain.h"
-#include "fields/ui/FieldServices.h"
+#include "fields/ui/CheckBoxEx.h"
+#include "fields/ui/ComboBoxEx.h"
+#include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/FieldWiring.h"
+#include "fields/ui/OptionButtonEx.h"
+#include "fields/ui/TextBoxEx.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
@@ -28,10 +32,21 @@ namespace {
 
 const QString FixturePage = QStringLiteral("Sub998001");
 
-std::unique_ptr<SubForm> createPage(const QString& name)
+std::unique_ptr<SubForm> createPage(const QString& name, FieldContextPtr context = {})
 {
-    return std::unique_ptr<SubForm>(PageFactory::create(QLatin1String(PageFactory::ProgIdPrefix) + name, name));
+    return std::unique_ptr<SubForm>(PageFactory::create(name, std::move(context)));
 }
+
+// A set and a page context over it whose status line is kept in status.
+struct Fields {
+    DocumentSet set;
+    QString status;
+    FieldContextPtr context = CreatePageContext(&set);
+    Fields()
+    {
+        context->showStatus = [this](const QString& text) { status = text; };
+    }
+};
 
 bool showActive(QWidget* w)
 {
@@ -56,10 +71,10 @@ QWheelEvent wheelAt(QWidget* w, int delta)
         at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
 }
 
-template <typename Sequence> QList<QWidget*> controlsOf(const Sequence& sequence)
+QList<QWidget*> controlsOf(const QList<FieldWrapper*>& wrappers)
 {
     QList<QWidget*> widgets;
-    for (const auto& wrapper : sequence)
+    for (const FieldWrapper* wrapper : wrappers)
         widgets.push_back(wrapper->control());
     return widgets;
 }
@@ -89,7 +104,7 @@ private:
         w->resize(740, 460);
         if (!showActive(w.get()))
             return nullptr;
-        SubForm* p = createPage(FixturePage).release();
+        SubForm* p = createPage(FixturePage, w->fieldContext()).release();
         w->setPage(p, p->layout().width, p->layout().height);
         QTest::qWait(0);
         *page = p;
@@ -102,7 +117,6 @@ private Q_SLOTS:
         QStringList errors;
         QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/fields/fields.json"), &errors));
         QCOMPARE(errors, QStringList());
-        InstallFieldWrappers();
     }
     void init()
     {
@@ -111,14 +125,6 @@ private Q_SLOTS:
         Settings::setFolderForTests(dir_->path());
         MessageBox::setResponderForTests({});
     }
-    void cleanup()
-    {
-        FieldServices::setCurrent(nullptr);
-        TextBoxEx::setCalculation(nullptr);
-        CheckBoxEx::setRules(nullptr);
-        CommandButtonEx::setClickHandler(nullptr);
-    }
-
     void attachFillsTheSequencesInControlOrder_data()
     {
         QTest::addColumn<QString>("page");
@@ -133,23 +139,26 @@ private Q_SLOTS:
         QVERIFY(p);
         PageWrappers* w = PageWrappers::of(p.get());
         QVERIFY(w);
-        QCOMPARE(controlsOf(w->TextBoxes), widgetsOfKind(*p, ControlKind::TextBox));
-        QCOMPARE(controlsOf(w->ComboBoxes), widgetsOfKind(*p, ControlKind::ComboBox));
-        QCOMPARE(controlsOf(w->CheckBoxes), widgetsOfKind(*p, ControlKind::CheckBox));
-        QCOMPARE(controlsOf(w->OptionButtons), widgetsOfKind(*p, ControlKind::OptionButton));
-        QCOMPARE(controlsOf(w->CommandButtons), widgetsOfKind(*p, ControlKind::CommandButton));
-        QCOMPARE(qsizetype(w->TextBoxes.size()), qsizetype(p->layout().count(ControlKind::TextBox)));
-        QVERIFY(!w->TextBoxes.empty());
+        const ControlKind kinds[] = {ControlKind::TextBox, ControlKind::ComboBox, ControlKind::CheckBox,
+            ControlKind::OptionButton, ControlKind::CommandButton};
+        for (ControlKind kind : kinds)
+            QCOMPARE(controlsOf(w->ofKind(kind)), widgetsOfKind(*p, kind));
+        QCOMPARE(w->ofKind(ControlKind::TextBox).size(), qsizetype(p->layout().count(ControlKind::TextBox)));
+        QVERIFY(!w->ofKind(ControlKind::TextBox).isEmpty());
+        // One wrapper a field or button, in layout order.
+        QList<QWidget*> fields;
+        for (const PageControl& c : p->Controls()) {
+            if (takesFocus(c.layout->kind))
+                fields.push_back(c.widget);
+        }
+        QList<QWidget*> wrapped;
+        for (const auto& wrapper : w->all())
+            wrapped.push_back(wrapper->control());
+        QCOMPARE(wrapped, fields);
 
         p->Detach();
-        QCOMPARE(qsizetype(w->TextBoxes.size()), qsizetype(p->layout().count(ControlKind::TextBox)));
-        const auto detached = [](const auto& sequence) {
-            return std::all_of(sequence.begin(), sequence.end(), [](const auto& x) { return !x->control(); });
-        };
-        QVERIFY(detached(w->TextBoxes));
-        QVERIFY(detached(w->ComboBoxes));
-        QVERIFY(detached(w->CheckBoxes));
-        QVERIFY(detached(w->CommandButtons));
+        QCOMPARE(w->ofKind(ControlKind::TextBox).size(), qsizetype(p->layout().count(ControlKind::TextBox)));
+        QVERIFY(std::all_of(w->all().begin(), w->all().end(), [](const auto& x) { return !x->control(); }));
     }
 
     void wrappersTakeOnlyTheirKind()
@@ -159,13 +168,14 @@ private Q_SLOTS:
         QCheckBox check;
         QRadioButton option;
         QPushButton button;
-        QVERIFY(!TextBoxEx().Attach(&combo));
-        QVERIFY(!ComboBoxEx().Attach(&edit));
-        QVERIFY(!CheckBoxEx().Attach(&option));
-        QVERIFY(!OptionButtonEx().Attach(&check));
-        QVERIFY(!CommandButtonEx().Attach(&check));
+        const FieldContext none;
+        QVERIFY(!TextBoxEx().Attach(&combo, none));
+        QVERIFY(!ComboBoxEx().Attach(&edit, none));
+        QVERIFY(!CheckBoxEx().Attach(&option, none));
+        QVERIFY(!OptionButtonEx().Attach(&check, none));
+        QVERIFY(!CommandButtonEx().Attach(&check, none));
         TextBoxEx text;
-        QVERIFY(text.Attach(&edit));
+        QVERIFY(text.Attach(&edit, none));
         QCOMPARE(text.control(), &edit);
         text.Detach();
         QCOMPARE(text.control(), nullptr);
@@ -173,14 +183,13 @@ private Q_SLOTS:
 
     void optionButtonReportsABoolean()
     {
-        DocumentSet set;
-        DocumentFieldServices services(set);
-        FieldServices::setCurrent(&services);
+        Fields f;
+        DocumentSet& set = f.set;
         QRadioButton option;
         option.setObjectName(QStringLiteral("S998001099"));
         option.setAutoExclusive(false);
         OptionButtonEx wrapper;
-        QVERIFY(wrapper.Attach(&option));
+        QVERIFY(wrapper.Attach(&option, *f.context));
         option.setChecked(true);
         QCOMPARE(set.data().value(option.objectName()), FieldValue::boolean(true));
         option.setChecked(false);
@@ -193,17 +202,18 @@ private Q_SLOTS:
         QVERIFY(p);
         for (const PageControl& c : p->Controls()) {
             const bool hooked = c.layout->kind == ControlKind::TextBox || c.layout->kind == ControlKind::ComboBox;
-            QCOMPARE(IsSubclassed(c.widget), hooked);
+            QCOMPARE(WheelForward::isHooked(c.widget), hooked);
         }
+        WheelForward& wheel = PageWrappers::of(p.get())->wheel();
         QWidget* text = p->Controls()[QStringLiteral("S998001001")];
         QWidget* check = p->Controls()[QStringLiteral("S998001007")];
-        QVERIFY(!SubclassControl(text)); // hooked once
-        QVERIFY(!SubclassControl(check));
-        QVERIFY(UnsubclassControl(check)); // never hooked: nothing to undo
-        UnsubclassControls(p->Controls());
+        QVERIFY(!wheel.hook(text)); // hooked once
+        QVERIFY(!wheel.hook(check));
+        QVERIFY(wheel.unhook(check)); // never hooked: nothing to undo
+        UnsubclassControls(p->Controls(), wheel);
         for (const PageControl& c : p->Controls())
-            QVERIFY(!IsSubclassed(c.widget));
-        QVERIFY(SubclassControl(text));
+            QVERIFY(!WheelForward::isHooked(c.widget));
+        QVERIFY(wheel.hook(text));
     }
 
     void wheelScrollsThePage_data()
@@ -253,8 +263,9 @@ private Q_SLOTS:
         auto* edit = new QLineEdit(&dialog);
         auto* combo = new QComboBox(&dialog);
         combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
-        SubclassControls(QList<QWidget*>{edit, combo});
-        QVERIFY(IsSubclassed(edit) && IsSubclassed(combo));
+        WheelForward wheel([&w](int delta) { w->DoScroll(delta); }, &dialog);
+        SubclassControls(QList<QWidget*>{edit, combo}, wheel);
+        QVERIFY(WheelForward::isHooked(edit) && WheelForward::isHooked(combo));
         QWheelEvent overEdit = wheelAt(edit, -240);
         QApplication::sendEvent(edit, &overEdit);
         QCOMPARE(w->verticalBar()->value(), 240);
@@ -311,31 +322,30 @@ private Q_SLOTS:
 
     void comboBoxReportsItsText()
     {
-        DocumentSet set;
-        DocumentFieldServices services(set);
-        FieldServices::setCurrent(&services);
-        auto p = createPage(FixturePage);
+        Fields f;
+        DocumentSet& set = f.set;
+        auto p = createPage(FixturePage, f.context);
         QVERIFY(p && showActive(p.get()));
         const QString id = QStringLiteral("S998001006");
         auto* combo = qobject_cast<QComboBox*>(p->Controls()[id]);
         QVERIFY(combo->insertPolicy() == QComboBox::NoInsert);
         combo->setEditText(QStringLiteral("一級"));
-        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("一級"));
+        QCOMPARE(set.readField(id), QStringLiteral("一級"));
         combo->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(combo->hasFocus());
         QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("一級"));
-        QCOMPARE(services.statusBarText(), QStringLiteral("資格を選択"));
+        QCOMPARE(f.status, QStringLiteral("資格を選択"));
         QTest::keyClicks(combo, QStringLiteral("abcdefgh"));
         QCOMPARE(combo->currentText(), QStringLiteral("abcdef")); // MaxLength 6
-        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("abcdef"));
+        QCOMPARE(set.readField(id), QStringLiteral("abcdef"));
         combo->addItem(QStringLiteral("二級建築士"));
         combo->addItem(QStringLiteral("abcdefghij"));
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo, QStringLiteral("ab"));
         QCOMPARE(combo->currentText(), QStringLiteral("ab")); // the list completes nothing
-        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("ab"));
+        QCOMPARE(set.readField(id), QStringLiteral("ab"));
         combo->setCurrentIndex(0);
-        QCOMPARE(set.GetDirtyFromName(id), QStringLiteral("二級建築士"));
+        QCOMPARE(set.readField(id), QStringLiteral("二級建築士"));
         set.setDirty(false);
         emit combo->activated(0); // picking the stored entry again changes nothing
         QVERIFY(!set.Dirty());
@@ -343,14 +353,13 @@ private Q_SLOTS:
 
     void checkBoxAndButtonsReachTheirHooks()
     {
-        DocumentSet set;
-        DocumentFieldServices services(set);
-        FieldServices::setCurrent(&services);
+        Fields f;
+        DocumentSet& set = f.set;
         QList<QString> ruled;
-        CheckBoxEx::setRules([&](QCheckBox* box) { ruled << box->objectName(); });
+        f.context->checkBoxRules = [&](QCheckBox* box, const FieldContext&) { ruled << box->objectName(); };
         QList<QString> clicked;
-        CommandButtonEx::setClickHandler([&](QPushButton* b) { clicked << b->objectName(); });
-        auto p = createPage(FixturePage);
+        f.context->buttonAction = [&](QPushButton* b, const FieldContext&) { clicked << b->objectName(); };
+        auto p = createPage(FixturePage, f.context);
         QVERIFY(p && showActive(p.get()));
         const QString id = QStringLiteral("S998001007");
         auto* check = qobject_cast<QCheckBox*>(p->Controls()[id]);

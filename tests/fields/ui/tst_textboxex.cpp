@@ -1,6 +1,6 @@
 #include "app/DocumentSet.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
+#include "fields/ui/TextBoxEx.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
 
@@ -48,10 +48,12 @@ class TestTextBoxEx : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<DocumentSet> set_;
-    std::unique_ptr<DocumentFieldServices> services_;
+    FieldContextPtr context_;
+    QString status_;
     std::unique_ptr<SubForm> page_;
 
     QLineEdit* box(const QString& name) const { return qobject_cast<QLineEdit*>(page_->Controls()[name]); }
+    const DataFormat& format(const QString& name) const { return page_->Controls().find(name)->layout->dataFormat; }
     QString stored(const QString& name) const { return set_->data().value(name).toText(); }
 
     // Focuses the box as Tab does, which selects its text.
@@ -77,14 +79,14 @@ private Q_SLOTS:
         QStringList errors;
         QVERIFY(PageLayouts::instance().loadFile(QStringLiteral(Q3_TEST_DATA_DIR "/fields/fields.json"), &errors));
         QCOMPARE(errors, QStringList());
-        InstallFieldWrappers();
     }
     void init()
     {
         set_ = std::make_unique<DocumentSet>();
-        services_ = std::make_unique<DocumentFieldServices>(*set_);
-        FieldServices::setCurrent(services_.get());
-        page_.reset(PageFactory::create(QStringLiteral("QUENDRA3.Sub998001"), QStringLiteral("Sub998001")));
+        context_ = CreatePageContext(set_.get());
+        status_.clear();
+        context_->showStatus = [this](const QString& text) { status_ = text; };
+        page_.reset(PageFactory::create(QStringLiteral("Sub998001"), context_));
         QVERIFY(page_);
         page_->show();
         QApplication::setActiveWindow(page_.get());
@@ -93,8 +95,7 @@ private Q_SLOTS:
     void cleanup()
     {
         page_.reset();
-        FieldServices::setCurrent(nullptr);
-        services_.reset();
+        context_.reset();
         set_.reset();
     }
 
@@ -368,13 +369,13 @@ private Q_SLOTS:
         QLineEdit* edit = box(Length);
         edit->setText(QStringLiteral("5.00"));
         QSignalSpy changes(edit, &QLineEdit::textChanged);
-        QCOMPARE(TextBoxEx::Recalc(edit, 2, 0), QStringLiteral("5.00"));
+        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 2, 0), QStringLiteral("5.00"));
         QCOMPARE(changes.size(), 0);
-        QCOMPARE(TextBoxEx::Recalc(edit, 3, 0), QStringLiteral("5.000"));
+        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 3, 0), QStringLiteral("5.000"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(stored(Length), QStringLiteral("5.000"));
         box(Whole)->clear();
-        QCOMPARE(TextBoxEx::Recalc(box(Whole), 3, 0), QString());
+        QCOMPARE(TextBoxEx::Recalc(box(Whole), format(Whole), 3, 0), QString());
         QVERIFY(!set_->data().contains(Whole));
     }
 
@@ -403,15 +404,15 @@ private Q_SLOTS:
         QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
         QApplication::sendEvent(edit, &out);
         QCOMPARE(edit->text(), shown);
-        services_->SetStatusBarText(QStringLiteral("elsewhere"));
+        status_ = QStringLiteral("elsewhere");
         QFocusEvent in(QEvent::FocusIn, Qt::FocusReason(reason));
         QApplication::sendEvent(edit, &in);
-        QCOMPARE(services_->statusBarText(), status); // entered again only after leaving
+        QCOMPARE(status_, status); // entered again only after leaving
     }
 
     void nothingIsStoredOrRoundedWithoutServices()
     {
-        FieldServices::setCurrent(nullptr);
+        context_->useDocument(nullptr);
         QLineEdit* edit = box(Area);
         enter(edit);
         typeText(edit, QStringLiteral("1.2.3"));
@@ -436,9 +437,10 @@ private Q_SLOTS:
     {
         QStringList calculated;
         QStringList chained;
-        TextBoxEx::setCalculation([&](QLineEdit* b) { calculated << b->objectName() + QLatin1Char('=') + b->text(); });
-        TextBoxEx::setDerivedFieldChain(
-            [&](QLineEdit* b) { chained << b->objectName() + QLatin1Char('=') + b->text(); });
+        context_->calculation
+            = [&](QLineEdit* b, const FieldContext&) { calculated << b->objectName() + QLatin1Char('=') + b->text(); };
+        context_->derivedFieldChain
+            = [&](QLineEdit* b, const FieldContext&) { chained << b->objectName() + QLatin1Char('=') + b->text(); };
         set_->options().RoundLength = 3;
         QLineEdit* edit = box(Length);
         enter(edit);
@@ -454,8 +456,6 @@ private Q_SLOTS:
         box(QStringLiteral("S998001010"))->setText(QStringLiteral("7"));
         QCOMPARE(chained, QStringList{QStringLiteral("S998001010=7")});
         QCOMPARE(stored(QStringLiteral("S998001010")), QStringLiteral("7"));
-        TextBoxEx::setCalculation(nullptr);
-        TextBoxEx::setDerivedFieldChain(nullptr);
     }
 
     void destroyingAPageWithAFocusedBox()
@@ -474,11 +474,11 @@ private Q_SLOTS:
         edit->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         QCOMPARE(edit->selectedText(), QStringLiteral("12.50"));
-        QCOMPARE(services_->statusBarText(), QStringLiteral("面積を記入"));
+        QCOMPARE(status_, QStringLiteral("面積を記入"));
         typeText(edit, QStringLiteral("7"));
         QCOMPARE(edit->text(), QStringLiteral("7"));
         leave(edit);
-        QCOMPARE(services_->statusBarText(), QString());
+        QCOMPARE(status_, QString());
     }
 
     void pictureFieldShowsItsFile()

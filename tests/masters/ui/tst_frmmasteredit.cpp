@@ -74,11 +74,7 @@ private Q_SLOTS:
         QVERIFY(test::writeCp932(csv + "TBL_TOUROKU2.csv", QStringLiteral("1,\"東京都\"\r\n2,\"大阪府\"\r\n")));
         LoadChoiceTables();
     }
-    void cleanup()
-    {
-        frmMasterEdit::setSubclassControlsHook({});
-        folders_.reset();
-    }
+    void cleanup() { folders_.reset(); }
 
     void looksLikeItsPart()
     {
@@ -229,12 +225,18 @@ private Q_SLOTS:
         QCOMPARE(form.record(), MasterRecord());
     }
 
+    // Created with the page's scrolling, the form's boxes pass the wheel to it.
     void wheelHookRunsAtCreation()
     {
-        QList<QWidget*> hooked;
-        frmMasterEdit::setSubclassControlsHook([&](QWidget* f) { hooked.append(f); });
-        frmMasterEdit form;
-        QCOMPARE(hooked, QList<QWidget*>{&form});
+        QList<int> scrolled;
+        frmMasterEdit form(nullptr, [&](int delta) { scrolled.append(delta); });
+        for (QWidget* box : {static_cast<QWidget*>(form.FullName()), static_cast<QWidget*>(form.PersonalType())}) {
+            const QPoint at = box->rect().center();
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        QCOMPARE(scrolled, (QList<int>{-120, -120}));
     }
 
     void wheelLeavesComboTextWithoutHook()

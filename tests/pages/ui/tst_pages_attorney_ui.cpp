@@ -2,7 +2,6 @@
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
 #include "catalogue/DocumentCatalogue.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -39,22 +38,10 @@ using Editor = q3test::PageEditor;
 class TestPagesAttorneyUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void longAddressSurvivesOtherEditions();
     void notifierShowsReadOnlyOnPlanChange();
     void sevenOwnersKeepTheDesigner();
 };
-
-void TestPagesAttorneyUi::initTestCase()
-{
-    InstallFieldWrappers();
-}
-
-void TestPagesAttorneyUi::cleanupTestCase()
-{
-    SubForm::setInitializer(nullptr);
-}
 
 // Owner block 2's address takes 60 characters on the Osaka form and 30 on the
 // plain one: a longer value typed on the Osaka form shows whole on the plain
@@ -73,7 +60,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
 
     QVERIFY(editor.show(QStringLiteral("SubO001_2")));
     QVERIFY(editor.typeText(id, address));
-    QCOMPARE(editor.set.GetDirtyFromName(id), address);
+    QCOMPARE(editor.set.readField(id), address);
 
     QVERIFY(editor.show(QStringLiteral("Sub001_2")));
     QCOMPARE(editor.edit(id)->text(), address);
@@ -82,7 +69,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
     QCOMPARE(editor.edit(id)->text(), address);
     QVERIFY(editor.show(QStringLiteral("SubO001_2")));
     QCOMPARE(editor.edit(id)->text(), address);
-    QCOMPARE(editor.set.GetDirtyFromName(id), address);
+    QCOMPARE(editor.set.readField(id), address);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -90,7 +77,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
     QVERIFY(SerializeDocuments(editor.set, file));
     DocumentSet reopened;
     QVERIFY(InitializeDocuments(reopened, file));
-    QCOMPARE(reopened.GetDirtyFromName(id), address);
+    QCOMPARE(reopened.readField(id), address);
     QCOMPARE(reopened.options().ConfirmPref, 2);
 }
 
@@ -121,7 +108,7 @@ void TestPagesAttorneyUi::notifierShowsReadOnlyOnPlanChange()
     QVERIFY(receipt->isEnabled());
     QCOMPARE(receipt->text(), QStringLiteral("R05-123"));
     QVERIFY(editor.typeText(QStringLiteral("T002001001"), QStringLiteral("4")));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("T002001001")), QStringLiteral("R05-1234"));
+    QCOMPARE(editor.set.readField(QStringLiteral("T002001001")), QStringLiteral("R05-1234"));
     QVERIFY(editor.show(first));
     QCOMPARE(editor.edit(QStringLiteral("T002001001"))->text(), QStringLiteral("R05-1234"));
 }
@@ -138,9 +125,9 @@ void TestPagesAttorneyUi::sevenOwnersKeepTheDesigner()
     QVERIFY(editor.typeText(QStringLiteral("S002001020"), QStringLiteral("七番目建築主")));
     QVERIFY(editor.typeText(QStringLiteral("S002001022"), QStringLiteral("八番目建築主")));
     QVERIFY(editor.typeText(QStringLiteral("S002001017"), QStringLiteral("設計太郎")));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001020")), QStringLiteral("七番目建築主"));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001017")), QStringLiteral("設計太郎"));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001018")), QString());
+    QCOMPARE(editor.set.readField(QStringLiteral("S002001020")), QStringLiteral("七番目建築主"));
+    QCOMPARE(editor.set.readField(QStringLiteral("S002001017")), QStringLiteral("設計太郎"));
+    QCOMPARE(editor.set.readField(QStringLiteral("S002001018")), QString());
 
     // Down to six owners: the designer shows, the seventh stays in the store.
     editor.set.options().OwnerCount = 6;
@@ -148,7 +135,7 @@ void TestPagesAttorneyUi::sevenOwnersKeepTheDesigner()
     QCOMPARE(editor.switcher->CurrentPage()->objectName(), QStringLiteral("Sub002001_2"));
     QCOMPARE(editor.edit(QStringLiteral("S002001017"))->text(), QStringLiteral("設計太郎"));
     QVERIFY(!editor.edit(QStringLiteral("S002001020")));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S002001020")), QStringLiteral("七番目建築主"));
+    QCOMPARE(editor.set.readField(QStringLiteral("S002001020")), QStringLiteral("七番目建築主"));
 }
 
 QTEST_MAIN(TestPagesAttorneyUi)

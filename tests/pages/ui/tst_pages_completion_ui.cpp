@@ -9,15 +9,12 @@ using namespace q3;
 class TestPagesCompletionUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { InstallFieldWrappers(); }
-    void cleanupTestCase() { SubForm::setInitializer(nullptr); }
-
     // Tab from the addressee reaches the 日付 button, then the day, the month
     // and the year, and then comes round again past the grey name.
     void firstFaceTabOrder()
     {
         q3test::PageEditor editor;
-        editor.set.SetDirtyFromName(QStringLiteral("S002001006"), FieldValue::text(QStringLiteral("届出太郎")));
+        editor.set.writeField(QStringLiteral("S002001006"), FieldValue::text(QStringLiteral("届出太郎")));
         QVERIFY(editor.show(QStringLiteral("Sub009001")));
         QCOMPARE(editor.edit(QStringLiteral("S002001006"))->text(), QStringLiteral("届出太郎"));
         QLineEdit* first = editor.edit(QStringLiteral("S009001001"));
@@ -38,8 +35,8 @@ private Q_SLOTS:
     void outlinesAndCertificate()
     {
         q3test::PageEditor editor;
-        editor.set.SetDirtyFromName(QStringLiteral("S002015001019"), FieldValue::text(QStringLiteral("鉄骨造")));
-        editor.set.SetDirtyFromName(QStringLiteral("S002015001060"), FieldValue::text(QStringLiteral("1234.50")));
+        editor.set.writeField(QStringLiteral("S002015001019"), FieldValue::text(QStringLiteral("鉄骨造")));
+        editor.set.writeField(QStringLiteral("S002015001060"), FieldValue::text(QStringLiteral("1234.50")));
         QVERIFY(editor.show(QStringLiteral("Sub009007003")));
         QCOMPARE(editor.edit(QStringLiteral("S002015001019"))->text(), QStringLiteral("鉄骨造"));
         QCOMPARE(editor.edit(QStringLiteral("S002015001060"))->text(), QStringLiteral("1234.50"));
@@ -49,7 +46,7 @@ private Q_SLOTS:
         const QString number = QStringLiteral("ABC-1234567890-XYZ-98765");
         QCOMPARE(number.size(), 24);
         QVERIFY(editor.typeAndLeave(QStringLiteral("S007006004"), number + QStringLiteral("99")));
-        QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S007006004")), number);
+        QCOMPARE(editor.set.readField(QStringLiteral("S007006004")), number);
         QVERIFY(!editor.typeAndLeave(QStringLiteral("S002007001019"), QStringLiteral("木造")));
     }
 };

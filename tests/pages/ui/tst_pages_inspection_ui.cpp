@@ -28,7 +28,7 @@ struct Editor : q3test::PageEditor {
         QLineEdit* e = edit(id);
         return e ? e->text() : QStringLiteral("(none)");
     }
-    QString stored(const QString& id) const { return set.GetDirtyFromName(id); }
+    QString stored(const QString& id) const { return set.readField(id); }
     // Types any text into the box, key by key, and leaves it with Tab.
     bool enter(const QString& id, const QString& value)
     {
@@ -76,16 +76,9 @@ void pressOk(QDialog& d)
 class TestPagesInspectionUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        InstallFieldWrappers();
-        InstallButtonActions();
-    }
     void cleanupTestCase()
     {
         PickDialogs::setRunnerForTests({});
-        CommandButtonEx::setClickHandler({});
-        SubForm::setInitializer(nullptr);
         MasterTable().clear();
     }
 
@@ -228,7 +221,7 @@ void TestPagesInspectionUi::consultantPicker()
         QCOMPARE(editor.stored(QStringLiteral("S007002021")), QString());
         QCOMPARE(editor.stored(QStringLiteral("ST007002001")), QString());
         for (int k = 15; k <= 19; ++k)
-            editor.set.SetDirtyFromName(QStringLiteral("S0070020%1").arg(k), FieldValue::text(QString()));
+            editor.set.writeField(QStringLiteral("S0070020%1").arg(k), FieldValue::text(QString()));
     }
     PickDialogs::setRunnerForTests({});
     MasterTable().clear();

@@ -28,7 +28,7 @@ struct Editor : q3test::PageEditor {
         QLineEdit* e = edit(id);
         return e ? e->text() : QStringLiteral("(none)");
     }
-    QString stored(const QString& id) const { return set.GetDirtyFromName(id); }
+    QString stored(const QString& id) const { return set.readField(id); }
 };
 
 // A party every list offers, each item its own text.
@@ -66,16 +66,9 @@ QString textOf(const QWidget* w)
 class TestPagesPermitUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        InstallFieldWrappers();
-        InstallButtonActions();
-    }
     void cleanupTestCase()
     {
         PickDialogs::setRunnerForTests({});
-        CommandButtonEx::setClickHandler({});
-        SubForm::setInitializer(nullptr);
         MasterTable().clear();
     }
 
@@ -96,7 +89,7 @@ void TestPagesPermitUi::siteAreasAreTheApplicationsOwn()
 {
     Editor editor;
     const QString notice = QStringLiteral("S004002100");
-    editor.set.SetDirtyFromName(notice, FieldValue::text(QStringLiteral("55.00")));
+    editor.set.writeField(notice, FieldValue::text(QStringLiteral("55.00")));
     QVERIFY(editor.show(QStringLiteral("Sub010005")));
     QVERIFY(editor.typeAndLeave(site(15), QStringLiteral("100")));
     QVERIFY(editor.typeAndLeave(site(16), QStringLiteral("50.5")));
@@ -191,7 +184,7 @@ void TestPagesPermitUi::useRowTotals()
     const QString other = applied.left(7) + QStringLiteral("%1").arg(applied.mid(7).toInt() + 1, 3, 10, QLatin1Char('0'));
     const QString sum = applied.left(7) + QStringLiteral("%1").arg(applied.mid(7).toInt() + 2, 3, 10, QLatin1Char('0'));
     // A stale total, which an entry of the row replaces.
-    editor.set.SetDirtyFromName(sum, FieldValue::text(QStringLiteral("99.00")));
+    editor.set.writeField(sum, FieldValue::text(QStringLiteral("99.00")));
     QVERIFY(editor.show(page));
     QVERIFY(!editor.edit(sum)->isEnabled());
     QVERIFY(editor.typeAndLeave(applied, typedApplied));
@@ -206,8 +199,8 @@ void TestPagesPermitUi::useRowTotals()
 void TestPagesPermitUi::thirdFaceSharesTheFourthFacesWork()
 {
     Editor editor;
-    editor.set.SetDirtyFromName(QStringLiteral("S002015001013"), FieldValue::number(1));
-    editor.set.SetDirtyFromName(QStringLiteral("S002015001001"), FieldValue::text(QStringLiteral("4")));
+    editor.set.writeField(QStringLiteral("S002015001013"), FieldValue::number(1));
+    editor.set.writeField(QStringLiteral("S002015001001"), FieldValue::text(QStringLiteral("4")));
     QVERIFY(editor.show(QStringLiteral("Sub010017")));
     QCOMPARE(editor.text(QStringLiteral("S002015001001")), QStringLiteral("4"));
     auto* newBuilding = qobject_cast<QCheckBox*>(editor.switcher->CurrentPage()->Controls()["S002015001012"]);
@@ -288,7 +281,7 @@ void TestPagesPermitUi::pickers()
         QFAIL("the party is not listed");
     });
     for (const QString& id : untouched)
-        editor.set.SetDirtyFromName(id, FieldValue::text(QStringLiteral("そのまま")));
+        editor.set.writeField(id, FieldValue::text(QStringLiteral("そのまま")));
     QVERIFY(editor.show(page));
     auto* picker = qobject_cast<QPushButton*>(editor.switcher->CurrentPage()->Controls()[button]);
     QVERIFY(picker);

@@ -1,7 +1,6 @@
 #include "PageEditor.h"
 #include "app/DocumentSet.h"
 #include "catalogue/DocumentCatalogue.h"
-#include "fields/ui/FieldServices.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -35,21 +34,9 @@ using Editor = q3test::PageEditor;
 class TestPagesSecondFaceUi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void designerNameIsOneValue();
     void buildingNumberIsACopy();
 };
-
-void TestPagesSecondFaceUi::initTestCase()
-{
-    InstallFieldWrappers();
-}
-
-void TestPagesSecondFaceUi::cleanupTestCase()
-{
-    SubForm::setInitializer(nullptr);
-}
 
 // The representative designer typed on the second face: read-only on the
 // root page, editable on the Tokyo and Osaka faces, one value in the store.
@@ -61,7 +48,7 @@ void TestPagesSecondFaceUi::designerNameIsOneValue()
     QVERIFY(editor.show(QStringLiteral("Sub002002")));
     QVERIFY(editor.typeText(QStringLiteral("S000008"), name));
     QVERIFY(editor.typeText(QStringLiteral("S000009"), QStringLiteral("一設計事務所")));
-    QCOMPARE(editor.set.GetDirtyFromName(QStringLiteral("S000008")), name);
+    QCOMPARE(editor.set.readField(QStringLiteral("S000008")), name);
 
     QVERIFY(editor.show(QStringLiteral("Sub000")));
     QCOMPARE(editor.edit(QStringLiteral("S000008"))->text(), name);
@@ -96,9 +83,9 @@ void TestPagesSecondFaceUi::buildingNumberIsACopy()
     QVERIFY(editor.show(page));
     QCOMPARE(editor.edit(id)->text(), QString());
     QVERIFY(!editor.typeText(id, QStringLiteral("4")));
-    QCOMPARE(editor.set.GetDirtyFromName(id), QString());
+    QCOMPARE(editor.set.readField(id), QString());
 
-    editor.set.SetDirtyFromName(id, FieldValue::text(QStringLiteral("4")));
+    editor.set.writeField(id, FieldValue::text(QStringLiteral("4")));
     QVERIFY(editor.show(pageOfNode(editor.set.options(), QStringLiteral("第二面別紙：他の設計者等(棟4)：続き"))));
     QVERIFY(editor.show(page));
     QCOMPARE(editor.edit(id)->text(), QStringLiteral("4"));

@@ -1,9 +1,11 @@
 #include "app/DocumentSet.h"
 #include "catalogue/DocumentCatalogue.h"
+#include "fields/ui/FieldContext.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -96,14 +98,15 @@ void TestPageSwitcher::switchesPages()
     QCOMPARE(first->objectName(), QStringLiteral("Sub000"));
     QSignalSpy detached(first.data(), &SubForm::detached);
 
-    // Detached and removed before the next page is created.
+    // Detached and removed before the next page is created: no other page
+    // exists while the first is destroyed.
     bool removedFirst = false;
-    SubForm::setInitializer([&](SubForm&) {
-        removedFirst = first.isNull();
-        return true;
+    QObject::connect(first.data(), &QObject::destroyed, [&] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        removedFirst = std::none_of(
+            widgets.begin(), widgets.end(), [](QWidget* w) { return qobject_cast<SubForm*>(w) != nullptr; });
     });
     switcher.ChangeSubForm(QStringLiteral("Sub000"));
-    SubForm::setInitializer(nullptr);
     QVERIFY(removedFirst);
     QCOMPARE(detached.count(), 1);
     QVERIFY(switcher.CurrentPage());
@@ -154,7 +157,7 @@ void TestPageSwitcher::oldPageDestroyedWhateverTheCanvas()
 void TestPageSwitcher::unknownPageShowsSubNone()
 {
     DocumentSet set;
-    set.SetDirtyFromName(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("x")));
+    set.writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("x")));
     Placed placed;
     PageSwitcher switcher(set, placed.placer());
     switcher.ChangeSubForm(QStringLiteral("Sub123456"));
@@ -263,20 +266,11 @@ void TestPageSwitcher::loadKeepsDirty()
     set.data().set(QStringLiteral("S999001004"), FieldValue::text(QStringLiteral("1")));
     set.setDirty(dirty);
     const QString root = set.rootText();
-    // A field wrapper writes every value set back to the store.
-    SubForm::setInitializer([&](SubForm& page) {
-        for (const PageControl& c : page.Controls()) {
-            if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {
-                const QString id = c.layout->name;
-                QObject::connect(box, &QCheckBox::toggled, &page,
-                    [&set, id](bool on) { set.SetDirtyFromName(id, FieldValue::number(on ? 1 : 0)); });
-            }
-        }
-        return true;
-    });
-    PageSwitcher switcher(set, {});
+    // The field wrappers write every value set back to the store (no rules run).
+    auto context = std::make_shared<FieldContext>();
+    context->useDocument(&set);
+    PageSwitcher switcher(set, {}, context);
     switcher.ChangeSubForm(QStringLiteral("Sub999001"));
-    SubForm::setInitializer(nullptr);
     QVERIFY(checked(switcher.CurrentPage(), "S999001003"));
     QVERIFY(checked(switcher.CurrentPage(), "S999001004"));
     QCOMPARE(set.Dirty(), dirty);

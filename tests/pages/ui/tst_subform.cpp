@@ -19,11 +19,9 @@ class TestSubForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanup();
-    void createsByIdentifier_data();
-    void createsByIdentifier();
+    void createsByName_data();
+    void createsByName();
     void fallsBackToSubNone();
-    void failingInitializationFallsBack();
     void controlsFollowTheLayout();
     void widgetsCarryTheirProperties();
     void enterMovesAlongTabOrder();
@@ -40,41 +38,34 @@ void TestSubForm::initTestCase()
     QCOMPARE(errors, QStringList());
 }
 
-void TestSubForm::cleanup()
+void TestSubForm::createsByName_data()
 {
-    SubForm::setInitializer(nullptr);
-}
-
-void TestSubForm::createsByIdentifier_data()
-{
-    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("created");
-    QTest::newRow("root") << "QUENDRA3.Sub000" << true;
-    QTest::newRow("owners") << "QUENDRA3.Sub000_2" << true;
-    QTest::newRow("fallback") << "QUENDRA3.SubNone" << true;
-    QTest::newRow("no prefix") << "Sub000" << false;
-    QTest::newRow("other prefix") << "QUENDRA2.Sub000" << false;
-    QTest::newRow("unknown") << "QUENDRA3.Sub123456" << false;
-    QTest::newRow("case") << "QUENDRA3.sub000" << false;
-    QTest::newRow("empty") << "QUENDRA3." << false;
+    QTest::newRow("root") << "Sub000" << true;
+    QTest::newRow("owners") << "Sub000_2" << true;
+    QTest::newRow("fallback") << "SubNone" << true;
+    QTest::newRow("unknown") << "Sub123456" << false;
+    QTest::newRow("case") << "sub000" << false;
+    QTest::newRow("empty") << "" << false;
 }
 
-void TestSubForm::createsByIdentifier()
+void TestSubForm::createsByName()
 {
-    QFETCH(QString, progId);
+    QFETCH(QString, name);
     QFETCH(bool, created);
-    std::unique_ptr<SubForm> page(PageFactory::create(progId, QStringLiteral("Page1")));
+    std::unique_ptr<SubForm> page(PageFactory::create(name));
     QCOMPARE(page != nullptr, created);
     if (page) {
-        QCOMPARE(page->objectName(), QStringLiteral("Page1"));
-        QCOMPARE(page->pageName(), progId.mid(9));
+        QCOMPARE(page->objectName(), name);
+        QCOMPARE(page->pageName(), name);
     }
 }
 
 void TestSubForm::fallsBackToSubNone()
 {
     bool fellBack = false;
-    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub123456"), nullptr, &fellBack));
+    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub123456"), {}, nullptr, &fellBack));
     QVERIFY(page);
     QVERIFY(fellBack);
     QCOMPARE(page->objectName(), QStringLiteral("SubNone"));
@@ -82,33 +73,14 @@ void TestSubForm::fallsBackToSubNone()
     QCOMPARE(page->InnerHeight(), 645.0f);
     QCOMPARE(page->InnerTag(), QString());
 
-    std::unique_ptr<SubForm> root(PageFactory::createOrFallback(QStringLiteral("Sub000"), nullptr, &fellBack));
+    std::unique_ptr<SubForm> root(PageFactory::createOrFallback(QStringLiteral("Sub000"), {}, nullptr, &fellBack));
     QVERIFY(!fellBack);
     QCOMPARE(root->objectName(), QStringLiteral("Sub000"));
 }
 
-// A page whose field behaviour fails to attach is not created; SubNone stands in.
-void TestSubForm::failingInitializationFallsBack()
-{
-    QStringList seen;
-    SubForm::setInitializer([&](SubForm& page) {
-        seen << page.pageName();
-        return page.pageName() != QLatin1String("Sub000");
-    });
-    QVERIFY(!PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000")));
-    bool fellBack = false;
-    std::unique_ptr<SubForm> page(PageFactory::createOrFallback(QStringLiteral("Sub000"), nullptr, &fellBack));
-    QVERIFY(fellBack);
-    QCOMPARE(page->pageName(), QStringLiteral("SubNone"));
-    std::unique_ptr<SubForm> other(PageFactory::createOrFallback(QStringLiteral("Sub000_1"), nullptr, &fellBack));
-    QVERIFY(!fellBack);
-    QCOMPARE(seen, QStringList({"Sub000", "Sub000", "Sub000_1"}));
-}
-
 void TestSubForm::controlsFollowTheLayout()
 {
-    std::unique_ptr<SubForm> page(
-        PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001")));
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("Sub999001")));
     QVERIFY(page);
     const PageLayout& layout = page->layout();
     QCOMPARE(page->Controls().size(), qsizetype(layout.controls.size()));
@@ -126,8 +98,7 @@ void TestSubForm::controlsFollowTheLayout()
 
 void TestSubForm::widgetsCarryTheirProperties()
 {
-    std::unique_ptr<SubForm> page(
-        PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001")));
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("Sub999001")));
     const PageControls& c = page->Controls();
 
     auto* edit = qobject_cast<QLineEdit*>(c[QStringLiteral("S999001001")]);
@@ -184,7 +155,7 @@ void TestSubForm::enterMovesAlongTabOrder()
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     // Created alone and placed afterwards, as the switcher does.
-    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"));
+    SubForm* page = PageFactory::create(QStringLiteral("Sub999001"));
     layout->addWidget(page);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -209,7 +180,7 @@ void TestSubForm::tabKeyFollowsTabOrder()
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000"), &window);
+    SubForm* page = PageFactory::create(QStringLiteral("Sub000"), {}, &window);
     layout->addWidget(page);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -244,7 +215,7 @@ void TestSubForm::activeControl()
     auto* layout = new QVBoxLayout(&window);
     auto* outside = new QLineEdit(&window);
     layout->addWidget(outside);
-    SubForm* page = PageFactory::create(QStringLiteral("QUENDRA3.Sub999001"), QStringLiteral("Sub999001"), &window);
+    SubForm* page = PageFactory::create(QStringLiteral("Sub999001"), {}, &window);
     layout->addWidget(page);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -258,7 +229,7 @@ void TestSubForm::activeControl()
 // Sizes and places in pixels of the screen: 15 twips a pixel at 96 dpi.
 void TestSubForm::rootPageUsesThePartsGeometry()
 {
-    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("QUENDRA3.Sub000"), QStringLiteral("Sub000")));
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("Sub000")));
     QCOMPARE(page->size(), QSize(page->toPixels(10080), page->toPixels(10665)));
     // No control overlaps another, none is cut off by the page.
     const PageControls& c = page->Controls();

@@ -86,8 +86,6 @@ QStringList groupKeys(const DocumentTree& tree, const QString& group)
 class TestTreePages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { SubForm::setInitializer(nullptr); }
-
     // No node of any tree falls back to the placeholder page.
     void everyNodeHasItsLayout()
     {
