@@ -387,7 +387,9 @@ QRect TemplateSheet::rect(const SheetCell& cell) const
 
 bool TemplateSheet::printed(const ControlLayout& c)
 {
-    return c.visible && c.kind != ControlKind::CommandButton;
+    // A picture field's path shows on screen only; its picture is printed.
+    return c.visible && c.kind != ControlKind::CommandButton
+        && !(c.kind == ControlKind::TextBox && c.tag == QLatin1String("PICTURE"));
 }
 
 QList<int> TemplateSheet::pageTops(int pageHeight) const

@@ -27,7 +27,7 @@ ControlLayout control(ControlKind kind, const QString& name, const QRect& rect, 
 }
 
 // A small form: a label and a value, a number set right, two check boxes, a
-// picture cell (its path field hidden), and a ruling.
+// picture cell beside its path field, and a ruling.
 PageLayout formPage()
 {
     PageLayout p;
@@ -43,7 +43,7 @@ PageLayout formPage()
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001003"), {240, 1200, 1500, 300}, QStringLiteral("新築")));
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001004"), {2400, 1200, 1500, 300}, QStringLiteral("増築")));
     ControlLayout path = control(ControlKind::TextBox, QStringLiteral("S099001005"), {6000, 1800, 4000, 300});
-    path.visible = false;
+    path.tag = QStringLiteral("PICTURE");
     p.controls.push_back(path);
     p.controls.push_back(control(ControlKind::Image, QStringLiteral("P099001005"), {240, 1800, 2880, 2880}));
     p.controls.push_back(control(ControlKind::CommandButton, QStringLiteral("cmdS999001001"), {6000, 240, 1200, 300}, QStringLiteral("選　択")));
@@ -171,13 +171,15 @@ void TestSheetPainter::valuesAreText()
     PrintValues v;
     v.add(QStringLiteral("S999001001"), QStringLiteral("山田　太郎"));
     v.add(QStringLiteral("S999001002"), QStringLiteral("1,234.56"));
+    v.add(QStringLiteral("S099001005"), QStringLiteral("/tmp/none.png"));
     QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
     QCOMPARE(textIn(pdf, {1800, 240, 4000, 300}), plain(QStringLiteral("山田　太郎")));
     QCOMPARE(textIn(pdf, {1800, 720, 2000, 300}), QStringLiteral("1,234.56"));
     QCOMPARE(textIn(pdf, {240, 240, 1200, 300}), QStringLiteral("【氏名】"));
-    // No widget chrome: the button's caption is not on paper, nor the hidden path.
+    // No widget chrome: the button's caption is not on paper, nor a picture's path.
     const QString all = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(!all.contains(QStringLiteral("選")));
+    QVERIFY(!all.contains(QStringLiteral("/tmp")));
     // The faces are embedded.
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
     QVERIFY2(fonts.contains(QStringLiteral("IPAexMincho")), qPrintable(fonts));
