@@ -1,12 +1,19 @@
 // Reading and writing a work file of a full document set, against the raw cost
-// of reading the same bytes and decoding them from code page 932.
+// of reading the same bytes and decoding them from code page 932 (through the
+// program's table, and through the system converter as a second yardstick), and
+// of writing the same bytes. Run with --benchmark_enable_random_interleaving and
+// repetitions for paired figures.
 
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
 #include "platform/Codec932.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <iconv.h>
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +68,31 @@ void BM_RawReadDecode(benchmark::State& state)
 }
 BENCHMARK(BM_RawReadDecode)->Unit(benchmark::kMillisecond);
 
+// The same bytes read and decoded by glibc's converter into UTF-8, then into text.
+void BM_RawReadSystemDecode(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    for (auto _ : state) {
+        QFile file(f.path);
+        file.open(QIODevice::ReadOnly);
+        QByteArray in = file.readAll();
+        QByteArray out(in.size() * 2, Qt::Uninitialized);
+        char* src = in.data();
+        size_t srcLeft = static_cast<size_t>(in.size());
+        char* dst = out.data();
+        size_t dstLeft = static_cast<size_t>(out.size());
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0)
+            state.SkipWithError("decode failed");
+        const QString text = QString::fromUtf8(out.constData(), dst - out.constData());
+        benchmark::DoNotOptimize(text);
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
+}
+BENCHMARK(BM_RawReadSystemDecode)->Unit(benchmark::kMillisecond);
+
 void BM_Read(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -84,6 +116,21 @@ void BM_Write(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(f.path).size());
 }
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+// Writing the finished bytes through the one write path: the file system's share.
+void BM_RawWrite(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    QFile file(f.path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        if (!q3::SafeFile::write(f.outPath, bytes))
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 
 // The reader's own work, without the file system: bytes to options and store.
 void BM_ParseOnly(benchmark::State& state)

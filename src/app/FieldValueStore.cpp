@@ -1,5 +1,7 @@
 #include "app/FieldValueStore.h"
 
+#include <QHashFunctions>
+
 namespace q3 {
 
 FieldValue FieldValue::text(const QString& t)
@@ -64,23 +66,70 @@ bool FieldValue::operator==(const FieldValue& o) const
     return false; // a number never equals a text
 }
 
+namespace {
+
+// Seeded per process, as QHash is: ids chosen to collide cannot slow a read down.
+size_t hashOf(QStringView id)
+{
+    return qHash(id, QHashSeed::globalSeed());
+}
+
+} // namespace
+
+size_t FieldValueStore::slotOf(QStringView id, size_t hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 slot = slots_[i];
+        if (slot == 0)
+            return i;
+        const size_t e = slot - 1;
+        if (hashes_[e] == hash && entries_[e].id == id)
+            return i;
+    }
+}
+
+void FieldValueStore::rehash(size_t n)
+{
+    size_t size = 16;
+    while (size < n * 2)
+        size *= 2;
+    if (size <= slots_.size())
+        return;
+    slots_.assign(size, 0);
+    for (size_t e = 0; e < entries_.size(); ++e) {
+        size_t i = hashes_[e] & (size - 1);
+        while (slots_[i] != 0)
+            i = (i + 1) & (size - 1);
+        slots_[i] = static_cast<quint32>(e + 1);
+    }
+}
+
+bool FieldValueStore::contains(const QString& id) const
+{
+    return !slots_.empty() && slots_[slotOf(id, hashOf(id))] != 0;
+}
+
 FieldValue FieldValueStore::value(const QString& id) const
 {
-    const auto it = index_.constFind(id);
-    if (it == index_.constEnd())
+    if (slots_.empty())
         return {};
-    return entries_[static_cast<size_t>(*it)].value;
+    const quint32 slot = slots_[slotOf(id, hashOf(id))];
+    return slot == 0 ? FieldValue() : entries_[slot - 1].value;
 }
 
 bool FieldValueStore::set(const QString& id, const FieldValue& value)
 {
-    const auto it = index_.constFind(id);
-    if (it == index_.constEnd()) {
-        index_.insert(id, static_cast<qsizetype>(entries_.size()));
+    rehash(entries_.size() + 1);
+    const size_t hash = hashOf(id);
+    const size_t i = slotOf(id, hash);
+    if (slots_[i] == 0) {
+        slots_[i] = static_cast<quint32>(entries_.size() + 1);
         entries_.push_back({id, value});
+        hashes_.push_back(hash);
         return true;
     }
-    FieldValue& stored = entries_[static_cast<size_t>(*it)].value;
+    FieldValue& stored = entries_[slots_[i] - 1].value;
     if (stored == value)
         return false;
     stored = value;
@@ -89,26 +138,29 @@ bool FieldValueStore::set(const QString& id, const FieldValue& value)
 
 bool FieldValueStore::add(const QString& id, const FieldValue& value)
 {
-    // One lookup: the slot is made, or found already held.
-    const qsizetype held = index_.size();
-    qsizetype& slot = index_[id];
-    if (index_.size() == held)
+    rehash(entries_.size() + 1);
+    const size_t hash = hashOf(id);
+    const size_t i = slotOf(id, hash);
+    if (slots_[i] != 0)
         return false;
-    slot = static_cast<qsizetype>(entries_.size());
+    slots_[i] = static_cast<quint32>(entries_.size() + 1);
     entries_.push_back({id, value});
+    hashes_.push_back(hash);
     return true;
 }
 
 void FieldValueStore::clear()
 {
     entries_.clear();
-    index_.clear();
+    hashes_.clear();
+    slots_.clear();
 }
 
 void FieldValueStore::reserve(qsizetype n)
 {
     entries_.reserve(static_cast<size_t>(n));
-    index_.reserve(n);
+    hashes_.reserve(static_cast<size_t>(n));
+    rehash(static_cast<size_t>(n));
 }
 
 } // namespace q3

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include <QString>
+#include <QStringView>
 #include <QString>
 
 #include <vector>
@@ -47,7 +48,7 @@ public:
         FieldValue value;
     };
 
-    bool contains(const QString& id) const { return index_.contains(id); }
+    bool contains(const QString& id) const;
     // The stored value, or an empty value when the id has none.
     FieldValue value(const QString& id) const;
     qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
@@ -66,8 +67,17 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    // The slot of id in slots_: the one pointing at its entry, or the free one
+    // where it would go.
+    size_t slotOf(QStringView id, size_t hash) const;
+    // Makes room for n entries without a slot table more than half full.
+    void rehash(size_t n);
+
     std::vector<Entry> entries_;
-    QHash<QString, qsizetype> index_;
+    // The entry of each id: an open-addressed table of entry positions + 1 (0 is
+    // free), a power of two long; the hash of each entry's id beside the entries.
+    std::vector<quint32> slots_;
+    std::vector<size_t> hashes_;
 };
 
 } // namespace q3

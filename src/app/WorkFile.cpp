@@ -174,17 +174,31 @@ QString writeErrorMessage()
     return QStringLiteral("ファイルの保存中にエラーが発生しました。");
 }
 
+namespace {
+
+// Appends value between double quotes, each quote inside doubled.
+void appendQuoted(QString& out, const QString& value)
+{
+    out += QLatin1Char('"');
+    if (!value.contains(QLatin1Char('"'))) {
+        out += value;
+    } else {
+        for (const QChar c : value) {
+            if (c == QLatin1Char('"'))
+                out += QLatin1Char('"');
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+} // namespace
+
 QString quote(const QString& value)
 {
     QString out;
     out.reserve(value.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : value) {
-        if (c == QLatin1Char('"'))
-            out += QLatin1Char('"');
-        out += c;
-    }
-    out += QLatin1Char('"');
+    appendQuoted(out, value);
     return out;
 }
 
@@ -255,8 +269,12 @@ bool parse(
 
 bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)
 {
+    // Room for every line, so the text grows once.
+    qsizetype room = 1024;
+    for (const auto& entry : data.entries())
+        room += entry.id.size() + entry.value.textValue().size() + 24;
     QString text;
-    text.reserve(data.size() * 32 + 512);
+    text.reserve(room);
     auto header = [&](const QString& key, const QString& value) {
         text += QLatin1Char('_');
         text += key;
@@ -297,7 +315,7 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
             return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
         text += id;
         text += QLatin1Char('=');
-        text += quote(value);
+        appendQuoted(text, value);
         text += kCrLf;
     }
 

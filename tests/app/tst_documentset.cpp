@@ -81,6 +81,31 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"S000005=d", "S000003=b", "s000005=c"}));
     }
 
+    // The id index grows with the store and survives copies and clearing.
+    void storeFindsEveryIdAsItGrows()
+    {
+        FieldValueStore s;
+        for (int i = 0; i < 5000; ++i)
+            QVERIFY(s.add(QStringLiteral("S%1").arg(i), text(qPrintable(QString::number(i)))));
+        const FieldValueStore copy = s;
+        QVERIFY(s.set(QStringLiteral("S17"), text("changed")));
+        for (int i = 0; i < 5000; i += 7) {
+            const QString id = QStringLiteral("S%1").arg(i);
+            QVERIFY(s.contains(id));
+            QVERIFY(!s.add(id, text("again")));
+            QCOMPARE(copy.value(id).toText(), QString::number(i));
+        }
+        QCOMPARE(s.value(QStringLiteral("S17")).toText(), QStringLiteral("changed"));
+        QVERIFY(!s.contains(QStringLiteral("S5000")));
+        QVERIFY(s.value(QStringLiteral("s1")).isEmpty());
+        QCOMPARE(s.size(), 5000);
+        s.clear();
+        QVERIFY(!s.contains(QStringLiteral("S1")));
+        QVERIFY(s.add(QStringLiteral("S1"), text("new")));
+        QCOMPARE(s.entries().size(), size_t(1));
+        QVERIFY(FieldValueStore().value(QStringLiteral("S1")).isEmpty());
+    }
+
     void unchangedValueKeepsSetClean()
     {
         DocumentSet set;
