@@ -61,12 +61,11 @@ QStringList treePages(const QRegularExpression& keys)
 }
 
 // Sheets whose layouts are still being written: the building sheets of the
-// application, the inspection applications and the completion notice's
-// sheets that share their layouts.
+// application.
 bool stillToCome(const QString& page)
 {
-    static const QRegularExpression pending(QStringLiteral(
-        "^(SubO?002(007|008|009|015|016|017|018|019)\\d{3}(\\d{3})?|SubT?00[78]\\d{3}.*|Sub009(002|002_2|003|004\\d{3}|009))$"));
+    static const QRegularExpression pending(
+        QStringLiteral("^SubO?002(007|008|009|015|016|017|018|019)\\d{3}(\\d{3})?$"));
     return pending.match(page).hasMatch();
 }
 
@@ -110,11 +109,8 @@ private Q_SLOTS:
         const QStringList pages = treePages(QRegularExpression(QStringLiteral("^S0(09|10)")));
         QCOMPARE(pages.size(), 20 + 34);
         q3test::PageEditor editor;
-        for (const QString& page : pages) {
-            if (stillToCome(page) && !PageLayouts::instance().find(page))
-                continue;
+        for (const QString& page : pages)
             QVERIFY2(editor.show(page), qPrintable(page));
-        }
     }
 
     // Two owners, three buildings of 15, 4 and 6 floors, other designers for
@@ -148,12 +144,8 @@ private Q_SLOTS:
             }
             QCOMPARE(groupKeys(tree, QStringLiteral("K009")), n);
             QCOMPARE(groupKeys(tree, QStringLiteral("K010")), p);
-            for (const QString& key : n + p) {
-                const QString page = pageNameForKey(key);
-                if (stillToCome(page) && !PageLayouts::instance().find(page))
-                    continue;
-                QVERIFY2(editor.show(page), qPrintable(key + QStringLiteral(" shows no page of its own")));
-            }
+            for (const QString& key : n + p)
+                QVERIFY2(editor.show(pageNameForKey(key)), qPrintable(key + QStringLiteral(" shows no page of its own")));
         }
     }
 };
