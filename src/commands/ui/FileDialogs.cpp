@@ -15,9 +15,29 @@ FileDialogs::Chooser& chooser()
     return c;
 }
 
-// The chosen path, or "" for a cancel.
-QString choose(const FileDialogRequest& request, const QString& defaultSuffix)
+} // namespace
+
+void FileDialogs::setChooserForTests(Chooser c)
 {
+    chooser() = std::move(c);
+}
+
+FileDialog::FileDialog(bool save, const QString& title)
+    : save_(save)
+    , Title_(title)
+{
+}
+
+QString FileDialog::choose(QWidget* owner, const QString& defaultSuffix) const
+{
+    FileDialogRequest request;
+    request.save = save_;
+    request.owner = owner;
+    request.title = Title_;
+    request.initialDirectory = InitialDirectory_;
+    if (save_)
+        request.fileName = FileName_;
+    request.nameFilters = NameFiltersFromFilter(Filter_);
     if (chooser())
         return chooser()(request);
     QFileDialog dialog(request.owner, request.title);
@@ -31,8 +51,6 @@ QString choose(const FileDialogRequest& request, const QString& defaultSuffix)
     if (!request.initialDirectory.isEmpty() && QFileInfo(request.initialDirectory).isDir())
         dialog.setDirectory(request.initialDirectory);
     if (request.save) {
-        // Names typed without an extension are completed before the dialog's
-        // own overwrite question.
         dialog.setDefaultSuffix(defaultSuffix);
         // A wildcard in the name box would be taken as the name itself; the
         // selected file type already shows those files.
@@ -46,23 +64,20 @@ QString choose(const FileDialogRequest& request, const QString& defaultSuffix)
     return files.isEmpty() ? QString() : files.first();
 }
 
-} // namespace
-
-void FileDialogs::setChooserForTests(Chooser c)
+OpenFileDialog::OpenFileDialog()
+    : FileDialog(false, QStringLiteral("ファイルを開く"))
 {
-    chooser() = std::move(c);
 }
 
 int OpenFileDialog::ShowDialog(QWidget* owner)
 {
-    FileDialogRequest request;
-    request.save = false;
-    request.owner = owner;
-    request.title = Title_;
-    request.initialDirectory = InitialDirectory_;
-    request.nameFilters = NameFiltersFromFilter(Filter_);
-    FileName_ = choose(request, QString());
+    FileName_ = choose(owner, QString());
     return FileName_.isEmpty() ? 2 : 1;
+}
+
+SaveFileDialog::SaveFileDialog()
+    : FileDialog(true, QStringLiteral("ファイルを保存する"))
+{
 }
 
 QString SaveFileDialog::overwriteQuestion(const QString& path)
@@ -72,14 +87,7 @@ QString SaveFileDialog::overwriteQuestion(const QString& path)
 
 int SaveFileDialog::ShowDialog(QWidget* owner)
 {
-    FileDialogRequest request;
-    request.save = true;
-    request.owner = owner;
-    request.title = Title_;
-    request.initialDirectory = InitialDirectory_;
-    request.fileName = FileName_;
-    request.nameFilters = NameFiltersFromFilter(Filter_);
-    const QString chosen = choose(request, completionExtension_);
+    const QString chosen = choose(owner, completionExtension_);
     FileName_.clear();
     if (chosen.isEmpty())
         return 2;

@@ -28,72 +28,78 @@ using Chooser = std::function<QString(const FileDialogRequest&)>;
 void setChooserForTests(Chooser chooser);
 } // namespace FileDialogs
 
-// The open-file dialog: one existing file in an existing folder. FileName is
-// not shown on the way in; after ShowDialog it holds the chosen path, or "".
-class OpenFileDialog {
+// What the open-file and the save-file dialog share: the values a caller sets
+// before ShowDialog and the FileName read after it. Filter holds the file
+// types as description NUL patterns NUL, for each type.
+class FileDialog {
 public:
     QString FileName() const { return FileName_; }
     void setFileName(const QString& v) { FileName_ = v; }
     QString InitialDirectory() const { return InitialDirectory_; }
     void setInitialDirectory(const QString& v) { InitialDirectory_ = v; }
-    // The file types: description NUL patterns NUL, for each type.
     QString Filter() const { return Filter_; }
     void setFilter(const QString& v) { Filter_ = v; }
     qint16 FilterIndex() const { return FilterIndex_; }
     void setFilterIndex(qint16 v) { FilterIndex_ = v; }
     QString Title() const { return Title_; }
     void setTitle(const QString& v) { Title_ = v; }
-    bool MultiSelect() const { return MultiSelect_; }
-    void setMultiSelect(bool v) { MultiSelect_ = v; }
     bool RestoreDirectory() const { return RestoreDirectory_; }
     void setRestoreDirectory(bool v) { RestoreDirectory_ = v; }
     bool CheckFileExists() const { return CheckFileExists_; }
     void setCheckFileExists(bool v) { CheckFileExists_ = v; }
     bool CheckPathExists() const { return CheckPathExists_; }
     void setCheckPathExists(bool v) { CheckPathExists_ = v; }
+
+protected:
+    FileDialog(bool save, const QString& title);
+    ~FileDialog() = default;
+
+    // The chosen path, or "" for a cancel; a name typed without an extension
+    // gets defaultSuffix before the dialog's own overwrite question.
+    QString choose(QWidget* owner, const QString& defaultSuffix) const;
+
+    QString FileName_ = QStringLiteral("*.*");
+
+private:
+    bool save_;
+    QString InitialDirectory_ = QStringLiteral("C:\\");
+    QString Filter_ = QStringLiteral("すべてのファイル(*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0);
+    qint16 FilterIndex_ = 0;
+    QString Title_;
+    bool RestoreDirectory_ = false;
+    bool CheckFileExists_ = true;
+    bool CheckPathExists_ = true;
+};
+
+// The open-file dialog: one existing file in an existing folder. FileName is
+// not shown on the way in; after ShowDialog it holds the chosen path, or "".
+class OpenFileDialog : public FileDialog {
+public:
+    OpenFileDialog();
+
+    bool MultiSelect() const { return MultiSelect_; }
+    void setMultiSelect(bool v) { MultiSelect_ = v; }
 
     // Shows the dialog modally over owner (null for none): 1 when a file was
     // chosen, 2 when cancelled (FileName is then "").
     int ShowDialog(QWidget* owner);
 
 private:
-    QString FileName_ = QStringLiteral("*.*");
-    QString InitialDirectory_ = QStringLiteral("C:\\");
-    QString Filter_ = QStringLiteral("すべてのファイル(*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0);
-    qint16 FilterIndex_ = 0;
-    QString Title_ = QStringLiteral("ファイルを開く");
     bool MultiSelect_ = false;
-    bool RestoreDirectory_ = false;
-    bool CheckFileExists_ = true;
-    bool CheckPathExists_ = true;
 };
 
 // The save-file dialog: any name in an existing folder; the name box starts
 // with FileName; an existing file is asked about before it is chosen. With a
 // completion set, the chosen name gets the extension before that question, so
 // the question covers the name that will be written.
-class SaveFileDialog {
+class SaveFileDialog : public FileDialog {
 public:
-    QString FileName() const { return FileName_; }
-    void setFileName(const QString& v) { FileName_ = v; }
-    QString InitialDirectory() const { return InitialDirectory_; }
-    void setInitialDirectory(const QString& v) { InitialDirectory_ = v; }
-    QString Filter() const { return Filter_; }
-    void setFilter(const QString& v) { Filter_ = v; }
-    qint16 FilterIndex() const { return FilterIndex_; }
-    void setFilterIndex(qint16 v) { FilterIndex_ = v; }
-    QString Title() const { return Title_; }
-    void setTitle(const QString& v) { Title_ = v; }
-    bool RestoreDirectory() const { return RestoreDirectory_; }
-    void setRestoreDirectory(bool v) { RestoreDirectory_ = v; }
+    SaveFileDialog();
+
     bool CreatePrompt() const { return CreatePrompt_; }
     void setCreatePrompt(bool v) { CreatePrompt_ = v; }
     bool OverwritePrompt() const { return OverwritePrompt_; }
     void setOverwritePrompt(bool v) { OverwritePrompt_ = v; }
-    bool CheckFileExists() const { return CheckFileExists_; }
-    void setCheckFileExists(bool v) { CheckFileExists_ = v; }
-    bool CheckPathExists() const { return CheckPathExists_; }
-    void setCheckPathExists(bool v) { CheckPathExists_ = v; }
 
     // The extension (without the period) given to the chosen name, and when.
     void setCompletion(const QString& extension, ExtensionCompletion when)
@@ -110,16 +116,8 @@ public:
     static QString overwriteQuestion(const QString& path);
 
 private:
-    QString FileName_ = QStringLiteral("*.*");
-    QString InitialDirectory_ = QStringLiteral("C:\\");
-    QString Filter_ = QStringLiteral("すべてのファイル(*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0);
-    qint16 FilterIndex_ = 0;
-    QString Title_ = QStringLiteral("ファイルを保存する");
-    bool RestoreDirectory_ = false;
     bool CreatePrompt_ = false;
     bool OverwritePrompt_ = true;
-    bool CheckFileExists_ = true;
-    bool CheckPathExists_ = true;
     QString completionExtension_;
     ExtensionCompletion completion_ = ExtensionCompletion::WhenMissing;
 };
