@@ -1,5 +1,8 @@
 #include "PageEditor.h"
 #include "app/WorkFile.h"
+#include "app/ui/DocumentTreeView.h"
+#include "app/ui/MainWiring.h"
+#include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "fields/ui/ButtonActions.h"
 #include "fields/ui/CommandButtonEx.h"
@@ -10,9 +13,13 @@
 #include "masters/ui/frmMaster.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
+#include "platform/Settings.h"
+
+#include "masters/TestFolders.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +99,7 @@ private Q_SLOTS:
     void kindsOfObjectAreExclusive();
     void everyNodeShowsItsPage();
     void fourthFaceIsWholeAndInItemOrder();
+    void fourthFaceScrollsInThePagePane();
 };
 
 // The agent typed on the application's second face shows, read-only, on the
@@ -395,6 +403,47 @@ void TestPagesInspectionUi::fourthFaceIsWholeAndInItemOrder()
     }
     QCOMPARE(editor.stored(QStringLiteral("S007010019")), QStringLiteral("S007010"));
     QCOMPARE(editor.stored(QStringLiteral("S008009019")), QStringLiteral("S008009"));
+}
+
+// In the main window the page pane follows the focus down the 45000-twip
+// page to its last report and back.
+void TestPagesInspectionUi::fourthFaceScrollsInThePagePane()
+{
+    QTemporaryDir settings;
+    Settings::setFolderForTests(settings.path());
+    test::TempFolders folders(false);
+    frmMain main;
+    WireMainWindow(main);
+    main.Load();
+    main.resize(900, 600);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.documentTree().pages().ChangeSubForm(QStringLiteral("Sub007010"));
+    SubForm* page = main.documentTree().pages().CurrentPage();
+    QVERIFY(page && page->objectName() == QLatin1String("Sub007010"));
+    QScrollBar* bar = main.verticalBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() >= page->height() - main.pagePane()->height());
+    const auto inView = [&](const QString& id) {
+        QWidget* w = page->Controls()[id];
+        const int top = w->mapTo(main.pagePane(), QPoint(0, 0)).y();
+        return top >= 0 && top + w->height() <= main.pagePane()->height();
+    };
+    QWidget* first = page->Controls()[QStringLiteral("S007010001")];
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([first] { return first->hasFocus(); }));
+    for (int k = 2; k <= 56; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString id = QStringLiteral("S007010%1").arg(k, 3, 10, QLatin1Char('0'));
+        QCOMPARE(QApplication::focusWidget()->objectName(), id);
+        QVERIFY2(inView(id), qPrintable(id));
+    }
+    QVERIFY(bar->value() > bar->maximum() / 2);
+    first->setFocus(Qt::TabFocusReason);
+    QVERIFY(QTest::qWaitFor([first] { return first->hasFocus(); }));
+    QVERIFY(inView(QStringLiteral("S007010001")));
+    QVERIFY(bar->value() < 60);
+    main.document().setDirty(false);
 }
 
 QTEST_MAIN(TestPagesInspectionUi)
