@@ -18,6 +18,7 @@
 #include "masters/TestFolders.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void everyNodeShowsItsPage();
     void fourthFaceIsWholeAndInItemOrder();
     void fourthFaceScrollsInThePagePane();
+    void planNoticeRelabelsEachShowing();
 };
 
 // The agent typed on the application's second face shows, read-only, on the
@@ -444,6 +446,37 @@ void TestPagesInspectionUi::fourthFaceScrollsInThePagePane()
     QVERIFY(inView(QStringLiteral("S007010001")));
     QVERIFY(bar->value() < 60);
     main.document().setDirty(false);
+}
+
+// In the 計画通知 style the pages' titles and the applicant's label read as
+// that style's documents; every showing starts again from the design.
+void TestPagesInspectionUi::planNoticeRelabelsEachShowing()
+{
+    Editor editor;
+    const auto label = [&](const char* name) {
+        return qobject_cast<QLabel*>(editor.switcher->CurrentPage()->Controls()[QString::fromLatin1(name)])->text();
+    };
+    struct Case {
+        const char* page;
+        const char* name;
+        const char* confirm;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"Sub007004002", "lblTitle", "(中間検査申請書：第二面別紙)", "(特定工程工事終了通知書：第二面別紙)"},
+        {"Sub008002", "lblTitle",
+            "◎グレー表示の部分は、「確認申請書第二面」及び「中間検査申請書第二面」で入力してください。",
+            "◎グレー表示の部分は、「計画通知書第二面」及び「特定工程工事終了通知書第二面」で入力してください。"},
+        {"Sub008001", "lblName", "申請者氏名", "通知者官職"},
+        {"Sub009009", "lblTitle", "（工事完了届：第三面別紙）", "（工事完了通知書：第三面別紙）"},
+    };
+    for (const Case& c : cases) {
+        for (int style : {2, 1, 2}) {
+            editor.set.options().PaperStyle = style;
+            QVERIFY(editor.show(QString::fromLatin1(c.page)));
+            QCOMPARE(label(c.name), QString::fromUtf8(style == 1 ? c.confirm : c.plan));
+        }
+    }
 }
 
 QTEST_MAIN(TestPagesInspectionUi)
