@@ -52,8 +52,8 @@ QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node)
     return keys;
 }
 
-void AddPagePathValues(const DocumentOptions& options, const QString& key, const FieldValueStore& store,
-    PrintValues& values)
+void AddPagePathValues(
+    const DocumentOptions& options, const QString& key, const FieldValueStore& store, PrintValues& values)
 {
     const QString head7 = key.left(7);
     const QString head8 = key.left(8);

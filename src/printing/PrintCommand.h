@@ -66,7 +66,7 @@ public:
         (void)total;
         return true;
     }
-    virtual void progressDone() {}
+    virtual void progressDone() { }
     // "印刷できません": the template book could not be opened.
     virtual void showCannotPrint() = 0;
     // After every PrintExcel: the id asked for and the sheet the driver drew.
@@ -95,8 +95,8 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host);
 QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node);
 // Adds the values from the store that the page path of key adds after collecting;
 // a value already collected stays.
-void AddPagePathValues(const DocumentOptions& options, const QString& key, const FieldValueStore& store,
-    PrintValues& values);
+void AddPagePathValues(
+    const DocumentOptions& options, const QString& key, const FieldValueStore& store, PrintValues& values);
 
 // The book id ("Sub002", "Pln006") of a job whose first template is firstName.
 QString PrintBookSource(const DocumentOptions& options, const QString& firstName);

@@ -50,8 +50,7 @@ struct PrintCopy {
 
 // Creates the print copy of a page, hands it to use and removes it again;
 // false (use not called) when no page has that name.
-using PrintCopySource
-    = std::function<bool(const QString& pageName, const std::function<void(const PrintCopy&)>& use)>;
+using PrintCopySource = std::function<bool(const QString& pageName, const std::function<void(const PrintCopy&)>& use)>;
 
 // Print copies straight from the page layouts, without widgets.
 PrintCopySource LayoutPrintCopies();

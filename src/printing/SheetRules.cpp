@@ -18,8 +18,8 @@ bool isFloorPair(const QString& first, const QString& second)
 // "KS020_bb": true when first and second are buildings 2k-1 and 2k.
 bool isBuildingPair(const QString& first, const QString& second)
 {
-    static const char* const pairs[][2] = {
-        {"KS020_01", "KS020_02"}, {"KS020_03", "KS020_04"}, {"KS020_05", "KS020_06"}, {"KS020_07", "KS020_08"}};
+    static const char* const pairs[][2]
+        = {{"KS020_01", "KS020_02"}, {"KS020_03", "KS020_04"}, {"KS020_05", "KS020_06"}, {"KS020_07", "KS020_08"}};
     for (const auto& p : pairs) {
         if (first == QLatin1String(p[0]) && second == QLatin1String(p[1]))
             return true;

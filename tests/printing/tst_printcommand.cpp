@@ -1,6 +1,6 @@
+#include "PrintCommandFixture.h"
 #include "printing/CompactPartyGroups.h"
 #include "printing/PrintCommandCatalogue.h"
-#include "PrintCommandFixture.h"
 
 #include "pages/LayoutLoader.h"
 
@@ -96,22 +96,21 @@ void TestPrintCommand::compaction_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("blocks 1 and 3")
-        << QStringList{"S001038=ア", "S001039=甲", "S001040=1", "S001041=東京", "S001042=03", "S001043=", "S001044=",
-               "S001045=", "S001046=", "S001047=", "S001048=ウ", "S001049=丙", "S001050=3", "S001051=神戸",
-               "S001052=078"}
-        << 0 << 2
-        << QStringList{"S001038=ア", "S001039=甲", "S001043=ウ", "S001044=丙", "S001045=3", "S001046=神戸",
-               "S001047=078", "S001048~", "S001049~", "S001050~", "S001051~", "S001052~"};
+    QTest::newRow("blocks 1 and 3") << QStringList{"S001038=ア", "S001039=甲", "S001040=1", "S001041=東京",
+        "S001042=03", "S001043=", "S001044=", "S001045=", "S001046=", "S001047=", "S001048=ウ", "S001049=丙",
+        "S001050=3", "S001051=神戸", "S001052=078"}
+                                    << 0 << 2
+                                    << QStringList{"S001038=ア", "S001039=甲", "S001043=ウ", "S001044=丙", "S001045=3",
+                                           "S001046=神戸", "S001047=078", "S001048~", "S001049~", "S001050~",
+                                           "S001051~", "S001052~"};
     QTest::newRow("only spaces are not filled")
-        << QStringList{"S001038= ", "S001039=　", "S001040=", "S001041=", "S001042=", "S001043=", "S001044=乙"}
-        << 0 << 1 << QStringList{"S001038=", "S001039=乙", "S001043~", "S001044~"};
+        << QStringList{"S001038= ", "S001039=　", "S001040=", "S001041=", "S001042=", "S001043=", "S001044=乙"} << 0
+        << 1 << QStringList{"S001038=", "S001039=乙", "S001043~", "S001044~"};
     QTest::newRow("osaka: a kana name alone is no owner and stays")
         << QStringList{"S001038=ア", "S001039=", "S001041=", "S001043=イ", "S001044=乙", "S001046=大阪"} << 2 << 1
         << QStringList{"S001038=ア", "S001039=乙", "S001041=大阪", "S001043=イ", "S001044~", "S001046~"};
-    QTest::newRow("tokyo: the kana name is not moved")
-        << QStringList{"S001039=", "S001043=イ", "S001044=乙"} << 1 << 1
-        << QStringList{"S001039=乙", "S001043=イ", "S001044~"};
+    QTest::newRow("tokyo: the kana name is not moved") << QStringList{"S001039=", "S001043=イ", "S001044=乙"} << 1 << 1
+                                                       << QStringList{"S001039=乙", "S001043=イ", "S001044~"};
     QTest::newRow("nobody") << QStringList{"S001038=", "S001039="} << 0 << 0 << QStringList{"S001039="};
     // Two groups are present, so only the first two positions take part.
     QTest::newRow("absent blocks never take part")
@@ -203,29 +202,56 @@ void TestPrintCommand::pagePathKeys_data()
     QTest::addColumn<QString>("previous");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("neighbours") << "" << "S002002" << "S002001_1" << "S002002_2"
-                                << QStringList{"S002002", "S002001_1", "S002002_2"};
-    QTest::newRow("first child") << "" << "S002001_1" << "" << "S002002" << QStringList{"S002001_1", "S002002"};
-    QTest::newRow("last child") << "" << "S005002" << "S005001" << "" << QStringList{"S005002", "S005001"};
-    QTest::newRow("first face with outline") << "F" << "S002001_1" << "" << "S002002"
-                                             << QStringList{"S002001_1", "S002002", "S002006"};
-    QTest::newRow("third face next, collected once") << "F" << "S002001_1" << "" << "S002006"
-                                                     << QStringList{"S002001_1", "S002006"};
-    QTest::newRow("no outline, no companion") << "" << "S002001_1" << "" << "S002002"
-                                              << QStringList{"S002001_1", "S002002"};
-    QTest::newRow("osaka first face") << "F2" << "SO002001_1" << "" << "SO002002"
-                                      << QStringList{"SO002001_1", "SO002002", "SO002006"};
-    QTest::newRow("osaka outline") << "F2" << "S003001" << "" << "S003001_2"
-                                   << QStringList{"S003001", "S003001_2", "SO003005"};
-    QTest::newRow("osaka outline second face") << "F2" << "SO003005" << "S003001_2" << ""
-                                               << QStringList{"SO003005", "S003001_2", "SO003001_2"};
-    QTest::newRow("kobe building sheet") << "F4" << "SB004003002" << "SB004003001" << "SB004003003"
+    QTest::newRow("neighbours") << ""
+                                << "S002002"
+                                << "S002001_1"
+                                << "S002002_2" << QStringList{"S002002", "S002001_1", "S002002_2"};
+    QTest::newRow("first child") << ""
+                                 << "S002001_1"
+                                 << ""
+                                 << "S002002" << QStringList{"S002001_1", "S002002"};
+    QTest::newRow("last child") << ""
+                                << "S005002"
+                                << "S005001"
+                                << "" << QStringList{"S005002", "S005001"};
+    QTest::newRow("first face with outline") << "F"
+                                             << "S002001_1"
+                                             << ""
+                                             << "S002002" << QStringList{"S002001_1", "S002002", "S002006"};
+    QTest::newRow("third face next, collected once") << "F"
+                                                     << "S002001_1"
+                                                     << ""
+                                                     << "S002006" << QStringList{"S002001_1", "S002006"};
+    QTest::newRow("no outline, no companion") << ""
+                                              << "S002001_1"
+                                              << ""
+                                              << "S002002" << QStringList{"S002001_1", "S002002"};
+    QTest::newRow("osaka first face") << "F2"
+                                      << "SO002001_1"
+                                      << ""
+                                      << "SO002002" << QStringList{"SO002001_1", "SO002002", "SO002006"};
+    QTest::newRow("osaka outline") << "F2"
+                                   << "S003001"
+                                   << ""
+                                   << "S003001_2" << QStringList{"S003001", "S003001_2", "SO003005"};
+    QTest::newRow("osaka outline second face") << "F2"
+                                               << "SO003005"
+                                               << "S003001_2"
+                                               << "" << QStringList{"SO003005", "S003001_2", "SO003001_2"};
+    QTest::newRow("kobe building sheet") << "F4"
+                                         << "SB004003002"
+                                         << "SB004003001"
+                                         << "SB004003003"
                                          << QStringList{"SB004003002", "SB004003001", "SB004003003", "S004006"};
     QTest::newRow("nagoya building sheet before the fourth face")
-        << "F3" << "SN004003002" << "SN004003001" << "S004006"
-        << QStringList{"SN004003002", "SN004003001", "S004006"};
-    QTest::newRow("tokyo building sheet") << "F1" << "ST004003002" << "ST004003001" << ""
-                                          << QStringList{"ST004003002", "ST004003001"};
+        << "F3"
+        << "SN004003002"
+        << "SN004003001"
+        << "S004006" << QStringList{"SN004003002", "SN004003001", "S004006"};
+    QTest::newRow("tokyo building sheet") << "F1"
+                                          << "ST004003002"
+                                          << "ST004003001"
+                                          << "" << QStringList{"ST004003002", "ST004003001"};
 }
 
 void TestPrintCommand::pagePathKeys()
@@ -309,13 +335,20 @@ void TestPrintCommand::bookAndAuthority_data()
     QTest::addColumn<int>("pref");
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("start");
-    QTest::newRow("tokyo") << 1 << true << 1 << "ST002002" << "StartExcel\tSub002\tTokyo\tSUB002T";
-    QTest::newRow("osaka edition page") << 1 << true << 2 << "SO002002" << "StartExcel\tSub002\tOsaka\tSUB002O";
-    QTest::newRow("nagoya") << 1 << true << 3 << "S004001" << "StartExcel\tSub004\tNagoya\tSUB004";
-    QTest::newRow("kobe") << 1 << true << 4 << "K005" << "StartExcel\tSub005\tKobe\tSUB005";
-    QTest::newRow("no edition") << 1 << false << 2 << "S003005" << "StartExcel\tSub003\tJapan\tSUB003";
-    QTest::newRow("plan notice") << 2 << true << 1 << "T002001" << "StartExcel\tPln002\tJapan\tPLN002";
-    QTest::newRow("plan notice change") << 2 << false << 1 << "T006001" << "StartExcel\tPln006\tJapan\tPLN006";
+    QTest::newRow("tokyo") << 1 << true << 1 << "ST002002"
+                           << "StartExcel\tSub002\tTokyo\tSUB002T";
+    QTest::newRow("osaka edition page") << 1 << true << 2 << "SO002002"
+                                        << "StartExcel\tSub002\tOsaka\tSUB002O";
+    QTest::newRow("nagoya") << 1 << true << 3 << "S004001"
+                            << "StartExcel\tSub004\tNagoya\tSUB004";
+    QTest::newRow("kobe") << 1 << true << 4 << "K005"
+                          << "StartExcel\tSub005\tKobe\tSUB005";
+    QTest::newRow("no edition") << 1 << false << 2 << "S003005"
+                                << "StartExcel\tSub003\tJapan\tSUB003";
+    QTest::newRow("plan notice") << 2 << true << 1 << "T002001"
+                                 << "StartExcel\tPln002\tJapan\tPLN002";
+    QTest::newRow("plan notice change") << 2 << false << 1 << "T006001"
+                                        << "StartExcel\tPln006\tJapan\tPLN006";
 }
 
 void TestPrintCommand::bookAndAuthority()
@@ -346,8 +379,7 @@ void TestPrintCommand::cannotPrint()
     job.jobs.setBooks({});
     QCOMPARE(job.run(QStringLiteral("S002002")), PrintOutcome::CannotPrint);
     QVERIFY(job.host.cannotPrintShown());
-    QCOMPARE(job.driver()->log(),
-        (QStringList{"Initialize", "StartExcel\tSub002\tJapan\tSUB002J", "Terminate"}));
+    QCOMPARE(job.driver()->log(), (QStringList{"Initialize", "StartExcel\tSub002\tJapan\tSUB002J", "Terminate"}));
     QVERIFY(!job.host.busy());
 }
 

@@ -151,8 +151,7 @@ void TestSheetIds::tableIsComplete()
     QCOMPARE(tags.value("Sub008009"), QStringLiteral("KS041/KT022"));
 }
 
-// Every page of the registry carries the tag of its sheets; pages not there
-// yet are listed by document.
+// The registry holds exactly the pages of the table, each with the tag of its sheets.
 void TestSheetIds::everyPageCarriesItsSheets()
 {
     const QMap<QString, QString> tags = sheetTags();
@@ -174,13 +173,13 @@ void TestSheetIds::everyPageCarriesItsSheets()
         if (!layouts.find(it.key()))
             missing[documentOf(it.key())] << it.key();
     }
-    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
-        qInfo("document %s: %lld pages not in the registry yet: %s", qPrintable(it.key()),
-            static_cast<long long>(it->size()), qPrintable(it->join(QLatin1Char(' '))));
-    }
-    if (!unknown.isEmpty())
-        qWarning("pages with no sheet ids of their own: %s", qPrintable(unknown.join(QStringLiteral(", "))));
+    QStringList absent;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+        absent << QStringLiteral("document ") + it.key() + QStringLiteral(": ") + it->join(QLatin1Char(' '));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QVERIFY2(absent.isEmpty(), qPrintable(QStringLiteral("pages missing: ") + absent.join(QLatin1Char('\n'))));
+    QVERIFY2(unknown.isEmpty(),
+        qPrintable(QStringLiteral("pages with no sheet ids: ") + unknown.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestSheetIds)

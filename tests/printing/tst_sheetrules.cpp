@@ -2,40 +2,11 @@
 #include "printing/PrintCommandCatalogue.h"
 #include "printing/SheetRules.h"
 
-#include "pages/LayoutLoader.h"
-
 #include <QTest>
 
 using namespace q3;
 
 namespace {
-
-// The layouts, and for a building page that has none yet the tag it carries:
-// the rules only read a page's tag.
-PrintCopySource withBuildingPages()
-{
-    return [](const QString& name, const std::function<void(const PrintCopy&)>& use) {
-        if (LayoutPrintCopies()(name, use))
-            return true;
-        static const QStringList codes{"007", "008", "009", "015", "016", "017", "018", "019"};
-        if (name.size() != 12 || !name.startsWith(QLatin1String("Sub002")))
-            return false;
-        const qsizetype b = codes.indexOf(name.mid(6, 3));
-        const int sheet = name.mid(9, 3).toInt();
-        if (b < 0 || sheet < 1 || sheet > 22)
-            return false;
-        const QString bb = QStringLiteral("%1").arg(b + 1, 2, 10, QLatin1Char('0'));
-        PrintCopy copy;
-        if (sheet == 1)
-            copy.tag = QStringLiteral("KS010_%1/KT004_%1").arg(bb);
-        else if (sheet == 2)
-            copy.tag = QStringLiteral("KS011_%1/KT005_%1").arg(bb);
-        else
-            copy.tag = QStringLiteral("KS012_%1_%2/KT006_%1_%2").arg(bb).arg(sheet - 2, 2, 10, QLatin1Char('0'));
-        use(copy);
-        return true;
-    };
-}
 
 // "ConfirmPref=1,BuildFloor1=5" over the Tokyo edition's defaults.
 DocumentOptions optionsOf(const QString& settings)
@@ -77,44 +48,46 @@ void TestSheetRules::rules_data()
     QTest::addColumn<QStringList>("printed");
 
     QTest::newRow("tokyo: one building of five floors prints every odd floor")
-        << "ConfirmPref=1,BuildFloor1=5" << "K002007" << QStringList{}
-        << QStringList{"KS010_01", "KS012_01_01", "KS012_01_03", "KS012_01_05"};
+        << "ConfirmPref=1,BuildFloor1=5"
+        << "K002007" << QStringList{} << QStringList{"KS010_01", "KS012_01_01", "KS012_01_03", "KS012_01_05"};
     QTest::newRow("tokyo: two buildings pair their own floors")
-        << "ConfirmPref=1,BuildCount=2,BuildFloor1=3,BuildFloor2=2" << "K002"
-        << QStringList{"S002001_1", "ST002002", "ST002002_2", "S002006", "S002007001", "S002008001"}
+        << "ConfirmPref=1,BuildCount=2,BuildFloor1=3,BuildFloor2=2"
+        << "K002" << QStringList{"S002001_1", "ST002002", "ST002002_2", "S002006", "S002007001", "S002008001"}
         << QStringList{"KS012_01_01", "KS012_01_03", "KS012_02_01"};
     QTest::newRow("tokyo: floor 1 unchecked opens no pair")
-        << "ConfirmPref=1,BuildFloor1=4" << "K002007" << QStringList{"S002007001", "S002007003"}
-        << QStringList{"KS012_01_02", "KS012_01_03"};
+        << "ConfirmPref=1,BuildFloor1=4"
+        << "K002007" << QStringList{"S002007001", "S002007003"} << QStringList{"KS012_01_02", "KS012_01_03"};
     // Floor 2 of building 2 after floor 1 of building 1 is a sheet of its own.
     QTest::newRow("tokyo: floors of different buildings never pair")
-        << "ConfirmPref=1,BuildCount=2,BuildFloor1=1,BuildFloor2=2" << "K002"
+        << "ConfirmPref=1,BuildCount=2,BuildFloor1=1,BuildFloor2=2"
+        << "K002"
         << QStringList{"S002001_1", "ST002002", "ST002002_2", "S002006", "S002007001", "S002008001", "S002008003"}
         << QStringList{"KS012_01_01", "KS012_02_02"};
     QTest::newRow("osaka: every floor prints")
-        << "ConfirmPref=2,BuildFloor1=3" << "K002007" << QStringList{"SO002007001"}
-        << QStringList{"KS012_01_01", "KS012_01_02", "KS012_01_03"};
+        << "ConfirmPref=2,BuildFloor1=3"
+        << "K002007" << QStringList{"SO002007001"} << QStringList{"KS012_01_01", "KS012_01_02", "KS012_01_03"};
 
     QTest::newRow("kobe: building sheets pair, KS021 after them")
-        << "ConfirmPref=4,BuildCount=4" << "K004" << QStringList{}
-        << QStringList{"KS018", "KS019", "KS019_01", "KS020_01", "KS020_03", "KS021"};
+        << "ConfirmPref=4,BuildCount=4"
+        << "K004" << QStringList{} << QStringList{"KS018", "KS019", "KS019_01", "KS020_01", "KS020_03", "KS021"};
     QTest::newRow("nagoya: every building sheet and KS021")
-        << "ConfirmPref=3,BuildCount=4" << "K004" << QStringList{}
+        << "ConfirmPref=3,BuildCount=4"
+        << "K004" << QStringList{}
         << QStringList{"KS018", "KS019", "KS019_01", "KS020_01", "KS020_02", "KS020_03", "KS020_04", "KS021"};
-    QTest::newRow("no edition: every building sheet")
-        << "ConfirmLimit=0,BuildCount=3" << "K004" << QStringList{"S004001", "S004002", "S004002001"}
-        << QStringList{"KS020_01", "KS020_02", "KS020_03", "KS021"};
+    QTest::newRow("no edition: every building sheet") << "ConfirmLimit=0,BuildCount=3"
+                                                      << "K004" << QStringList{"S004001", "S004002", "S004002001"}
+                                                      << QStringList{"KS020_01", "KS020_02", "KS020_03", "KS021"};
 
-    QTest::newRow("nagoya demolition: only the first sheet")
-        << "ConfirmPref=3" << "K005" << QStringList{} << QStringList{"KS022"};
-    QTest::newRow("kobe demolition: only the first sheet")
-        << "ConfirmPref=4" << "K005" << QStringList{} << QStringList{"KS022"};
-    QTest::newRow("kobe demolition, second page alone")
-        << "ConfirmPref=4" << "K005" << QStringList{"S005001"} << QStringList{"KS023"};
-    QTest::newRow("tokyo demolition: both sheets")
-        << "ConfirmPref=1" << "K005" << QStringList{} << QStringList{"KS022", "KS023"};
-    QTest::newRow("osaka demolition: both sheets")
-        << "ConfirmPref=2" << "K005" << QStringList{} << QStringList{"KS022", "KS023"};
+    QTest::newRow("nagoya demolition: only the first sheet") << "ConfirmPref=3"
+                                                             << "K005" << QStringList{} << QStringList{"KS022"};
+    QTest::newRow("kobe demolition: only the first sheet") << "ConfirmPref=4"
+                                                           << "K005" << QStringList{} << QStringList{"KS022"};
+    QTest::newRow("kobe demolition, second page alone") << "ConfirmPref=4"
+                                                        << "K005" << QStringList{"S005001"} << QStringList{"KS023"};
+    QTest::newRow("tokyo demolition: both sheets") << "ConfirmPref=1"
+                                                   << "K005" << QStringList{} << QStringList{"KS022", "KS023"};
+    QTest::newRow("osaka demolition: both sheets") << "ConfirmPref=2"
+                                                   << "K005" << QStringList{} << QStringList{"KS022", "KS023"};
 }
 
 void TestSheetRules::rules()
@@ -127,7 +100,6 @@ void TestSheetRules::rules()
     FieldValueStore store;
     RecordedJobs jobs;
     CataloguePrintHost host(optionsOf(options), store, jobs.factory());
-    host.setPrintCopies(withBuildingPages());
     QVERIFY(host.select(node));
     host.setUnchecked(unchecked);
     QCOMPARE(RunPrintCommand(host), PrintOutcome::Previewed);

@@ -152,8 +152,8 @@ void MainPrintHost::setBusy(bool busy)
 bool MainPrintHost::progress(int done, int total)
 {
     if (!progress_) {
-        progress_ = new QProgressDialog(QStringLiteral("印刷の準備をしています..."), QStringLiteral("キャンセル"), 0,
-            total, &main_);
+        progress_ = new QProgressDialog(
+            QStringLiteral("印刷の準備をしています..."), QStringLiteral("キャンセル"), 0, total, &main_);
         progress_->setObjectName(QStringLiteral("frmPrintProgress"));
         progress_->setWindowTitle(QStringLiteral("印刷"));
         progress_->setWindowModality(Qt::WindowModal);

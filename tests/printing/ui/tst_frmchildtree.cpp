@@ -44,8 +44,8 @@ private:
     bool checked(const char* key) const { return node(key)->checkState(0) == Qt::Checked; }
     void clickBox(const char* key)
     {
-        QTest::mouseClick(picker_->TreeView1()->viewport(), Qt::LeftButton, {},
-            picker_->checkBoxRect(node(key)).center());
+        QTest::mouseClick(
+            picker_->TreeView1()->viewport(), Qt::LeftButton, {}, picker_->checkBoxRect(node(key)).center());
     }
     void clickText(const char* key)
     {
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QCOMPARE(picker_->GetAllNode(), all());
         // Two calls give the same keys.
         QCOMPARE(picker_->GetCheckedNode(), picker_->GetCheckedNode());
-        QVERIFY(!(picker_->TreeView1()->model()->flags(picker_->TreeView1()->model()->index(0, 0))
-            & Qt::ItemIsAutoTristate));
+        QVERIFY(!(
+            picker_->TreeView1()->model()->flags(picker_->TreeView1()->model()->index(0, 0)) & Qt::ItemIsAutoTristate));
     }
 
     void groupBoxCarriesDown()

@@ -281,8 +281,8 @@ private Q_SLOTS:
         MainPrintHost host(*main_, [main, &log] { return std::make_unique<CancellingDriver>(main, &log); });
         // Every step: the dialog exists from the first one, shown or not.
         QCOMPARE(RunPrintCommand(host), PrintOutcome::Cancelled);
-        QCOMPARE(log, (QStringList{"Initialize", "StartExcel\tSub005\tJapan\tSUB005", "PrintExcel\tKS022\tJapan",
-                          "Terminate"}));
+        QCOMPARE(log,
+            (QStringList{"Initialize", "StartExcel\tSub005\tJapan\tSUB005", "PrintExcel\tKS022\tJapan", "Terminate"}));
         QVERIFY(!main_->findChild<QProgressDialog*>());
         QVERIFY(!QApplication::overrideCursor());
     }
