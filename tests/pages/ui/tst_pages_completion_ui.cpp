@@ -1,7 +1,13 @@
 #include "PageEditor.h"
+#include "fields/ui/ButtonActions.h"
+#include "fields/ui/CommandButtonEx.h"
+#include "fields/ui/DialogRoutines.h"
 #include "fields/ui/FieldWiring.h"
+#include "masters/ui/frmCalendar.h"
 #include "pages/ui/SubForm.h"
 
+#include <QCalendarWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace q3;
@@ -48,6 +54,54 @@ private Q_SLOTS:
         QVERIFY(editor.typeAndLeave(QStringLiteral("S007006004"), number + QStringLiteral("99")));
         QCOMPARE(editor.set.readField(QStringLiteral("S007006004")), number);
         QVERIFY(!editor.typeAndLeave(QStringLiteral("S002007001019"), QStringLiteral("木造")));
+    }
+
+    void dateButtons_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("completion notice, date taken backwards") << "Sub009001" << "cmdS009001002";
+        QTest::newRow("completion notice, works completed") << "Sub009006" << "cmdS007006012";
+        QTest::newRow("permit application") << "Sub010001" << "cmdS010001006";
+        QTest::newRow("permit, planned completion") << "Sub010005" << "cmdS002006090";
+    }
+
+    // 日付 on an empty date opens the calendar on today; OK writes today's 令和
+    // year, month and day into the year, month and day boxes of its row,
+    // whatever order the boxes take the focus in.
+    void dateButtons()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        q3test::PageEditor editor;
+        QDate shown;
+        PickDialogs::setRunnerForTests([&shown](QDialog& d) {
+            auto* calendar = qobject_cast<frmCalendar*>(&d);
+            QVERIFY(calendar);
+            shown = calendar->MonthView1()->selectedDate();
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QPushButton* ok = d.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            if (!ok)
+                ok = d.findChild<QPushButton*>(QStringLiteral("btnOK"));
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QVERIFY(editor.show(page));
+        const QString year = button.mid(3);
+        const auto item = [&](int k) {
+            return year.left(7) + QStringLiteral("%1").arg(year.mid(7).toInt() + k, 3, 10, QLatin1Char('0'));
+        };
+        auto* b = qobject_cast<QPushButton*>(editor.switcher->CurrentPage()->Controls()[button]);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        PickDialogs::setRunnerForTests({});
+        const QDate today = QDate::currentDate();
+        QCOMPARE(shown, today);
+        QCOMPARE(editor.set.readField(item(0)), QString::number(today.year() - 2018));
+        QCOMPARE(editor.set.readField(item(1)), QString::number(today.month()));
+        QCOMPARE(editor.set.readField(item(2)), QString::number(today.day()));
+        QCOMPARE(editor.edit(item(2))->text(), QString::number(today.day()));
     }
 };
 
