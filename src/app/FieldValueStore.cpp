@@ -4,11 +4,11 @@
 
 namespace q3 {
 
-FieldValue FieldValue::text(const QString& t)
+FieldValue FieldValue::text(QString t)
 {
     FieldValue v;
     v.kind_ = Kind::Text;
-    v.text_ = t;
+    v.text_ = std::move(t);
     return v;
 }
 
@@ -136,7 +136,7 @@ bool FieldValueStore::set(const QString& id, const FieldValue& value)
     return true;
 }
 
-bool FieldValueStore::add(const QString& id, const FieldValue& value)
+bool FieldValueStore::add(QString id, FieldValue value)
 {
     rehash(entries_.size() + 1);
     const size_t hash = hashOf(id);
@@ -144,7 +144,7 @@ bool FieldValueStore::add(const QString& id, const FieldValue& value)
     if (slots_[i] != 0)
         return false;
     slots_[i] = static_cast<quint32>(entries_.size() + 1);
-    entries_.push_back({id, value});
+    entries_.push_back({std::move(id), std::move(value)});
     hashes_.push_back(hash);
     return true;
 }

@@ -15,7 +15,7 @@ public:
     enum class Kind { Empty, Text, Number, Boolean };
 
     FieldValue() = default;
-    static FieldValue text(const QString& t);
+    static FieldValue text(QString t);
     static FieldValue number(qint64 n);
     static FieldValue boolean(bool b);
 
@@ -58,7 +58,7 @@ public:
     // was new or differed.
     bool set(const QString& id, const FieldValue& value);
     // Adds a new id; false (and no change) when the id is already held.
-    bool add(const QString& id, const FieldValue& value);
+    bool add(QString id, FieldValue value);
 
     void clear();
     void reserve(qsizetype n);

@@ -107,9 +107,9 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     return true;
 }
 
-bool addField(FieldValueStore* data, const QString& id, const QString& value, QString* detail)
+bool addField(FieldValueStore* data, QString id, QString value, QString* detail)
 {
-    if (data->add(id, FieldValue::text(value)))
+    if (data->add(id, FieldValue::text(std::move(value))))
         return true;
     return fail(detail, QStringLiteral("field %1 stands twice").arg(id));
 }
@@ -259,7 +259,7 @@ bool parse(
         // line break that enters it.
         value.replace(QLatin1Char('\n'), QLatin1Char(' '));
         const bool ok = keyMap ? translate(*keyMap, key.toString(), value, &result.data, detail)
-                               : addField(&result.data, key.toString(), value, detail);
+                               : addField(&result.data, key.toString(), std::move(value), detail);
         if (!ok)
             return false;
     }
