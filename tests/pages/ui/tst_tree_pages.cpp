@@ -60,15 +60,6 @@ QStringList treePages(const QRegularExpression& keys)
     return pages;
 }
 
-// Sheets whose layouts are still being written: the building sheets of the
-// application.
-bool stillToCome(const QString& page)
-{
-    static const QRegularExpression pending(
-        QStringLiteral("^SubO?002(007|008|009|015|016|017|018|019)\\d{3}(\\d{3})?$"));
-    return pending.match(page).hasMatch();
-}
-
 // The page keys of one document group of the tree, in order.
 QStringList groupKeys(const DocumentTree& tree, const QString& group)
 {
@@ -91,14 +82,10 @@ private Q_SLOTS:
         const QStringList pages = treePages(QRegularExpression(QStringLiteral("^[ST]")));
         QVERIFY(pages.size() > 400);
         QStringList missing;
-        QStringList toCome;
         for (const QString& page : pages) {
-            if (PageLayouts::instance().find(page))
-                continue;
-            (stillToCome(page) ? toCome : missing) << page;
+            if (!PageLayouts::instance().find(page))
+                missing << page;
         }
-        if (!toCome.isEmpty())
-            qInfo("%d sheets still to come: %s", int(toCome.size()), qPrintable(toCome.join(QLatin1Char(' '))));
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 
