@@ -60,25 +60,6 @@ PrintValues fullValues(const TemplateBook& book)
     return v;
 }
 
-// The sheets to ask for: the full application's, and when the book lacks the
-// building pages, its drawable sheets again in their place so the job still
-// draws as many sheets.
-QStringList jobSheets(const TemplateBook& book, bool refill)
-{
-    QStringList ids = fullApplication();
-    if (!refill)
-        return ids;
-    QStringList drawable;
-    for (const QString& id : ids) {
-        if (book.sheet(PrintSheet::SheetName(id)))
-            drawable << id;
-    }
-    QStringList out;
-    for (qsizetype i = 0; i < ids.size() && !drawable.isEmpty(); ++i)
-        out << (book.sheet(PrintSheet::SheetName(ids.at(i))) ? ids.at(i) : drawable.at(i % drawable.size()));
-    return out;
-}
-
 long peakMiB()
 {
     rusage usage{};
@@ -86,7 +67,7 @@ long peakMiB()
     return usage.ru_maxrss / 1024;
 }
 
-void runJob(benchmark::State& state, bool refill)
+void BM_PrintApplication(benchmark::State& state)
 {
     const auto library = TemplateLibrary::compiled();
     const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
@@ -94,7 +75,7 @@ void runJob(benchmark::State& state, bool refill)
         state.SkipWithError("no book SUB002J");
         return;
     }
-    const QStringList ids = jobSheets(*book, refill);
+    const QStringList ids = fullApplication();
     const PrintValues values = fullValues(*book);
     int drawn = 0;
     int pages = 0;
@@ -120,12 +101,6 @@ void runJob(benchmark::State& state, bool refill)
     state.counters["peakMiB"] = double(peakMiB());
 }
 
-// The print job through the driver and the painter.
-void BM_PrintApplication(benchmark::State& state)
-{
-    runJob(state, state.range(0) != 0);
-}
-
 // The same texts and lines drawn straight onto a QPdfWriter, page breaks taken as given.
 void BM_BarePdf(benchmark::State& state)
 {
@@ -135,7 +110,7 @@ void BM_BarePdf(benchmark::State& state)
         state.SkipWithError("no book SUB002J");
         return;
     }
-    const QStringList ids = jobSheets(*book, state.range(0) != 0);
+    const QStringList ids = fullApplication();
     const PrintValues values = fullValues(*book);
     std::vector<const TemplateSheet*> sheets;
     for (const QString& id : ids) {
@@ -156,6 +131,12 @@ void BM_BarePdf(benchmark::State& state)
             writer.setPageLayout(SheetPainter::pageLayout());
             writer.setResolution(1200);
             QPainter painter(&writer);
+            const QFont* current = nullptr;
+            auto setFont = [&](const QFont* f) {
+                if (f != current)
+                    painter.setFont(*f);
+                current = f;
+            };
             const double scale = writer.width() / double(SheetPainter::StandardWidth);
             const int pageHeight = int(writer.height() / scale);
             pages = 0;
@@ -167,6 +148,7 @@ void BM_BarePdf(benchmark::State& state)
                     if (pages++ > 0)
                         writer.newPage();
                     painter.save();
+                    current = nullptr;
                     painter.scale(scale, scale);
                     painter.translate(0, -top);
                     for (const SheetSection& section : s->sections()) {
@@ -178,15 +160,15 @@ void BM_BarePdf(benchmark::State& state)
                             if (c.kind == ControlKind::Line) {
                                 painter.drawLine(c.line.translated(0, section.top));
                             } else if (c.kind == ControlKind::Label) {
-                                painter.setFont(mincho);
+                                setFont(&mincho);
                                 painter.drawText(at, c.caption);
                             } else if (c.kind == ControlKind::CheckBox) {
-                                painter.setFont(gothic);
+                                setFont(&gothic);
                                 painter.drawText(at, QStringLiteral("☑"));
-                                painter.setFont(mincho);
+                                setFont(&mincho);
                                 painter.drawText(at + QPointF(240, 0), c.caption);
                             } else if (isField(c.kind)) {
-                                painter.setFont(mincho);
+                                setFont(&mincho);
                                 painter.drawText(at, values.text(c.name));
                             }
                         }
@@ -203,9 +185,8 @@ void BM_BarePdf(benchmark::State& state)
 
 } // namespace
 
-// 0: the sheets the layouts hold so far; 1: as many sheets as the full job.
-BENCHMARK(BM_BarePdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintApplication)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintApplication)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

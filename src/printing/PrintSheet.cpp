@@ -17,11 +17,50 @@ double roundEven(double x)
     return std::nearbyint(x);
 }
 
-bool inBuildingRange(const QString& head)
+bool inBuildingRange(QStringView head)
 {
-    return (head >= QLatin1String("S002007001") && head <= QLatin1String("S002999999"))
-        || (head >= QLatin1String("SO002007001") && head <= QLatin1String("SO002999999"));
+    if (head.startsWith(u"S002"))
+        return head.compare(QLatin1String("S002007001")) >= 0 && head.compare(QLatin1String("S002999999")) <= 0;
+    if (head.startsWith(u"SO002"))
+        return head.compare(QLatin1String("SO002007001")) >= 0 && head.compare(QLatin1String("SO002999999")) <= 0;
+    return false;
 }
+
+// What a sheet does with the keys of the print values.
+struct VariableRule {
+    bool unchanged = true; // every key is its own variable
+    QString plain; // the sheet's building: "S002" + code, "" for none
+    QString osaka; // "SO002" + code
+
+    VariableRule(const QString& bookName, const QString& sTemplate, int buildingIndex)
+    {
+        const QString book = bookName.left(6);
+        const QString family = sTemplate.left(5);
+        unchanged = (book != QLatin1String("SUB002") && book != QLatin1String("PLN002"))
+            || family == QLatin1String("KS008") || family == QLatin1String("KT030");
+        const QString code = buildingIndex >= 0 && buildingIndex <= 7 ? buildingCode(buildingIndex + 1) : QString();
+        if (!code.isEmpty()) {
+            plain = QStringLiteral("S002") + code;
+            osaka = QStringLiteral("SO002") + code;
+        }
+    }
+
+    QString variableOf(const QString& key) const
+    {
+        if (unchanged || key.size() >= 17)
+            return key;
+        const QStringView head = QStringView(key).left(std::max<qsizetype>(0, key.size() - 3));
+        if (!inBuildingRange(head))
+            return key;
+        if (plain.isEmpty())
+            return QString();
+        if (head.startsWith(osaka))
+            return QStringLiteral("SO002007") + key.right(6);
+        if (head.startsWith(plain))
+            return QStringLiteral("S002007") + key.right(6);
+        return QString();
+    }
+};
 
 } // namespace
 
@@ -83,24 +122,7 @@ int PrintSheet::BuildingIndex(const QString& bookName, const QString& sTemplate)
 
 QString PrintSheet::VariableId(const QString& bookName, const QString& sTemplate, int buildingIndex, const QString& key)
 {
-    const QString book = bookName.left(6);
-    const QString family = sTemplate.left(5);
-    if ((book != QLatin1String("SUB002") && book != QLatin1String("PLN002")) || family == QLatin1String("KS008")
-        || family == QLatin1String("KT030") || key.size() >= 17)
-        return key;
-    const QString head = key.left(std::max<qsizetype>(0, key.size() - 3));
-    if (!inBuildingRange(head))
-        return key;
-    const QString code = buildingIndex >= 0 && buildingIndex <= 7 ? buildingCode(buildingIndex + 1) : QString();
-    if (code.isEmpty())
-        return QString();
-    const QString plain = QStringLiteral("S002") + code;
-    const QString osaka = QStringLiteral("SO002") + code;
-    if (head.startsWith(osaka))
-        return QStringLiteral("SO002007") + key.right(6);
-    if (head.startsWith(plain))
-        return QStringLiteral("S002007") + key.right(6);
-    return QString();
+    return VariableRule(bookName, sTemplate, buildingIndex).variableOf(key);
 }
 
 void PrintSheet::PrintExcel(const QString& sTemplate, const QString& sPrefecture, const PrintValues& hashall)
@@ -119,12 +141,15 @@ void PrintSheet::PrintExcel(const QString& sTemplate, const QString& sPrefecture
         }
     }
     drawn_ = begun;
-    const int building = BuildingIndex(bookName_, sTemplate);
+    const VariableRule rule(bookName_, sTemplate, BuildingIndex(bookName_, sTemplate));
+    QString variable = QStringLiteral("**");
+    variable.reserve(32);
     for (const PrintValues::Entry& entry : hashall.entries()) {
-        const QString v = VariableId(bookName_, sTemplate, building, entry.key);
+        const QString v = rule.variableOf(entry.key);
         if (v.isEmpty())
             continue;
-        const QString variable = QStringLiteral("**") + v;
+        variable.resize(2);
+        variable.append(v);
         if (!report_->VarCheck(variable))
             continue;
         if (v.startsWith(QLatin1String("P0"))) {

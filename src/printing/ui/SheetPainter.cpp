@@ -58,38 +58,42 @@ int SheetPainter::pageCount(const TemplateSheet& sheet, const QPagedPaintDevice&
     return int(sheet.pageTops(scaleOf(sheet, device).pageHeight).size());
 }
 
-QFont SheetPainter::font(const QString& family, int size)
+const SheetPainter::Face& SheetPainter::face(const QString& family, int size)
 {
-    const QString key = family + QString::number(size);
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) {
-        QFont f(printFamily(family));
-        f.setPixelSize(size);
-        f.setStyleStrategy(QFont::PreferOutline);
-        it = fonts_.insert(key, f);
+    for (const Face& f : faces_) {
+        if (f.size == size && f.family == family)
+            return f;
     }
-    return *it;
+    QFont font(printFamily(family));
+    font.setPixelSize(size);
+    font.setStyleStrategy(QFont::PreferOutline);
+    faces_.push_back({family, size, font, QFontMetricsF(font)});
+    return faces_.back();
 }
 
 void SheetPainter::drawText(
     QPainter& painter, const QRect& rect, const QString& text, const QString& family, int alignment)
 {
-    const QFont base = font(family, kFontSize);
     if (text.isEmpty())
         return;
-    QFont f = base;
-    QFontMetricsF metrics(f);
-    double width = metrics.horizontalAdvance(text);
-    if (width > rect.width() && rect.width() > 0) {
-        // A long value shrinks to its cell, down to a readable size.
-        const int size = std::max(kSmallestSize, int(base.pixelSize() * rect.width() / width));
-        f = font(family, size);
-        metrics = QFontMetricsF(f);
-        width = metrics.horizontalAdvance(text);
+    const Face* f = &face(family, kFontSize);
+    double width = 0;
+    // A text that fits however wide its characters are needs no measuring when set left.
+    if (alignment == 1 || text.size() * kFontSize > rect.width()) {
+        width = f->metrics.horizontalAdvance(text);
+        if (width > rect.width() && rect.width() > 0) {
+            // A long value shrinks to its cell, down to a readable size.
+            const int size = std::max(kSmallestSize, int(kFontSize * rect.width() / width));
+            f = &face(family, size);
+            width = f->metrics.horizontalAdvance(text);
+        }
     }
-    painter.setFont(f);
+    if (f != current_) {
+        painter.setFont(f->font);
+        current_ = f;
+    }
     const double x = alignment == 1 ? rect.right() + 1 - width : rect.left();
-    const double baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    const double baseline = rect.top() + (rect.height() + f->metrics.ascent() - f->metrics.descent()) / 2.0;
     painter.drawText(QPointF(x, baseline), text);
 }
 
@@ -113,7 +117,9 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
             const QRect r = c.geometry.translated(0, dy);
             if (r.top() >= bottom || r.bottom() < top)
                 continue;
-            const QString variable = QStringLiteral("**") + c.name;
+            variable_.resize(2);
+            variable_.append(c.name);
+            const QString& variable = variable_;
             switch (c.kind) {
             case ControlKind::Label:
                 drawText(painter, r, c.caption, text, c.alignment);
@@ -134,7 +140,7 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
                 const QString value = it == filled.values.cend() ? QString() : it->text;
                 if (numberedCaption(c.caption) && !value.isEmpty()) {
                     // The value carries the caption's number: "(③)", "２".
-                    const double w = QFontMetricsF(font(mark, kFontSize)).horizontalAdvance(value);
+                    const double w = face(mark, kFontSize).metrics.horizontalAdvance(value);
                     drawText(painter, r, value, mark, 0);
                     drawText(painter, r.adjusted(int(w) + 30, 0, 0, 0), c.caption.mid(1), text, 0);
                 } else if (numberedCaption(c.caption)) {
@@ -182,6 +188,7 @@ int SheetPainter::paint(QPainter& painter, QPagedPaintDevice& device, const std:
                 device.newPage();
             ++pages;
             painter.save();
+            current_ = nullptr;
             painter.scale(s.factor, s.factor);
             painter.translate(0, -top);
             painter.setClipRect(QRect(0, top, std::max(filled.sheet->width(), int(StandardWidth)), bottom - top));

@@ -2,9 +2,12 @@
 
 #include "printing/SheetReport.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -39,10 +42,19 @@ public:
 private:
     void paintSheet(QPainter& painter, const FilledSheet& filled, int top, int bottom);
     void drawText(QPainter& painter, const QRect& rect, const QString& text, const QString& family, int alignment);
-    QFont font(const QString& family, int size);
+    struct Face {
+        QString family;
+        int size = 0;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    // The face of a family at a size in twips, made once.
+    const Face& face(const QString& family, int size);
 
     Pictures pictures_;
-    QHash<QString, QFont> fonts_;
+    std::deque<Face> faces_; // a deque: faces stay where they are as more are made
+    const Face* current_ = nullptr; // the painter's face
+    QString variable_ = QStringLiteral("**");
 };
 
 } // namespace q3
