@@ -28,14 +28,28 @@ bool tagCarries(const QString& side, const QString& id)
         && (base == QLatin1String("KS001") || base == QLatin1String("KS003") || base == QLatin1String("KS005"));
 }
 
+// The sheet id on the style's side of a page's Tag.
+QString sideOf(const q3::PageLayout& p, int paperStyle)
+{
+    const qsizetype slash = p.tag.indexOf(QLatin1Char('/'));
+    return paperStyle == 2 && slash >= 0 ? p.tag.mid(slash + 1) : p.tag.left(slash);
+}
+
+void addPage(const q3::PageLayout& p, const q3::FieldValueStore& store, q3::PrintValues& values)
+{
+    std::vector<const q3::ControlLayout*> controls;
+    for (const q3::ControlLayout& c : p.controls)
+        controls.push_back(&c);
+    q3::AddPrintData(controls, store, values);
+}
+
 // The book id of the first page whose Tag carries id on the style's side, as
 // the print command makes it from that page's name; "" when no page does.
 QString bookOf(const QString& id, int paperStyle)
 {
     const QString wanted = id.startsWith(QLatin1String("KS005")) ? QStringLiteral("KS003") + id.mid(5) : id;
     for (const q3::PageLayout& p : q3::PageLayouts::instance().layouts()) {
-        const qsizetype slash = p.tag.indexOf(QLatin1Char('/'));
-        const QString side = paperStyle == 2 && slash >= 0 ? p.tag.mid(slash + 1) : p.tag.left(slash);
+        const QString side = sideOf(p, paperStyle);
         if (side.isEmpty() || !tagCarries(side, wanted))
             continue;
         const QString prefix = paperStyle == 1 ? QStringLiteral("Sub") : QStringLiteral("Pln");
@@ -88,9 +102,17 @@ int runSheets(const QStringList& args, QTextStream& out, QTextStream& err)
     if (pref.isEmpty())
         pref = prefOf(set.options());
 
-    // The fields of the sheets' pages as the print data collection encodes
-    // them (check boxes as marks), then every other stored value as it is.
+    // The fields of the pages whose Tag carries an asked id and of the sheets'
+    // pages as the print data collection encodes them (check boxes as marks),
+    // then every other stored value as it is.
     q3::PrintValues values;
+    for (const QString& id : ids) {
+        for (const q3::PageLayout& p : q3::PageLayouts::instance().layouts()) {
+            const QString side = sideOf(p, set.options().PaperStyle);
+            if (!side.isEmpty() && tagCarries(side, id))
+                addPage(p, set.data(), values);
+        }
+    }
     if (const q3::TemplateBook* b = q3::TemplateLibrary::compiled()->book(q3::PrintBookId(book, pref))) {
         for (const QString& id : ids) {
             const QString sheet = q3::PrintSheet::SheetName(id);
@@ -99,12 +121,8 @@ int runSheets(const QStringList& args, QTextStream& out, QTextStream& err)
                 s = b->sheet(sheet);
             if (!s)
                 continue;
-            for (const q3::PageLayout* p : s->pages()) {
-                std::vector<const q3::ControlLayout*> controls;
-                for (const q3::ControlLayout& c : p->controls)
-                    controls.push_back(&c);
-                q3::AddPrintData(controls, set.data(), values);
-            }
+            for (const q3::PageLayout* p : s->pages())
+                addPage(*p, set.data(), values);
         }
     }
     for (const auto& e : set.data().entries())
