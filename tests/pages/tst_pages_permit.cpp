@@ -330,7 +330,16 @@ void TestPagesPermit::familiesAgree()
     for (int n = 2; n <= 7; ++n)
         QCOMPARE(signatures(layout("Sub010003" + three(n)), {{"S002004" + three(n), "<n>"}, {"S002" + building(n + 1).code, "<c>"}}),
             signatures(layout("Sub010003001"), {{"S002004001", "<n>"}, {"S002008", "<c>"}}));
-    // Building 1's face is building 2's without the title.
+    // Building 1's face is building 2's without the title, 615 twips higher.
+    const PageLayout& face1 = layout("Sub010006");
+    const PageLayout& face2 = layout("Sub010008");
+    for (const ControlLayout& c : face1.controls) {
+        if (c.kind == ControlKind::Label || c.kind == ControlKind::Line)
+            continue;
+        QString other = c.name;
+        other.replace(QStringLiteral("S002007"), QStringLiteral("S002008")).replace(QStringLiteral("S010006"), QStringLiteral("S010008"));
+        QVERIFY2(face2.control(other)->geometry.top() - c.geometry.top() == 615, qPrintable(c.name));
+    }
     QStringList first = signatures(layout("Sub010006"), {{"S002007", "<c>"}, {"S010006", "<p>"}});
     QStringList second = signatures(layout("Sub010008"), {{"S002008", "<c>"}, {"S010008", "<p>"}});
     second.removeFirst();
