@@ -24,7 +24,8 @@ struct PageEditor {
     QWidget window;
     std::unique_ptr<q3::PageSwitcher> switcher;
 
-    PageEditor()
+    // keep: the pages the switcher keeps aside (0: every page built anew).
+    explicit PageEditor(int keep = 0)
     {
         switcher = std::make_unique<q3::PageSwitcher>(
             set,
@@ -34,7 +35,7 @@ struct PageEditor {
                     page->show();
                 }
             },
-            context);
+            context, keep);
         window.resize(820, 600);
         window.show();
         QApplication::setActiveWindow(&window);

@@ -21,7 +21,8 @@ DocumentTreeView::DocumentTreeView(frmMain& main)
     : QObject(&main)
     , main_(main)
     , pages_(std::make_unique<PageSwitcher>(
-          main.document(), [&main](QWidget* page, int w, int h) { main.setPage(page, w, h); }, main.fieldContext()))
+          main.document(), [&main](QWidget* page, int w, int h) { main.setPage(page, w, h); }, main.fieldContext(),
+          KeptPages))
 {
     QTreeWidget* tree = main_.tree();
     tree->viewport()->installEventFilter(this);
@@ -99,10 +100,7 @@ void DocumentTreeView::BuildDocumentTree()
         }
         item->setText(0, node.caption);
         item->setData(0, KeyRole, node.key);
-        QIcon icon = frmMain::treeIcon(node.image);
-        if (node.selectedImage != node.image)
-            icon.addPixmap(frmMain::treeIcon(node.selectedImage).pixmap(16), QIcon::Selected);
-        item->setIcon(0, icon);
+        item->setIcon(0, nodeIcon(node.image, node.selectedImage));
         byKey.insert(node.key, item);
     }
     if (QTreeWidgetItem* root = tree->topLevelItem(0)) {
@@ -110,6 +108,19 @@ void DocumentTreeView::BuildDocumentTree()
         root->setExpanded(true);
     }
     building_ = false;
+}
+
+QIcon DocumentTreeView::nodeIcon(const QString& image, const QString& selectedImage)
+{
+    const QString key = image + QLatin1Char('/') + selectedImage;
+    auto it = icons_.constFind(key);
+    if (it == icons_.cend()) {
+        QIcon icon = frmMain::treeIcon(image);
+        if (selectedImage != image)
+            icon.addPixmap(frmMain::treeIcon(selectedImage).pixmap(16), QIcon::Selected);
+        it = icons_.insert(key, icon);
+    }
+    return *it;
 }
 
 void DocumentTreeView::ShowRootPage()
@@ -129,8 +140,27 @@ void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
     if (!node)
         return;
     pages_->ChangeSubForm(pageNameForKey(nodeKey(node)));
+    prepareNeighbours(node);
     if (rightButton)
         main_.mnuPopup()->popup(QCursor::pos());
+}
+
+void DocumentTreeView::prepareNeighbours(QTreeWidgetItem* node)
+{
+    QTreeWidget* tree = main_.tree();
+    QStringList names;
+    // The nearest nodes with a page on either side, in the order shown.
+    for (QTreeWidgetItem* next : {tree->itemBelow(node), tree->itemAbove(node)}) {
+        const bool down = next == tree->itemBelow(node);
+        for (; next; next = down ? tree->itemBelow(next) : tree->itemAbove(next)) {
+            const QString name = pageNameForKey(nodeKey(next));
+            if (!name.isEmpty()) {
+                names.append(name);
+                break;
+            }
+        }
+    }
+    pages_->prepare(names);
 }
 
 } // namespace q3

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -37,11 +39,19 @@ public:
     QTreeWidgetItem* findNode(const QString& key) const;
     static QString nodeKey(const QTreeWidgetItem* node);
 
+    // The pages kept aside for the next switches.
+    static constexpr int KeptPages = 12;
+
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The icon of a node, with its picture when selected; one a pair, made once.
+    QIcon nodeIcon(const QString& image, const QString& selectedImage);
+    // Builds the pages of the nodes above and below node while idle.
+    void prepareNeighbours(QTreeWidgetItem* node);
 
     frmMain& main_;
     std::unique_ptr<PageSwitcher> pages_;
+    QHash<QString, QIcon> icons_;
     bool building_ = false;
     bool pressSwitched_ = false;
     Qt::MouseButton pressButton_ = Qt::NoButton;

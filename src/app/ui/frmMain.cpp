@@ -272,7 +272,9 @@ void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
         QWidget* old = page_;
         old->hide();
         old->setParent(nullptr);
-        old->deleteLater();
+        // Removed (null): whoever placed it keeps it; replaced: it goes.
+        if (page)
+            old->deleteLater();
     }
     page_ = page;
     // With no page the canvas keeps its size and the scroll bars their place.
@@ -617,7 +619,8 @@ void frmMain::applyPlacement()
 {
     const double tx = twipsPerPixelX();
     const double ty = twipsPerPixelY();
-    const auto twips = [tx, ty](const QRect& g) { return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty); };
+    const auto twips
+        = [tx, ty](const QRect& g) { return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty); };
     QRectF screenTwips(0, 0, 1024 * tx, 768 * ty);
     QRectF desktopTwips = screenTwips;
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {

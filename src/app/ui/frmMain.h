@@ -87,6 +87,8 @@ public:
 
     // Panes.
     QTreeWidget* tree() const { return tree_; }
+    // Puts page on the canvas (a page it replaces is deleted); null takes the
+    // page shown off the canvas and leaves it to whoever placed it.
     void setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips);
     QWidget* currentPage() const { return page_; }
     QWidget* canvas() const { return canvas_; }

@@ -177,6 +177,14 @@ QList<FieldWrapper*> PageWrappers::ofKind(ControlKind kind) const
 
 bool AttachControls(const PageControls& controls, PageWrappers& wrappers)
 {
+    if (!wrappers.wrappers_.empty()) {
+        for (size_t i = 0; i < wrappers.wrappers_.size(); ++i) {
+            const PageControl* c = wrappers.controls_[i];
+            if (!wrappers.wrappers_[i]->Attach(c->widget, *wrappers.context_, c->layout))
+                return false;
+        }
+        return true;
+    }
     for (const PageControl& c : controls) {
         std::unique_ptr<FieldWrapper> wrapper = CreateFieldWrapper(c.layout->kind);
         if (!wrapper)
@@ -184,6 +192,7 @@ bool AttachControls(const PageControls& controls, PageWrappers& wrappers)
         if (!wrapper->Attach(c.widget, *wrappers.context_, c.layout))
             return false;
         wrappers.wrappers_.push_back(std::move(wrapper));
+        wrappers.controls_.push_back(&c);
     }
     return true;
 }
@@ -214,6 +223,8 @@ bool InitializePage(SubForm& page, FieldContextPtr context)
     }
     SubclassControls(page.Controls(), wrappers->wheel());
     QObject::connect(&page, &SubForm::detached, wrappers, [wrappers] { DetachControls(*wrappers); });
+    QObject::connect(
+        &page, &SubForm::attached, wrappers, [wrappers, &page] { AttachControls(page.Controls(), *wrappers); });
     return true;
 }
 

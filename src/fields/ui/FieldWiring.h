@@ -14,6 +14,7 @@
 namespace q3 {
 
 class DocumentSet;
+struct PageControl;
 class PageControls;
 class SubForm;
 
@@ -76,12 +77,14 @@ private:
 
     FieldContextPtr context_;
     std::vector<std::unique_ptr<FieldWrapper>> wrappers_;
+    std::vector<const PageControl*> controls_; // the control of each wrapper
     WheelForward* wheel_;
 };
 
 // Creates and attaches one wrapper per field and button of controls, in their
-// order, each with its layout and the context of wrappers. False when a
-// control cannot be attached (its widget is not of its kind): the wiring ends there.
+// order, each with its layout and the context of wrappers; once created, the
+// same wrappers attach again. False when a control cannot be attached (its
+// widget is not of its kind): the wiring ends there.
 bool AttachControls(const PageControls& controls, PageWrappers& wrappers);
 // Detaches every wrapper; the page keeps them.
 void DetachControls(PageWrappers& wrappers);
@@ -93,8 +96,8 @@ FieldContextPtr CreatePageContext(DocumentSet* set);
 
 // The initialization of one page: its wrappers attach with context (an empty
 // one when null), its text and combo boxes forward the wheel to the context's
-// scrolling; the page's Detach detaches them. False when a control could not
-// be attached.
+// scrolling; the page's Detach detaches them and its Attach attaches them
+// again. False when a control could not be attached.
 bool InitializePage(SubForm& page, FieldContextPtr context);
 
 } // namespace q3

@@ -6,9 +6,11 @@
 #include "pages/ui/SubForm.h"
 
 #include <QApplication>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace q3 {
 
@@ -40,15 +42,20 @@ void RelabelForPlanNotice(SubForm& page)
         name->setText(PlanNotice::nameCaption(name->text()));
 }
 
-PageSwitcher::PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context)
+PageSwitcher::PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context, int keep)
     : set_(set)
     , place_(std::move(place))
     , context_(std::move(context))
+    , keep_(std::max(keep, 0))
 {
+    idle_.setSingleShot(true);
+    idle_.setInterval(0);
+    QObject::connect(&idle_, &QTimer::timeout, [this] { buildNext(); });
 }
 
 PageSwitcher::~PageSwitcher()
 {
+    clearKept();
     // A page that was placed belongs to its canvas by now.
     if (current_ && !current_->parent())
         delete current_.data();
@@ -64,27 +71,125 @@ void PageSwitcher::removeCurrent()
     if (!current_)
         return;
     const QPointer<SubForm> old = current_;
+    const bool keepIt = keep_ > 0 && !currentFellBack_;
     current_.clear();
     old->Detach();
     if (place_)
         place_(nullptr, 0, 0); // the canvas lets go of it
-    delete old.data(); // null when the canvas destroyed it already
+    if (!old)
+        return; // the canvas destroyed it
+    if (!keepIt) {
+        delete old.data();
+        return;
+    }
+    old->hide();
+    old->setParent(nullptr);
+    keepPage(old.data());
+}
+
+void PageSwitcher::keepPage(SubForm* page)
+{
+    kept_.insert(kept_.begin(), page);
+    while (int(kept_.size()) > keep_) {
+        delete kept_.back().data();
+        kept_.pop_back();
+    }
+}
+
+SubForm* PageSwitcher::takeKept(const QString& pageName)
+{
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (*it && (*it)->pageName() == pageName) {
+            SubForm* page = it->data();
+            kept_.erase(it);
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+void PageSwitcher::clearKept()
+{
+    idle_.stop();
+    pending_.clear();
+    for (const QPointer<SubForm>& page : kept_)
+        delete page.data();
+    kept_.clear();
+}
+
+int PageSwitcher::keptCount() const
+{
+    return int(std::count_if(kept_.begin(), kept_.end(), [](const QPointer<SubForm>& p) { return !p.isNull(); }));
+}
+
+bool PageSwitcher::isKept(const QString& pageName) const
+{
+    return std::any_of(
+        kept_.begin(), kept_.end(), [&](const QPointer<SubForm>& p) { return p && p->pageName() == pageName; });
+}
+
+void PageSwitcher::prepare(const QStringList& pageNames)
+{
+    pending_.clear();
+    if (keep_ <= 0)
+        return;
+    for (const QString& name : pageNames) {
+        if (!name.isEmpty() && !pending_.contains(name))
+            pending_.append(name);
+    }
+    if (!pending_.isEmpty())
+        idle_.start();
+}
+
+void PageSwitcher::buildNext()
+{
+    while (!pending_.isEmpty()) {
+        const QString name = pending_.takeFirst();
+        if ((current_ && current_->pageName() == name) || isKept(name))
+            continue;
+        // Built as a switch would build it, then put aside detached.
+        if (SubForm* page = PageFactory::create(name, context_)) {
+            page->Detach();
+            kept_.push_back(page);
+            while (int(kept_.size()) > keep_) {
+                delete kept_.front().data();
+                kept_.erase(kept_.begin());
+            }
+        }
+        break; // one page an idle turn
+    }
+    if (!pending_.isEmpty())
+        idle_.start();
 }
 
 void PageSwitcher::ChangeSubForm(const QString& pageName)
 {
+    // A page kept is taken before the one shown is put aside in its place;
+    // the page shown again is shown again.
+    SubForm* page = pageName.isEmpty() ? nullptr : takeKept(pageName);
+    const bool again = current_ && !currentFellBack_ && current_->pageName() == pageName;
     removeCurrent();
+    if (again && !page)
+        page = takeKept(pageName);
     if (pageName.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool fellBack = false;
-    SubForm* page = PageFactory::createOrFallback(pageName, context_, nullptr, &fellBack);
+    if (page) {
+        // Shown again as if built anew: every control as built, then the
+        // wrappers attached and the values loaded.
+        page->Reset();
+        page->Attach();
+    } else {
+        page = PageFactory::createOrFallback(pageName, context_, nullptr, &fellBack);
+    }
     if (page) {
         if (!fellBack)
             LoadSubForm(*page, set_);
         if (set_.options().PaperStyle == 2)
             RelabelForPlanNotice(*page);
         current_ = page;
+        currentFellBack_ = fellBack;
     }
     QApplication::restoreOverrideCursor();
     if (place_)

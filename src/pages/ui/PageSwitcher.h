@@ -4,8 +4,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -26,9 +29,16 @@ void LoadSubForm(SubForm& page, DocumentSet& set);
 void RelabelForPlanNotice(SubForm& page);
 
 // Shows one page at a time: at every switch the page shown is detached and
-// removed, and the new one created anew by name (SubNone when that fails),
-// filled from the store and, in the 計画通知 style, relabelled, then handed to
-// the placing function with its inner size in twips.
+// removed, and the new one created by name (SubNone when that fails), filled
+// from the store and, in the 計画通知 style, relabelled, then handed to the
+// placing function with its inner size in twips.
+//
+// A switcher that keeps pages puts a removed page aside, detached, instead of
+// destroying it (the least recently shown go first beyond the number kept),
+// and builds the pages named to prepare while the program is idle. A page kept
+// is shown again as a new one would be: its controls are reset as built, its
+// wrappers attach, then it is filled from the store; what the user and the
+// rules see does not depend on whether it was kept.
 class PageSwitcher {
 public:
     // Places page on the canvas (its size in twips) and resets the scroll bars.
@@ -37,8 +47,9 @@ public:
     // did so itself.
     using Placer = std::function<void(QWidget* page, int innerWidthTwips, int innerHeightTwips)>;
 
-    // The pages' fields report to context (none: to an empty one).
-    PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context = {});
+    // The pages' fields report to context (none: to an empty one); keep pages
+    // are kept aside (0: every removed page is destroyed).
+    PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr context = {}, int keep = 0);
     ~PageSwitcher();
     PageSwitcher(const PageSwitcher&) = delete;
     PageSwitcher& operator=(const PageSwitcher&) = delete;
@@ -47,13 +58,29 @@ public:
     void ChangeSubForm(const QString& pageName);
     SubForm* CurrentPage() const;
 
+    // Builds these pages, one an idle turn, unless shown or kept already; a
+    // later call replaces the pages still to build.
+    void prepare(const QStringList& pageNames);
+    // Destroys the pages kept (the options changed, or a benchmark's first visit).
+    void clearKept();
+    int keptCount() const;
+    bool isKept(const QString& pageName) const;
+
 private:
     void removeCurrent();
+    void keepPage(SubForm* page);
+    SubForm* takeKept(const QString& pageName);
+    void buildNext();
 
     DocumentSet& set_;
     Placer place_;
     FieldContextPtr context_;
+    int keep_;
     QPointer<SubForm> current_;
+    bool currentFellBack_ = false;
+    std::vector<QPointer<SubForm>> kept_; // most recently shown first
+    QStringList pending_;
+    QTimer idle_;
 };
 
 } // namespace q3

@@ -278,6 +278,59 @@ void SubForm::Detach()
     Q_EMIT detached();
 }
 
+void SubForm::Attach()
+{
+    if (!detached_)
+        return;
+    detached_ = false;
+    Q_EMIT attached();
+}
+
+void SubForm::Reset()
+{
+    if (QWidget* focus = focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    for (const PageControl& c : controls_) {
+        QWidget* w = c.widget;
+        const QSignalBlocker blocker(w);
+        switch (c.layout->kind) {
+        case ControlKind::TextBox:
+            if (auto* edit = static_cast<QLineEdit*>(w); !edit->text().isEmpty())
+                edit->clear();
+            break;
+        case ControlKind::ComboBox: {
+            auto* combo = static_cast<QComboBox*>(w);
+            if (combo->count() > 0)
+                combo->clear();
+            if (!combo->currentText().isEmpty())
+                combo->clearEditText();
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = static_cast<QCheckBox*>(w);
+            box->setCheckState(Qt::Unchecked);
+            box->setTristate(false);
+            break;
+        }
+        case ControlKind::OptionButton:
+            static_cast<QRadioButton*>(w)->setChecked(false);
+            break;
+        case ControlKind::Label:
+            if (auto* label = static_cast<QLabel*>(w); label->text() != c.layout->caption)
+                label->setText(c.layout->caption);
+            break;
+        case ControlKind::Image:
+            static_cast<QLabel*>(w)->clear();
+            break;
+        case ControlKind::CommandButton:
+        case ControlKind::Line:
+            break;
+        }
+        if (w->testAttribute(Qt::WA_ForceDisabled) == c.layout->enabled)
+            w->setEnabled(c.layout->enabled);
+    }
+}
+
 bool SubForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -65,7 +65,13 @@ public:
     QString InnerTag() const { return layout_.tag; }
     // Releases the page's field behaviour; the controls stay.
     void Detach();
+    // Takes the field behaviour back after a Detach (a page shown again).
+    void Attach();
     bool isDetached() const { return detached_; }
+    // Puts every control back as it was built, with its signals blocked:
+    // no text, no tick, no list, no picture, the layout's captions and enabled
+    // states. Done on a detached page before it is shown again.
+    void Reset();
     bool keyPreview() const { return layout_.keyPreview; }
 
     // Twips to this page's pixels (the screen's logical DPI).
@@ -73,6 +79,7 @@ public:
 
 Q_SIGNALS:
     void detached();
+    void attached();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,193 @@
+#include "PageEditor.h"
+#include "app/WorkFile.h"
+#include "pages/ui/PageSwitcher.h"
+#include "pages/ui/SubForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+// What a user and the rules see of a page: every control's value, enabled
+// state and caption, in layout order.
+QStringList snapshot(const SubForm* page)
+{
+    QStringList seen;
+    for (const PageControl& c : page->Controls()) {
+        QString value;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(c.widget))
+            value = edit->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(c.widget))
+            value = combo->currentText() + QLatin1Char('|') + QString::number(combo->count());
+        else if (const auto* box = qobject_cast<const QCheckBox*>(c.widget))
+            value = QString::number(int(box->checkState()));
+        else if (const auto* label = qobject_cast<const QLabel*>(c.widget))
+            value = label->text() + (label->pixmap().isNull() ? QString() : QStringLiteral("[picture]"));
+        seen << c.layout->name + QLatin1Char('=') + value
+                + (c.widget->isEnabled() ? QString() : QStringLiteral(" off"));
+    }
+    return seen;
+}
+
+// The work file the set saves to.
+QByteArray saved(DocumentSet& set)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("work.Q3W"));
+    if (!SerializeDocuments(set, file))
+        return QByteArray();
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Records every value the page's fields report and every rule run, in order.
+void recordEvents(const FieldContextPtr& context, QStringList* events)
+{
+    const auto store = context->storeValue;
+    context->storeValue = [events, store](const QWidget* field, const FieldValue& value) {
+        events->append(field->objectName() + QLatin1Char('=') + value.toText());
+        store(field, value);
+    };
+    const auto rules = context->checkBoxRules;
+    context->checkBoxRules = [events, rules](QCheckBox* box, const FieldContext& fields) {
+        events->append(QStringLiteral("rules ") + box->objectName());
+        rules(box, fields);
+    };
+}
+
+void clickEveryBox(q3test::PageEditor& editor)
+{
+    for (const PageControl& c : editor.switcher->CurrentPage()->Controls()) {
+        auto* box = qobject_cast<QCheckBox*>(c.widget);
+        if (box && box->isEnabled() && box->isVisible())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+}
+
+} // namespace
+
+class TestPageCache : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Edits on a kept page, switches away and back, more edits: the work file
+    // saved is the one a switcher that builds every page anew saves.
+    void editsOnAKeptPageSaveAsWithoutIt_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("check-box rules") << "Sub004002"
+                                         << "S004002022";
+        QTest::newRow("third face") << "Sub002006"
+                                    << "S002006011";
+        QTest::newRow("root") << "Sub000"
+                              << "S000003";
+    }
+    void editsOnAKeptPageSaveAsWithoutIt()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QByteArray files[2];
+        QStringList seen[2];
+        for (int keep : {0, 12}) {
+            q3test::PageEditor editor(keep);
+            QVERIFY(editor.show(page));
+            QVERIFY(editor.typeText(field, QStringLiteral("12")));
+            clickEveryBox(editor);
+            QVERIFY(editor.show(QStringLiteral("Sub000_1")));
+            QVERIFY(editor.show(page));
+            QCOMPARE(editor.switcher->CurrentPage() != nullptr, true);
+            QVERIFY(editor.typeText(field, QStringLiteral("3")));
+            clickEveryBox(editor);
+            QVERIFY(editor.show(QStringLiteral("Sub000_1")));
+            QVERIFY(editor.show(page));
+            QCOMPARE(editor.switcher->keptCount() > 0, keep > 0);
+            seen[keep ? 1 : 0] = snapshot(editor.switcher->CurrentPage());
+            files[keep ? 1 : 0] = saved(editor.set);
+        }
+        QVERIFY(!files[0].isEmpty());
+        QCOMPARE(files[1], files[0]);
+        QCOMPARE(seen[1], seen[0]);
+    }
+
+    // A kept page shown again is the page a fresh build shows for the same store.
+    void keptPageShowsAsBuiltAnew()
+    {
+        q3test::PageEditor editor(12);
+        const QString page = QStringLiteral("Sub004002");
+        QVERIFY(editor.show(page));
+        clickEveryBox(editor);
+        clickEveryBox(editor);
+        QVERIFY(editor.typeText(QStringLiteral("S004002022"), QStringLiteral("x")));
+        QPointer<SubForm> first = editor.switcher->CurrentPage();
+        QVERIFY(editor.show(QStringLiteral("Sub000")));
+        QVERIFY(first && first->isDetached());
+        // While kept, the page is detached: what happens to it reaches no store.
+        const QByteArray before = saved(editor.set);
+        qobject_cast<QLineEdit*>(first->Controls()[QStringLiteral("S004002022")])->setText(QStringLiteral("kept"));
+        QCOMPARE(saved(editor.set), before);
+        q3test::PageEditor fresh;
+        fresh.set.replace(editor.set.data(), editor.set.options(), QString());
+        QStringList events[2];
+        recordEvents(editor.context, &events[0]);
+        recordEvents(fresh.context, &events[1]);
+
+        QVERIFY(editor.show(page));
+        QCOMPARE(editor.switcher->CurrentPage(), first.data());
+        QVERIFY(!first->isDetached());
+        QVERIFY(fresh.show(page));
+        // The same values reported and rules run as for a page built anew.
+        QVERIFY(!events[1].isEmpty());
+        QCOMPARE(events[0], events[1]);
+        QCOMPARE(snapshot(first), snapshot(fresh.switcher->CurrentPage()));
+    }
+
+    // A value written elsewhere while the page is kept, typed on the page that
+    // owns it or copied in by id, shows on its grey copy when the page is shown
+    // again.
+    void valueChangedElsewhereShows()
+    {
+        q3test::PageEditor editor(12);
+        const QString copyPage = QStringLiteral("Sub004001");
+        const QString owner = QStringLiteral("S000005");
+        const QString copied = QStringLiteral("S004001001");
+        QVERIFY(editor.show(copyPage));
+        QCOMPARE(editor.edit(owner)->text(), QString());
+        QVERIFY(!editor.edit(owner)->isEnabled());
+        QVERIFY(editor.show(QStringLiteral("Sub002002")));
+        QVERIFY(editor.switcher->isKept(copyPage));
+        QVERIFY(editor.typeText(owner, QStringLiteral("山田")));
+        QVERIFY(editor.context->writeField(copied, FieldValue::text(QStringLiteral("写し"))));
+        QVERIFY(editor.show(copyPage));
+        QCOMPARE(editor.edit(owner)->text(), QStringLiteral("山田"));
+        QCOMPARE(editor.edit(copied)->text(), QStringLiteral("写し"));
+    }
+
+    // Pages prepared are built while idle and shown from what was kept; no more
+    // pages are kept than asked.
+    void preparedPagesAreBuiltWhileIdle()
+    {
+        q3test::PageEditor editor(2);
+        QVERIFY(editor.show(QStringLiteral("Sub000")));
+        editor.switcher->prepare({QStringLiteral("Sub004001"), QStringLiteral("Sub000"), QStringLiteral("Sub004002")});
+        QCOMPARE(editor.switcher->keptCount(), 0);
+        QTRY_COMPARE(editor.switcher->keptCount(), 2);
+        QVERIFY(editor.switcher->isKept(QStringLiteral("Sub004001")));
+        QVERIFY(editor.switcher->isKept(QStringLiteral("Sub004002")));
+        editor.set.writeField(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("先に")));
+        QVERIFY(editor.show(QStringLiteral("Sub004001")));
+        QCOMPARE(editor.edit(QStringLiteral("S000005"))->text(), QStringLiteral("先に"));
+        QCOMPARE(editor.switcher->keptCount(), 2); // Sub000 in, Sub004001 out
+        QVERIFY(editor.switcher->isKept(QStringLiteral("Sub000")));
+        QVERIFY(editor.show(QStringLiteral("Sub002006")));
+        QCOMPARE(editor.switcher->keptCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestPageCache)
+#include "tst_pagecache.moc"
