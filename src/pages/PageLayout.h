@@ -34,6 +34,7 @@ struct ControlLayout {
     QString name;
     QString caption;
     QRect geometry; // twips; for a line the box around its two end points
+    bool rowPlaced = false; // geometry from row placement, not stated
     QLine line; // twips; lines only
     int tabIndex = -1; // -1 for lines and images, which have none
     bool enabled = true;

@@ -27,14 +27,37 @@ int defaultHeight(ControlKind kind)
     }
 }
 
+// The page font (Noto Sans CJK JP, 9 point) in twips: a half-width digit is
+// 100 (6.66 pixels at 96 dpi). A box's frame, text margins and caret take 9
+// pixels, 135 twips.
+constexpr int HalfWidth = 100;
+constexpr int BoxFrame = 135;
+// Boxes up to this length hold codes, postal codes, telephone numbers and
+// grades: half-width characters.
+constexpr int ShortLength = 16;
+
+bool halfWidthBox(const ControlLayout& c)
+{
+    return c.dataFormat.type >= 0 || c.maxLength <= ShortLength;
+}
+
+// The width a short or number box needs to show len half-width characters whole.
+int boxWidth(const ControlLayout& c)
+{
+    return c.maxLength * HalfWidth + BoxFrame;
+}
+
 int defaultWidth(const ControlLayout& c, const RowPlacement::Grid& grid)
 {
     const auto preset = grid.widths.constFind(kindKey(c.kind));
     if (preset != grid.widths.cend())
         return *preset;
-    // 100 twips a character, less the gap between two fields: two fields of
-    // length 30 side by side end where one of length 60 ends.
-    const int chars = c.maxLength > 0 ? std::max(c.maxLength * 100 - 60, 420) : 1800;
+    // Longer boxes (names, addresses) take the room of len characters less the
+    // gap between two fields: two of length 30 side by side end where one of
+    // length 60 ends.
+    const int chars = c.maxLength <= 0 ? 1800
+        : halfWidthBox(c)               ? boxWidth(c)
+                                        : std::max(c.maxLength * HalfWidth - 60, 420);
     switch (c.kind) {
     case ControlKind::TextBox:
         return chars;
@@ -181,8 +204,12 @@ void RowPlacement::place(ControlLayout& c, const QJsonObject& o)
     if (o.contains(QLatin1String("x")))
         left = columnOf(o.value(QLatin1String("x"))).value_or(left);
     int width = defaultWidth(c, grid_);
-    if (o.contains(QLatin1String("w")))
+    if (o.contains(QLatin1String("w"))) {
         width = read_->toInt(o.value(QLatin1String("w")), c.name + QStringLiteral(" w")).value_or(width);
+        // A stated width is a least one: a short box still shows its value whole.
+        if (c.kind == ControlKind::TextBox && c.maxLength > 0 && halfWidthBox(c))
+            width = std::max(width, boxWidth(c));
+    }
     int height = defaultHeight(c.kind);
     if (o.contains(QLatin1String("h")))
         height = read_->toInt(o.value(QLatin1String("h")), c.name + QStringLiteral(" h")).value_or(height);
@@ -192,6 +219,7 @@ void RowPlacement::place(ControlLayout& c, const QJsonObject& o)
     if (height > rowHeight_)
         rowHeight_ = height;
     c.geometry = QRect(left, top, width, height);
+    c.rowPlaced = true;
     x_ = left + width + grid_.gap;
 }
 

@@ -588,23 +588,23 @@ void TestLayouts::copiesReadOnly()
             QStringLiteral("combo:S999001001 tab1 len0 fmt-1/ E-V [資格] tag= member=TBL_SHIKAKU @2190,390,1200"),
             QStringLiteral("text:S999001002 tab2 len30 fmt-1/ E-V [氏名を記入] tag=calc10 member= @3450,390,2940"),
             QStringLiteral("check:S999001003 tab3 len0 fmt-1/ E-V [該当する] tag= member= @6450,390,570"),
-            QStringLiteral("text:S999001004 tab4 len10 fmt0/ E-V [] tag= member= @7080,390,940"),
-            QStringLiteral("label:（別紙） tab6 len0 fmt-1/ E-V [] tag= member= @8080,420,750")}));
+            QStringLiteral("text:S999001004 tab4 len10 fmt0/ E-V [] tag= member= @7080,390,1135"),
+            QStringLiteral("label:（別紙） tab6 len0 fmt-1/ E-V [] tag= member= @8275,420,750")}));
 
     // The copies of one page: the first row without its gap, a row of its own
     // for the last field, no button and no line left out of copies.
     QCOMPARE(describe(pages[1]),
         QStringList({QStringLiteral("text:S999002001 tab0 len0 fmt-1/ -RV [] tag= member= @240,270,1800"),
             QStringLiteral("label:【建築主】 tab9 len0 fmt-1/ E-V [] tag= member= @240,660,930"),
-            QStringLiteral("text:S999001001 tab1 len7 fmt-1/ -RV [第二面で入力する] tag= member= @1230,630,640"),
-            QStringLiteral("text:S999001002 tab2 len30 fmt-1/ -RV [第二面で入力する] tag= member= @1930,630,2940"),
-            QStringLiteral("check:S999001003 tab3 len0 fmt-1/ --V [第二面で入力する] tag= member= @4930,630,570"),
-            QStringLiteral("text:S999001004 tab4 len10 fmt1/0 -RV [第二面で入力する] tag= member= @240,990,940"),
+            QStringLiteral("text:S999001001 tab1 len7 fmt-1/ -RV [第二面で入力する] tag= member= @1230,630,835"),
+            QStringLiteral("text:S999001002 tab2 len30 fmt-1/ -RV [第二面で入力する] tag= member= @2125,630,2940"),
+            QStringLiteral("check:S999001003 tab3 len0 fmt-1/ --V [第二面で入力する] tag= member= @5125,630,570"),
+            QStringLiteral("text:S999001004 tab4 len10 fmt1/0 -RV [第二面で入力する] tag= member= @240,990,1135"),
             QStringLiteral("label:【他】 tab10 len0 fmt-1/ E-V [] tag= member= @240,1380,570"),
-            QStringLiteral("text:S999001011 tab5 len7 fmt-1/ -RV [] tag= member= @870,1350,640"),
-            QStringLiteral("text:S999001012 tab6 len30 fmt-1/ -RV [] tag= member= @1570,1350,2940"),
-            QStringLiteral("check:S999001013 tab7 len0 fmt-1/ --V [] tag= member= @4570,1350,570"),
-            QStringLiteral("text:S999001014 tab8 len10 fmt1/0 -RV [] tag= member= @240,1710,940")}));
+            QStringLiteral("text:S999001011 tab5 len7 fmt-1/ -RV [] tag= member= @870,1350,835"),
+            QStringLiteral("text:S999001012 tab6 len30 fmt-1/ -RV [] tag= member= @1765,1350,2940"),
+            QStringLiteral("check:S999001013 tab7 len0 fmt-1/ --V [] tag= member= @4765,1350,570"),
+            QStringLiteral("text:S999001014 tab8 len10 fmt1/0 -RV [] tag= member= @240,1710,1135")}));
 
     // A page in copy mode: its own lines keep their tabs and help lines.
     QCOMPARE(describe(pages[2]),
@@ -612,10 +612,10 @@ void TestLayouts::copiesReadOnly()
             QStringLiteral("text:S999001002 tab6 len0 fmt-1/ -RV [] tag= member= @2100,270,1800"),
             QStringLiteral("check:S999001003 tab7 len0 fmt-1/ --V [第三面で入力する] tag= member= @3960,270,570"),
             QStringLiteral("label:【他】 tab12 len0 fmt-1/ E-V [] tag= member= @240,660,570"),
-            QStringLiteral("text:S999001011 tab8 len7 fmt-1/ -RV [第三面で入力する] tag= member= @870,630,640"),
-            QStringLiteral("text:S999001012 tab9 len30 fmt-1/ -RV [第三面で入力する] tag= member= @1570,630,2940"),
-            QStringLiteral("check:S999001013 tab10 len0 fmt-1/ --V [第三面で入力する] tag= member= @4570,630,570"),
-            QStringLiteral("text:S999001014 tab11 len10 fmt1/0 -RV [第三面で入力する] tag= member= @240,990,940")}));
+            QStringLiteral("text:S999001011 tab8 len7 fmt-1/ -RV [第三面で入力する] tag= member= @870,630,835"),
+            QStringLiteral("text:S999001012 tab9 len30 fmt-1/ -RV [第三面で入力する] tag= member= @1765,630,2940"),
+            QStringLiteral("check:S999001013 tab10 len0 fmt-1/ --V [第三面で入力する] tag= member= @4765,630,570"),
+            QStringLiteral("text:S999001014 tab11 len10 fmt1/0 -RV [第三面で入力する] tag= member= @240,990,1135")}));
     for (const PageLayout& p : pages)
         QCOMPARE(validateLayout(p), QStringList());
 }
