@@ -2,11 +2,18 @@
 #include "app/DefaultFieldValues.h"
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
+#include "fields/ui/DialogRoutines.h"
+#include "masters/ChoiceTables.h"
+#include "masters/TestFolders.h"
+#include "masters/ui/frmChoice.h"
+#include "masters/ui/frmListBox.h"
 #include "fields/ui/FieldWiring.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Settings.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -59,6 +66,8 @@ private Q_SLOTS:
     void storedConflictsResolveByFillOrder_data();
     void storedConflictsResolveByFillOrder();
     void equipmentSeeded();
+    void buttons_data();
+    void buttons();
     void everyBuildingNodeShowsItsPage();
     void ventilationSheetScrollsSideways();
 };
@@ -264,6 +273,73 @@ void TestPagesBuildingsUi::equipmentSeeded()
         QCOMPARE(editor.text(QStringLiteral("SO002") + c + QStringLiteral("001007")), seeded);
         QCOMPARE(editor.text(QStringLiteral("SO002") + c + QStringLiteral("001008")), QString());
     }
+}
+
+void TestPagesBuildingsUi::buttons_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("written"); // id=text after OK
+    QTest::addColumn<QString>("untouched");
+
+    QTest::newRow("fourth face, fifth use row") << "Sub002016001" << "cmdS002016001010" << "TBL_KUBUN"
+                                                << QStringList{"S002016001010=08030", "S002016001011=共同住宅"}
+                                                << "S002016001012";
+    QTest::newRow("fifth face, row ﾛ") << "Sub002016004" << "cmdS002016004011" << "TBL_KUBUN"
+                                      << QStringList{"S002016004011=08030", "S002016004012=共同住宅"}
+                                      << "S002016004013";
+    QTest::newRow("fire resistance") << "Sub002009001" << "cmdS002009001021" << "TBL_TAIKA"
+                                     << QStringList{"S002009001021=耐火建築物"} << "S002009001022";
+    QTest::newRow("Osaka part structure") << "SubO002009001" << "cmdS002009001020" << "TBL_KOUZOU"
+                                          << QStringList{"S002009001020=鉄骨造"} << "S002009001019";
+}
+
+// The 区分 buttons write the picked code and name into their two boxes, the
+// 選択 buttons the picked entry into their field, each from its own table.
+void TestPagesBuildingsUi::buttons()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, table);
+    QFETCH(QStringList, written);
+    QFETCH(QString, untouched);
+    test::TempFolders folders;
+    const QList<QPair<QString, QString>> tables{{"TBL_KUBUN", "08030,\"共同住宅\""}, {"TBL_TAIKA", "1,\"耐火建築物\""},
+        {"TBL_KOUZOU", "1,\"鉄骨造\""}};
+    for (const auto& [name, line] : tables)
+        QVERIFY(test::writeCp932(folders.userCsv() + QLatin1Char('/') + name + QStringLiteral(".csv"), line + QStringLiteral("\r\n")));
+    LoadChoiceTables();
+    Editor editor;
+    editor.put(untouched, QStringLiteral("そのまま"));
+    QStringList opened;
+    PickDialogs::setRunnerForTests([&](QDialog& d) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QListWidget* list = nullptr;
+        if (auto* codes = qobject_cast<frmListBox*>(&d)) {
+            opened << codes->Table();
+            list = codes->List1();
+        } else if (auto* choice = qobject_cast<frmChoice*>(&d)) {
+            opened << choice->Table();
+            list = choice->List1();
+        }
+        QVERIFY(list && list->count() == 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    QVERIFY(editor.show(page));
+    auto* b = qobject_cast<QPushButton*>(editor.switcher->CurrentPage()->Controls()[button]);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    PickDialogs::setRunnerForTests({});
+    QCOMPARE(opened, QStringList{table});
+    for (const QString& w : written) {
+        const QStringList kv = w.split(QLatin1Char('='));
+        QCOMPARE(editor.text(kv[0]), kv[1]);
+        QCOMPARE(editor.stored(kv[0]), kv[1]);
+    }
+    QCOMPARE(editor.stored(untouched), QStringLiteral("そのまま"));
 }
 
 // Every building node of every option set (1 to 8 buildings of 1 to 20
