@@ -85,6 +85,16 @@ void TestTemplateBooks::sheetsFromPages_data()
     QTest::newRow("Kobe demolition on one sheet") << "SUB005" << "KS022Kobe" << QStringList{"Sub005001", "Sub005002"};
     QTest::newRow("plain demolition") << "SUB005" << "KS022" << QStringList{"Sub005001"};
     QTest::newRow("Nagoya has no second demolition sheet") << "SUB005" << "KS023Nagoya" << QStringList{};
+    QTest::newRow("fourth face of building 1") << "SUB002J" << "KS010_01" << QStringList{"Sub002007001"};
+    QTest::newRow("no fourth face of building 2") << "SUB002J" << "KS010_02" << QStringList{};
+    QTest::newRow("Tokyo fifth faces of two floors")
+        << "SUB002T" << "KS012_01_01Tokyo" << QStringList{"Sub002007003", "Sub002007004"};
+    QTest::newRow("Tokyo even floor alone: the plain sheet") << "SUB002T" << "KS012_01_02Tokyo" << QStringList{};
+    QTest::newRow("plain fifth face") << "SUB002T" << "KS012_01_02" << QStringList{"Sub002007004"};
+    QTest::newRow("Osaka fourth face") << "SUB002O" << "KS010_01Osaka" << QStringList{"SubO002007001"};
+    QTest::newRow("Osaka ventilation of building 3, own ids")
+        << "SUB002O" << "O008_03Osaka" << QStringList{"SubO002009002002"};
+    QTest::newRow("plan style fifth face") << "PLN002" << "KT006_01_20" << QStringList{"Sub002007022"};
     QTest::newRow("Tokyo edition holds no Osaka sheet") << "SUB002T" << "KS006Osaka" << QStringList{};
 }
 
