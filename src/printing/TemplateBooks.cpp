@@ -367,6 +367,7 @@ TemplateSheet::TemplateSheet(QString name, const std::vector<const PageLayout*>&
             const ControlLayout& c = p->controls[i];
             if (!printed(c))
                 continue;
+            contentWidth_ = std::max(contentWidth_, c.geometry.left() + c.geometry.width());
             if (isField(c.kind) || c.kind == ControlKind::Image)
                 cells_[QStringLiteral("**") + c.name].append({section, int(i)});
         }

@@ -39,6 +39,8 @@ public:
 
     const QString& name() const { return name_; }
     int width() const { return width_; }
+    // The right edge of the rightmost control printed, twips.
+    int contentWidth() const { return contentWidth_; }
     int height() const { return height_; }
     const std::vector<SheetSection>& sections() const { return sections_; }
     const std::vector<const PageLayout*>& pages() const { return pages_; }
@@ -61,6 +63,7 @@ public:
 private:
     QString name_;
     int width_ = 0;
+    int contentWidth_ = 0;
     int height_ = 0;
     std::vector<const PageLayout*> pages_;
     std::vector<SheetSection> sections_;

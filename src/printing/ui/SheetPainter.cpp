@@ -24,7 +24,8 @@ struct Scale {
 
 Scale scaleOf(const TemplateSheet& sheet, const QPagedPaintDevice& device)
 {
-    const double width = std::max(sheet.width(), int(SheetPainter::StandardWidth));
+    // A sheet wider than the standard page is scaled by what it prints.
+    const double width = std::max(std::min(sheet.width(), sheet.contentWidth()), int(SheetPainter::StandardWidth));
     Scale s;
     s.factor = device.width() / width;
     s.pageHeight = int(device.height() / s.factor);
@@ -122,7 +123,18 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
             const QString& variable = variable_;
             switch (c.kind) {
             case ControlKind::Label:
-                drawText(painter, r, c.caption, text, c.alignment);
+                // A label of two rows or more wraps, set at its top, as on screen.
+                if (r.height() >= 2 * kFontSize && c.caption.size() * kFontSize > r.width()
+                    && face(text, kFontSize).metrics.horizontalAdvance(c.caption) > r.width()) {
+                    const Face& f = face(text, kFontSize);
+                    if (current_ != &f) {
+                        painter.setFont(f.font);
+                        current_ = &f;
+                    }
+                    painter.drawText(QRectF(r), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, c.caption);
+                } else {
+                    drawText(painter, r, c.caption, text, c.alignment);
+                }
                 break;
             case ControlKind::Line:
                 painter.drawLine(c.line.translated(0, dy));
@@ -191,7 +203,7 @@ int SheetPainter::paint(QPainter& painter, QPagedPaintDevice& device, const std:
             current_ = nullptr;
             painter.scale(s.factor, s.factor);
             painter.translate(0, -top);
-            painter.setClipRect(QRect(0, top, std::max(filled.sheet->width(), int(StandardWidth)), bottom - top));
+            painter.setClipRect(QRectF(0, top, device.width() / s.factor, bottom - top));
             paintSheet(painter, filled, top, bottom);
             painter.restore();
         }

@@ -17,7 +17,8 @@ class QPainter;
 namespace q3 {
 
 // Draws filled sheets as paper forms: A4 portrait, each sheet scaled to the
-// printable width (a narrow page keeps the standard page's scale), a tall sheet
+// printable width (a narrow page keeps the standard page's scale, a wide one is
+// scaled by the width its controls take), a tall sheet
 // continued on the next paper page between two rows. Labels and values in
 // Mincho, check marks in Gothic before their caption, pictures in their cells;
 // no widget chrome.
