@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include "PairedRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -124,5 +126,19 @@ static void BM_ImportEveryKeyOnce(benchmark::State& state)
     readFile(state, files().earlier);
 }
 BENCHMARK(BM_ImportEveryKeyOnce)->Unit(benchmark::kMicrosecond);
+
+// The import against a current work file of as many lines, in paired rounds.
+static void BM_ImportVersusRead(benchmark::State& state)
+{
+    benchmark::DoNotOptimize(QDWImport::shared().size());
+    const auto read = [](const QString& path) {
+        DocumentSet set;
+        InitializeDocuments(set, path);
+        benchmark::DoNotOptimize(set.data().size());
+    };
+    q3bench::runPaired(
+        state, [&] { read(files().earlier); }, [&] { read(files().current); });
+}
+BENCHMARK(BM_ImportVersusRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "PairedRuns.h"
+
 #include <iconv.h>
 
 #include <benchmark/benchmark.h>
@@ -159,6 +161,80 @@ void BM_FormatOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormatOnly)->Unit(benchmark::kMillisecond);
+
+// Paired rounds of the reader and the writer against the raw read and decode,
+// through the program's table and through the system converter.
+void rawReadDecode()
+{
+    QFile file(fixture().path);
+    file.open(QIODevice::ReadOnly);
+    QString text;
+    q3::Cp932::decode(file.readAll(), &text);
+    benchmark::DoNotOptimize(text);
+}
+
+void rawReadSystemDecode()
+{
+    static iconv_t cd = iconv_open("UTF-8", "CP932");
+    QFile file(fixture().path);
+    file.open(QIODevice::ReadOnly);
+    QByteArray in = file.readAll();
+    QByteArray out(in.size() * 2, Qt::Uninitialized);
+    char* src = in.data();
+    size_t srcLeft = static_cast<size_t>(in.size());
+    char* dst = out.data();
+    size_t dstLeft = static_cast<size_t>(out.size());
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    const QString text = QString::fromUtf8(out.constData(), dst - out.constData());
+    benchmark::DoNotOptimize(text);
+}
+
+void readSet()
+{
+    q3::DocumentSet set;
+    q3::InitializeDocuments(set, fixture().path);
+    benchmark::DoNotOptimize(set.data().size());
+}
+
+void writeSet()
+{
+    q3::SerializeDocuments(fixture().set, fixture().outPath);
+}
+
+void BM_ReadVersusRawTable(benchmark::State& state)
+{
+    q3bench::runPaired(state, readSet, rawReadDecode);
+}
+BENCHMARK(BM_ReadVersusRawTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_ReadVersusRawSystem(benchmark::State& state)
+{
+    q3bench::runPaired(state, readSet, rawReadSystemDecode);
+}
+BENCHMARK(BM_ReadVersusRawSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_WriteVersusRawTable(benchmark::State& state)
+{
+    q3bench::runPaired(state, writeSet, rawReadDecode);
+}
+BENCHMARK(BM_WriteVersusRawTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_WriteVersusRawSystem(benchmark::State& state)
+{
+    q3bench::runPaired(state, writeSet, rawReadSystemDecode);
+}
+BENCHMARK(BM_WriteVersusRawSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The writer against writing its finished bytes: what formatting adds.
+void BM_WriteVersusRawWrite(benchmark::State& state)
+{
+    QFile file(fixture().path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    q3bench::runPaired(state, writeSet, [&] { q3::SafeFile::write(fixture().outPath, bytes); });
+}
+BENCHMARK(BM_WriteVersusRawWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

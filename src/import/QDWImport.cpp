@@ -57,9 +57,10 @@ QString utf8(QByteArrayView bytes)
 }
 
 // The key table: rows "key<TAB>id<TAB>family" in LF-ended lines, "#" lines
-// being comments. The text is kept whole and the map holds views into it; the
-// table is ASCII, so offsets in its bytes are offsets in its text.
-void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
+// being comments. The text is kept whole and the map's keys are views into it;
+// the table is ASCII, so offsets in its bytes are offsets in its text. The ids
+// are texts of their own, so that each translated line shares its id.
+void loadKeyTable(QString* keyText, QHash<QStringView, QString>* keys)
 {
     const QResource resource(QStringLiteral(":/import/keymap.tsv"));
     const QByteArray bytes = resource.uncompressedData();
@@ -87,17 +88,16 @@ void loadKeyTable(QString* keyText, QHash<QStringView, QStringView>* keys)
         qsizetype tab2 = line.indexOf('\t', tab1 + 1);
         if (tab2 < 0)
             tab2 = line.size();
-        keys->insert(text.sliced(start, tab1), text.sliced(start + tab1 + 1, tab2 - tab1 - 1));
+        keys->insert(text.sliced(start, tab1), text.sliced(start + tab1 + 1, tab2 - tab1 - 1).toString());
     }
 }
 
 } // namespace
 
 struct QDWImport::Tables {
-    // The key table's text, and old item key → field id as views into it: one
-    // allocation for the whole table instead of two for every row.
+    // The key table's text, and old item key (a view into it) → field id.
     QString keyText;
-    QHash<QStringView, QStringView> keys;
+    QHash<QStringView, QString> keys;
     // The zone switches: old item key → the words their field receives.
     QHash<QString, QString> texts;
     // Old item key → the second field id that receives the value too.
@@ -147,7 +147,7 @@ QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
 {
     const auto it = tables_->keys.constFind(QStringView(key));
     if (it != tables_->keys.constEnd())
-        return it->toString();
+        return *it;
     return emptyIfNotExists ? QString() : key;
 }
 
