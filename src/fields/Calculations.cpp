@@ -59,16 +59,20 @@ double sumOf(const QStringList& operands)
 // Writes text into the box id and rounds it by the document's options, read
 // after the write, with the area handling replaced by area when given; without
 // options the text stays as written. Returns the box's text afterwards.
+// The box is written once with the rounded text, so an unchanged result leaves
+// its stored value (and the changed flag) as it was.
 QString writeAndRecalc(
     CalcFields& fields, const QString& id, const QString& text, std::optional<int> area = std::nullopt)
 {
-    fields.write(id, text);
     const std::optional<RoundingOptions> now = fields.rounding();
-    if (!now)
+    if (!now) {
+        fields.write(id, text);
         return fields.text(id);
+    }
     RoundingOptions used = *now;
     if (area)
         used.roundArea = *area;
+    fields.write(id, fields.rounded(id, text, used));
     return fields.recalc(id, used);
 }
 
@@ -142,6 +146,11 @@ void floorAreaRatio(CalcFields& fields)
 } // namespace
 
 CalcFields::~CalcFields() = default;
+
+QString CalcFields::rounded(const QString&, const QString& text, const RoundingOptions&) const
+{
+    return text;
+}
 
 QString CalcNumberText(double x)
 {

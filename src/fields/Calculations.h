@@ -105,6 +105,8 @@ public:
     virtual void write(const QString& id, const QString& text) = 0;
     // Rounds and formats the box by its number format; returns its text afterwards.
     virtual QString recalc(const QString& id, const RoundingOptions& options) = 0;
+    // The text recalc would leave in the box if it held text; text itself by default.
+    virtual QString rounded(const QString& id, const QString& text, const RoundingOptions& options) const;
     virtual QString stored(const QString& id) const = 0;
     virtual void store(const QString& id, const QString& text) = 0;
     // The document's options; none while there is no main window.

@@ -1,5 +1,6 @@
 #include "fields/ui/CalcRunner.h"
 
+#include "fields/NumberFormat.h"
 #include "fields/ui/ControlRoutines.h"
 #include "fields/ui/FieldContext.h"
 #include "fields/ui/TextBoxEx.h"
@@ -63,6 +64,16 @@ QString PageCalcFields::recalc(const QString& id, const RoundingOptions& options
     const auto* form = qobject_cast<SubForm*>(page_.data());
     const PageControl* c = form ? form->Controls().find(id) : nullptr;
     return TextBoxEx::Recalc(b, c ? c->layout->dataFormat : DataFormat(), options.roundLength, options.roundArea);
+}
+
+QString PageCalcFields::rounded(const QString& id, const QString& text, const RoundingOptions& options) const
+{
+    const auto* form = qobject_cast<SubForm*>(page_.data());
+    const PageControl* c = form ? form->Controls().find(id) : nullptr;
+    if (!c || !c->layout)
+        return text;
+    const DataFormat& format = c->layout->dataFormat;
+    return RecalcText(id, text, format.type, format.text, options.roundLength, options.roundArea);
 }
 
 QString PageCalcFields::stored(const QString& id) const

@@ -23,6 +23,7 @@ public:
     QString text(const QString& id) const override;
     void write(const QString& id, const QString& text) override;
     QString recalc(const QString& id, const RoundingOptions& options) override;
+    QString rounded(const QString& id, const QString& text, const RoundingOptions& options) const override;
     QString stored(const QString& id) const override;
     void store(const QString& id, const QString& text) override;
     std::optional<RoundingOptions> rounding() const override;
