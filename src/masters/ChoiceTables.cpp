@@ -252,7 +252,7 @@ bool SerialChoice(const QString& name, QString* error)
     QString badChar;
     if (!Cp932::encode(text, &bytes, &badChar)) {
         if (error)
-            *error = QStringLiteral("文字 \"%1\" は保存できません。").arg(badChar);
+            *error = Cp932::cannotSaveMessage(badChar);
         return false;
     }
     QDir().mkpath(CsvFolder::path());

@@ -196,7 +196,7 @@ bool SaveMaster(const QString& path, QString* error)
     QString badChar;
     if (!Cp932::encode(text, &bytes, &badChar)) {
         if (error)
-            *error = QStringLiteral("文字 \"%1\" は保存できません。").arg(badChar);
+            *error = Cp932::cannotSaveMessage(badChar);
         return false;
     }
     if (toMasterFile)

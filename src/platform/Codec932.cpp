@@ -315,4 +315,9 @@ bool normalizeEntry(const QString& text, QString* result, QString* badChar)
     return true;
 }
 
+QString cannotSaveMessage(const QString& badChar)
+{
+    return QStringLiteral("文字 \"%1\" は保存できません。").arg(badChar);
+}
+
 } // namespace q3::Cp932

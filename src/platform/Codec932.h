@@ -28,5 +28,8 @@ QString mapLookalikes(QString text);
 // turned into spaces. False when a character remains that code page 932 cannot hold.
 bool normalizeEntry(const QString& text, QString* result, QString* badChar = nullptr);
 
+// The message naming a character that cannot be saved: 文字 "…" は保存できません。
+QString cannotSaveMessage(const QString& badChar);
+
 } // namespace Cp932
 } // namespace q3

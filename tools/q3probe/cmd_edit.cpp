@@ -5,6 +5,7 @@
 #include "fields/ui/FieldWiring.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -197,6 +198,12 @@ int runEdit(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     set.replace(std::move(data), options, set.FilePath());
+
+    // A message the program would show is printed instead; it takes OK, a question its cancel.
+    q3::MessageBox::setResponderForTests([&out](const q3::MessageBox::Request& r) {
+        out << tsv({QStringLiteral("message"), r.text}) << "\n";
+        return r.buttons == q3::MessageBox::Buttons::Ok ? q3::MessageBox::Answer::Ok : q3::MessageBox::Answer::Cancel;
+    });
 
     QPointer<QWidget> shown;
     q3::PageSwitcher switcher(

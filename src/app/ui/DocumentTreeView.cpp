@@ -139,6 +139,7 @@ void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
 {
     if (!node)
         return;
+    main_.CompleteFieldEntry();
     pages_->ChangeSubForm(pageNameForKey(nodeKey(node)));
     prepareNeighbours(node);
     if (rightButton)

@@ -268,6 +268,8 @@ void frmMain::ArrangePanes(double x)
 
 void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
 {
+    // No field of the page shown has the focus yet: no help line.
+    SetStatusBarText(QString());
     if (page_ != page && page_) {
         QWidget* old = page_;
         old->hide();
@@ -343,6 +345,12 @@ void frmMain::DoScroll(int delta)
     if (vBar_->isHidden())
         return;
     vBar_->setValue(MainLayout::doScroll(vBar_->value(), delta, vBar_->minimum(), vBar_->maximum()));
+}
+
+void frmMain::CompleteFieldEntry()
+{
+    if (const PageWrappers* wrappers = PageWrappers::of(page_))
+        wrappers->completeEntry();
 }
 
 void frmMain::SetStatusBarText(const QString& text)
@@ -668,6 +676,7 @@ void frmMain::showEvent(QShowEvent* event)
 
 bool frmMain::QueryUnload()
 {
+    CompleteFieldEntry();
     if (!document_->Dirty())
         return true;
     MessageBox::Request r;

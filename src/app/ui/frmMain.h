@@ -76,6 +76,10 @@ public:
     void TrackScroll(int left, int top, int width, int height); // page twips
     void DoScroll(int delta);
     void SetStatusBarText(const QString& text);
+    // Finishes the entry of the shown page's focused field as leaving it
+    // would, so that the store holds what the page shows: every command that
+    // reads the store (save, save as, print, close, a page switch) runs it first.
+    void CompleteFieldEntry();
     QString statusBarText() const;
 
     // The document tree and the page it shows.

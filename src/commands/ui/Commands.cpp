@@ -108,6 +108,7 @@ void tell(QWidget* parent, const QString& text, MessageBox::Icon icon)
 // when the save was made: a cancelled or failed save keeps the changed set.
 bool saveQuestion(frmMain& main)
 {
+    main.CompleteFieldEntry();
     if (!main.document().Dirty())
         return true;
     switch (ask(&main, CommandTexts::saveQuestion(), MessageBox::Buttons::YesNoCancel)) {
@@ -196,6 +197,7 @@ void mnuFileOpen_Click(frmMain& main)
 
 bool mnuFileSave_Click(frmMain& main)
 {
+    main.CompleteFieldEntry();
     DocumentSet& set = main.document();
     const QString path = set.FilePath();
     bool readOnly = false;
@@ -222,6 +224,7 @@ bool mnuFileSave_Click(frmMain& main)
 
 bool mnuFileAllSave_Click(frmMain& main)
 {
+    main.CompleteFieldEntry();
     SaveFileDialog dialog;
     dialog.setInitialDirectory(main.DefaultPath());
     dialog.setInitialDirectory(GetSaveLoadDialogPath());

@@ -165,6 +165,12 @@ PageWrappers* PageWrappers::of(const QObject* page)
     return page ? page->findChild<PageWrappers*>(QStringLiteral("PageWrappers"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+void PageWrappers::completeEntry() const
+{
+    for (const auto& w : wrappers_)
+        w->CompleteEntry();
+}
+
 QList<FieldWrapper*> PageWrappers::ofKind(ControlKind kind) const
 {
     QList<FieldWrapper*> list;

@@ -70,6 +70,8 @@ public:
 
     // The wrappers of a page created with field wrappers; null otherwise.
     static PageWrappers* of(const QObject* page);
+    // Finishes the entry of the field that has the focus (FieldWrapper::CompleteEntry).
+    void completeEntry() const;
 
 private:
     friend bool AttachControls(const PageControls& controls, PageWrappers& wrappers);

@@ -3,6 +3,7 @@
 #include "fields/ui/FieldContext.h"
 #include "platform/Codec932.h"
 #include "platform/Twips.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -116,9 +117,19 @@ void FieldWrapper::GotFocus(QWidget* c)
     context().status(layout().toolTipText);
 }
 
-void FieldWrapper::LostFocus(QWidget*)
+void FieldWrapper::LostFocus(QWidget* c)
 {
+    FinishEntry(c);
     context().status(QString());
+}
+
+void FieldWrapper::FinishEntry(QWidget*) { }
+
+void FieldWrapper::CompleteEntry()
+{
+    QWidget* c = this_;
+    if (c && hasFocus_ && c->metaObject() == kind_)
+        FinishEntry(c);
 }
 
 bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
@@ -189,8 +200,9 @@ void TextEntry::onTextChanged(const QString& text)
         return;
     const bool user = std::exchange(userEdit_, false);
     QString accepted;
+    QString badChar;
     int cursor = edit_->cursorPosition();
-    if (!Cp932::normalizeEntry(text, &accepted)) {
+    if (!Cp932::normalizeEntry(text, &accepted, &badChar)) {
         // Refused: the text goes back to what it was, the caret to where the edit began.
         accepted = limitInsertion(last_, text, 0, &cursor);
     } else if (user && maxLength_ > 0 && accepted.size() > maxLength_ && accepted.size() > last_.size()) {
@@ -201,6 +213,8 @@ void TextEntry::onTextChanged(const QString& text)
         edit_->setText(accepted);
         edit_->setCursorPosition(std::min<int>(cursor, int(accepted.size())));
         adjusting_ = false;
+        if (!badChar.isEmpty())
+            MessageBox::error(edit_->window(), Cp932::cannotSaveMessage(badChar));
         if (accepted == last_)
             return; // undone: nothing changed
     }

@@ -54,6 +54,10 @@ public:
     // Shows the stored value (null when none is stored) as a page being filled
     // shows it; buttons keep their captions.
     virtual void load(const FieldValue* stored);
+    // Finishes the entry of the field while it has the focus, as leaving it
+    // would (rounding, formatting, calculations), and keeps the focus there:
+    // a command about to read the store runs it first. Nothing otherwise.
+    void CompleteEntry();
 
 protected:
     explicit FieldWrapper(QObject* parent = nullptr);
@@ -65,8 +69,11 @@ protected:
     // Events of the control other than the focus; true swallows the event.
     virtual bool controlEvent(QWidget* c, QEvent* event);
     virtual void GotFocus(QWidget* c);
-    // The field is left for another control of the window.
+    // The field is left for another control of the window: its entry is
+    // finished and its help line cleared.
     virtual void LostFocus(QWidget* c);
+    // What leaving the field does to its value; nothing by default.
+    virtual void FinishEntry(QWidget* c);
     // A connection to the control's signals; Detach cuts it.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
     // An object that serves the binding; Detach deletes it.

@@ -149,11 +149,10 @@ void TextBoxEx::GotFocus(QWidget* c)
         box->selectAll();
 }
 
-void TextBoxEx::LostFocus(QWidget* c)
+void TextBoxEx::FinishEntry(QWidget* c)
 {
     if (auto* box = qobject_cast<QLineEdit*>(c))
         Validate(box);
-    FieldWrapper::LostFocus(c);
 }
 
 void TextBoxEx::Change(QLineEdit* box, const QString& text)

@@ -40,7 +40,7 @@ protected:
     void bind(QWidget* c) override;
     bool controlEvent(QWidget* c, QEvent* event) override;
     void GotFocus(QWidget* c) override;
-    void LostFocus(QWidget* c) override;
+    void FinishEntry(QWidget* c) override;
 
 private:
     void Change(QLineEdit* box, const QString& text);

@@ -195,6 +195,7 @@ void setPrintSheetFactoryForTests(PrintSheetFactory drivers)
 
 PrintOutcome mnuFilePrint_Click(frmMain& main, const PrintSheetFactory& drivers)
 {
+    main.CompleteFieldEntry();
     MainPrintHost host(main, factoryForTests() ? factoryForTests() : drivers);
     return RunPrintCommand(host);
 }

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 #include <memory>
 
@@ -163,6 +165,143 @@ private Q_SLOTS:
         SafeFile::setDeviceWrapperForTests({});
         MessageBox::setResponderForTests({});
         FileDialogs::setChooserForTests({});
+    }
+
+    // The store as leaving the box with Tab leaves it, against a save made
+    // with the caret still in the box: the same values, the file holding them.
+    void saveWithTheCaretInANumberBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("whole number") << QStringLiteral("150");
+        QTest::newRow("lone point") << QStringLiteral(".");
+        QTest::newRow("three decimals") << QStringLiteral("12.345");
+    }
+    void saveWithTheCaretInANumberBox()
+    {
+        QFETCH(QString, typed);
+        const QString site = QStringLiteral("S002006015");
+        const QStringList ids{site, QStringLiteral("S002006035"), QStringLiteral("S004002100")};
+        const auto showThirdFace = [](frmMain& w) -> QLineEdit* {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.documentTree().NodeClick(w.documentTree().findNode(QStringLiteral("S002006")));
+            auto* page = qobject_cast<SubForm*>(w.currentPage());
+            return page ? qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S002006015")]) : nullptr;
+        };
+        const auto typeInto = [&typed](QLineEdit* box) {
+            box->setFocus(Qt::TabFocusReason);
+            QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+        };
+
+        auto left = window();
+        QLineEdit* leftBox = showThirdFace(*left);
+        QVERIFY(leftBox);
+        typeInto(leftBox);
+        QTest::keyClick(leftBox, Qt::Key_Tab);
+        QVERIFY(!leftBox->hasFocus());
+
+        auto saved = window();
+        QLineEdit* box = showThirdFace(*saved);
+        QVERIFY(box);
+        typeInto(box);
+        const QString file = path(QStringLiteral("caret.Q3W"));
+        choices_ = {file};
+        saved->mnuFileSave()->trigger();
+        QVERIFY(box->hasFocus());
+        QVERIFY(!saved->document().Dirty());
+        const QStringList lines = fieldLines(file);
+        for (const QString& id : ids) {
+            const QString value = left->GetDirtyFromName(id);
+            QCOMPARE(saved->GetDirtyFromName(id), value);
+            QVERIFY2(value.isEmpty() || lines.contains(id + QStringLiteral("=\"") + value + QLatin1Char('"')),
+                qPrintable(id + QLatin1Char('=') + value));
+        }
+        QCOMPARE(box->text(), saved->GetDirtyFromName(site));
+
+        // Nothing is left to ask about when the window closes.
+        asked_.clear();
+        QVERIFY(saved->close());
+        QVERIFY(asked_.isEmpty());
+    }
+
+    // A character code page 932 lacks is named and the box keeps the stored value.
+    void characterThatCannotBeSavedIsRefusedAloud_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("paste") << QStringLiteral("paste");
+        QTest::newRow("typed") << QStringLiteral("typed");
+        QTest::newRow("input method") << QStringLiteral("input method");
+    }
+    void characterThatCannotBeSavedIsRefusedAloud()
+    {
+        QFETCH(QString, way);
+        auto w = window();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        const QString id = QStringLiteral("S000003");
+        w->document().writeField(id, FieldValue::text(QStringLiteral("野邸")));
+        w->ShowRootPage();
+        w->document().setDirty(false);
+        auto* page = qobject_cast<SubForm*>(w->currentPage());
+        QVERIFY(page);
+        auto* box = qobject_cast<QLineEdit*>(page->Controls()[id]);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("野邸"));
+        box->setFocus(Qt::TabFocusReason);
+        box->end(false);
+        const QString bad = QStringLiteral("𠮷");
+        if (way == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(bad + QStringLiteral("野邸新築工事"));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("typed")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, bad);
+            QApplication::sendEvent(box, &press);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(bad);
+            QApplication::sendEvent(box, &commit);
+        }
+        QCOMPARE(box->text(), QStringLiteral("野邸"));
+        QCOMPARE(w->GetDirtyFromName(id), QStringLiteral("野邸"));
+        QVERIFY(!w->document().Dirty());
+        QCOMPARE(askedTexts(), QStringList{QStringLiteral("文字 \"𠮷\" は保存できません。")});
+    }
+
+    // The status bar shows the focused field's help line or nothing.
+    void statusLineFollowsTheFocusedField()
+    {
+        auto w = window();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->documentTree().NodeClick(w->documentTree().findNode(QStringLiteral("S002006")));
+        auto* page = qobject_cast<SubForm*>(w->currentPage());
+        QVERIFY(page);
+        const QString tip = QStringLiteral("小数点第2位まで。3位以下切捨て");
+        auto* withTip = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S002006015")]);
+        QLineEdit* withoutTip = nullptr;
+        for (const PageControl& c : page->Controls()) {
+            auto* box = qobject_cast<QLineEdit*>(c.widget);
+            if (!withoutTip && box && box->isEnabled() && c.layout && c.layout->toolTipText.isEmpty())
+                withoutTip = box;
+        }
+        QVERIFY(withTip && withoutTip);
+        withTip->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->statusBarText(), tip);
+        withoutTip->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->statusBarText(), QString());
+
+        withTip->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->statusBarText(), tip);
+        const QString file = workFile(QStringLiteral("status.Q3W"), QStringLiteral("題"));
+        QVERIFY(!file.isEmpty());
+        choices_ = {file};
+        w->document().setDirty(false);
+        w->mnuFileOpen()->trigger();
+        QCOMPARE(w->GetDirtyFromName(QStringLiteral("S000003")), QStringLiteral("題"));
+        QCOMPARE(w->statusBarText(), QString());
     }
 
     void itemsAreEnabled()

@@ -3,6 +3,7 @@
 #include "fields/ui/TextBoxEx.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<DocumentSet> set_;
     FieldContextPtr context_;
     QString status_;
+    QStringList messages_;
     std::unique_ptr<SubForm> page_;
 
     QLineEdit* box(const QString& name) const { return qobject_cast<QLineEdit*>(page_->Controls()[name]); }
@@ -85,6 +87,11 @@ private Q_SLOTS:
         set_ = std::make_unique<DocumentSet>();
         context_ = CreatePageContext(set_.get());
         status_.clear();
+        messages_.clear();
+        MessageBox::setResponderForTests([this](const MessageBox::Request& r) {
+            messages_ << r.text;
+            return MessageBox::Answer::Ok;
+        });
         context_->showStatus = [this](const QString& text) { status_ = text; };
         page_.reset(PageFactory::create(QStringLiteral("Sub998001"), context_));
         QVERIFY(page_);
@@ -94,6 +101,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        MessageBox::setResponderForTests({});
         page_.reset();
         context_.reset();
         set_.reset();
@@ -334,14 +342,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("messages");
         QTest::newRow("wave dash mapped") << "1〜2"
-                                          << "1～2";
+                                          << "1～2" << QStringList();
         QTest::newRow("minus sign mapped") << "−"
-                                           << "－";
+                                           << "－" << QStringList();
         QTest::newRow("hangul refused") << "한"
-                                        << "ab";
+                                        << "ab" << QStringList{QStringLiteral("文字 \"한\" は保存できません。")};
         QTest::newRow("emoji refused") << "x😀"
-                                       << "ab";
+                                       << "ab" << QStringList{QStringLiteral("文字 \"😀\" は保存できません。")};
     }
     void charactersOutsideCodePage932()
     {
@@ -354,6 +363,7 @@ private Q_SLOTS:
         paste(edit, entered);
         QCOMPARE(edit->text(), shown);
         QCOMPARE(stored(Plain), shown);
+        QTEST(messages_, "messages");
     }
 
     void lineBreaksBecomeSpaces()
