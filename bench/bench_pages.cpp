@@ -1,8 +1,14 @@
 // Showing a page of 600 controls (created by name from its layout, filled from
 // the store, shown) against creating and showing the same widgets bare, and
-// reading the layout of such a page.
+// reading the layout of such a page; switching to the largest real pages, first
+// visit and kept, against bare widgets; filling the tree widget; the memory
+// after visiting every page type.
 
 #include "app/DocumentSet.h"
+#include "app/ui/DocumentTreeView.h"
+#include "app/ui/frmMain.h"
+#include "fields/ui/FieldWiring.h"
+#include "masters/ChoiceTables.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -10,10 +16,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -180,6 +190,232 @@ void BM_BareWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond);
 
+// Real pages ------------------------------------------------------------------
+//
+// Switching to the largest real page of every layout file, and to the widest
+// and the tallest page, through the main window's kind of switcher (pages
+// kept, field wrappers over the store, filled, placed and painted): a first
+// visit (the page built) and a page kept from an earlier visit, against
+// creating, placing and painting as many bare widgets.
+
+struct RealFixture {
+    QTemporaryDir user;
+    QWidget canvas;
+    DocumentSet set;
+    FieldContextPtr context = CreatePageContext(&set);
+    QPointer<QWidget> placed;
+    std::unique_ptr<PageSwitcher> switcher;
+
+    RealFixture()
+    {
+        qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
+        qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
+        LoadChoiceTables();
+        for (const PageLayout& page : PageLayouts::instance().layouts()) {
+            for (const ControlLayout& c : page.controls) {
+                if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)
+                    set.data().set(c.name, FieldValue::text(QStringLiteral("12.50")));
+            }
+        }
+        canvas.resize(900, 700);
+        canvas.show();
+        switcher = std::make_unique<PageSwitcher>(
+            set,
+            [this](QWidget* page, int, int) {
+                // As the main window: null takes the page off, a page goes on.
+                if (placed && placed != page) {
+                    placed->hide();
+                    placed->setParent(nullptr);
+                }
+                placed = page;
+                if (page) {
+                    page->setParent(&canvas);
+                    page->move(0, 0);
+                    page->show();
+                }
+            },
+            context, DocumentTreeView::KeptPages);
+    }
+    ~RealFixture() { switcher.reset(); }
+
+    // The switch, up to the canvas painted.
+    void show(const QString& page)
+    {
+        switcher->ChangeSubForm(page);
+        QCoreApplication::sendPostedEvents();
+        canvas.repaint();
+    }
+};
+
+std::unique_ptr<RealFixture> theRealFixture;
+
+RealFixture& realFixture()
+{
+    if (!theRealFixture)
+        theRealFixture = std::make_unique<RealFixture>();
+    return *theRealFixture;
+}
+
+// A small page to switch from.
+const QString Elsewhere = QStringLiteral("Sub000_1");
+
+void BM_SwitchFirstVisit(benchmark::State& state, const QString& page)
+{
+    RealFixture& f = realFixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.show(Elsewhere);
+        f.switcher->clearKept();
+        state.ResumeTiming();
+        f.show(page);
+    }
+    state.counters["controls"] = double(PageLayouts::instance().find(page)->controls.size());
+}
+
+void BM_SwitchKept(benchmark::State& state, const QString& page)
+{
+    RealFixture& f = realFixture();
+    f.show(page);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.show(Elsewhere);
+        state.ResumeTiming();
+        f.show(page);
+    }
+    state.counters["controls"] = double(PageLayouts::instance().find(page)->controls.size());
+}
+
+// The page's widgets bare: created, placed in pixels, shown and painted.
+void BM_BareWidgetsOf(benchmark::State& state, const QString& pageName)
+{
+    RealFixture& f = realFixture();
+    f.show(Elsewhere);
+    const PageLayout* layout = PageLayouts::instance().find(pageName);
+    for (auto _ : state) {
+        auto* page = new QWidget;
+        for (const ControlLayout& c : layout->controls) {
+            QWidget* w = nullptr;
+            switch (c.kind) {
+            case ControlKind::TextBox:
+                w = new QLineEdit(page);
+                break;
+            case ControlKind::ComboBox: {
+                auto* combo = new QComboBox(page);
+                combo->setEditable(true);
+                w = combo;
+                break;
+            }
+            case ControlKind::CheckBox:
+                w = new QCheckBox(c.caption, page);
+                break;
+            case ControlKind::OptionButton:
+                w = new QRadioButton(c.caption, page);
+                break;
+            case ControlKind::CommandButton:
+                w = new QPushButton(c.caption, page);
+                break;
+            case ControlKind::Label:
+                w = new QLabel(c.caption, page);
+                break;
+            case ControlKind::Line:
+            case ControlKind::Image:
+                w = new QWidget(page);
+                break;
+            }
+            w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
+                std::max(1, c.geometry.height() / 15));
+        }
+        page->resize(layout->width / 15, layout->height / 15);
+        page->setParent(&f.canvas);
+        page->show();
+        QCoreApplication::sendPostedEvents();
+        f.canvas.repaint();
+        state.PauseTiming();
+        delete page;
+        state.ResumeTiming();
+    }
+    state.counters["controls"] = double(layout->controls.size());
+}
+
+// The pages measured: the largest of every layout file, the widest and the tallest.
+QStringList measuredPages()
+{
+    QMap<QString, const PageLayout*> largest;
+    const PageLayout* widest = nullptr;
+    const PageLayout* tallest = nullptr;
+    for (const PageLayout& page : PageLayouts::instance().layouts()) {
+        if (page.name == QLatin1String("Sub999001"))
+            continue;
+        const PageLayout*& best = largest[page.source];
+        if (!best || page.controls.size() > best->controls.size())
+            best = &page;
+        if (!widest || page.width > widest->width)
+            widest = &page;
+        if (!tallest || page.height > tallest->height)
+            tallest = &page;
+    }
+    QStringList names;
+    for (const PageLayout* page : largest)
+        names.append(page->name);
+    for (const PageLayout* page : {widest, tallest}) {
+        if (page && !names.contains(page->name))
+            names.append(page->name);
+    }
+    return names;
+}
+
+// The tree of the largest document set (356 nodes) filled into the window's tree.
+void BM_FillTreeWidget(benchmark::State& state)
+{
+    frmMain main;
+    DocumentOptions& o = main.document().options();
+    o.OwnerCount = 2;
+    o.ConfirmLimit = true;
+    o.ConfirmPref = 2;
+    o.BuildCount = 8;
+    o.BuildFloor.fill(20);
+    o.AttachPerson.fill(true);
+    o.BeforeProcess = o.AfterProcess = o.ChangeOutline = o.AttachConfirm = o.AttachOutline = true;
+    for (auto _ : state)
+        main.documentTree().BuildDocumentTree();
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(main.tree()); *it; ++it)
+        ++nodes;
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_FillTreeWidget)->Unit(benchmark::kMillisecond);
+
+double kibibytesOf(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// Every page type shown once, as the main window shows them: the peak
+// resident memory of the process afterwards (run it alone).
+void BM_VisitEveryPage(benchmark::State& state)
+{
+    RealFixture& f = realFixture();
+    const QStringList names = PageLayouts::instance().names();
+    int pages = 0;
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            f.show(name);
+            ++pages;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["peak_MiB"] = kibibytesOf("VmHWM:") / 1024.0;
+    state.counters["now_MiB"] = kibibytesOf("VmRSS:") / 1024.0;
+}
+BENCHMARK(BM_VisitEveryPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,9 +423,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (const QString& page : measuredPages()) {
+        const std::string name = page.toStdString();
+        benchmark::RegisterBenchmark(("BM_SwitchFirstVisit/" + name).c_str(), BM_SwitchFirstVisit, page)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SwitchKept/" + name).c_str(), BM_SwitchKept, page)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BareWidgetsOf/" + name).c_str(), BM_BareWidgetsOf, page)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theRealFixture.reset();
     theFixture.reset();
     return 0;
 }
