@@ -88,8 +88,12 @@ struct PageEditor {
         e->selectAll();
         if (text.isEmpty())
             QTest::keyClick(e, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(e, text);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+            QApplication::sendEvent(e, &release);
+        }
         QTest::keyClick(e, Qt::Key_Tab);
         return !e->hasFocus();
     }

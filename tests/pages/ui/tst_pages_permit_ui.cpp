@@ -194,8 +194,9 @@ void TestPagesPermitUi::useRowTotals()
     QCOMPARE(editor.stored(sum), total);
 }
 
-// The kind of work ticked on a permit third face is the building's own: the
-// fourth face's exclusive boxes follow it, and the store holds one value.
+// The kind of work, heights and structure entered on a permit third face are
+// the building's own: its fourth face shows them, with the exclusive boxes
+// following the rule, and the store holds one value each.
 void TestPagesPermitUi::thirdFaceSharesTheFourthFacesWork()
 {
     Editor editor;
@@ -215,6 +216,20 @@ void TestPagesPermitUi::thirdFaceSharesTheFourthFacesWork()
     editor.set.options().RoundLength = 2;
     QVERIFY(editor.typeAndLeave(QStringLiteral("S002015001026"), QStringLiteral("12.345")));
     QCOMPARE(editor.stored(QStringLiteral("S002015001026")), QStringLiteral("12.34"));
+    QVERIFY(editor.typeAndLeave(QStringLiteral("S002015001019"), QStringLiteral("鉄骨造")));
+
+    // The fourth face shows the same kind of work and heights, entered; the
+    // completion notice's attachment of the building shows the structure grey.
+    QVERIFY(editor.show(QStringLiteral("Sub002015001")));
+    const auto checked = [&](const char* id) {
+        return editor.switcher->CurrentPage()->Controls()[QLatin1String(id)]->property("checked").toBool();
+    };
+    QVERIFY(checked("S002015001012"));
+    QVERIFY(!checked("S002015001013"));
+    QCOMPARE(editor.text(QStringLiteral("S002015001026")), QStringLiteral("12.34"));
+    QVERIFY(editor.show(QStringLiteral("Sub009007003")));
+    QCOMPARE(editor.text(QStringLiteral("S002015001019")), QStringLiteral("鉄骨造"));
+    QVERIFY(!editor.edit(QStringLiteral("S002015001019"))->isEnabled());
 }
 
 void TestPagesPermitUi::pickers_data()
