@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void storedConflictsResolveByFillOrder_data();
     void storedConflictsResolveByFillOrder();
     void equipmentSeeded();
+    void titlesInThePlanNotice();
     void buttons_data();
     void buttons();
     void everyBuildingNodeShowsItsPage();
@@ -273,6 +275,21 @@ void TestPagesBuildingsUi::equipmentSeeded()
         QCOMPARE(editor.text(QStringLiteral("SO002") + c + QStringLiteral("001007")), seeded);
         QCOMPARE(editor.text(QStringLiteral("SO002") + c + QStringLiteral("001008")), QString());
     }
+}
+
+// In the 計画通知 style the attachment's title names the planning notice.
+void TestPagesBuildingsUi::titlesInThePlanNotice()
+{
+    Editor editor;
+    editor.set.options().PaperStyle = 2;
+    QVERIFY(editor.show(QStringLiteral("Sub002019002")));
+    auto* title = qobject_cast<QLabel*>(editor.switcher->CurrentPage()->Controls()["lblTitle"]);
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("（計画通知書：第四面別紙）"));
+    editor.set.options().PaperStyle = 1;
+    QVERIFY(editor.show(QStringLiteral("Sub002019002")));
+    title = qobject_cast<QLabel*>(editor.switcher->CurrentPage()->Controls()["lblTitle"]);
+    QCOMPARE(title->text(), QStringLiteral("（確認申請書：第四面別紙）"));
 }
 
 void TestPagesBuildingsUi::buttons_data()
