@@ -163,13 +163,15 @@ void frmChoice::cmdCancel_Click()
 
 void frmChoice::saveTable()
 {
-    if (!GetChoiceTable(Table_))
-        return; // nothing loaded, nothing to write
+    if (!HasChoiceTable(Table_))
+        return; // no such table, nothing to write
     QString error;
     if (SerialChoice(Table_, &error))
         return;
-    // The tables mirror their files: what could not be written is not kept.
-    LoadChoiceTables();
+    // The tables mirror their files: what could not be written is not kept. A
+    // table that failed to load has nothing to keep, and its file stays as it is.
+    if (GetChoiceTable(Table_))
+        LoadChoiceTables();
     MessageBox::error(this, QStringLiteral("選択肢を保存できませんでした。\r\n") + error);
 }
 

@@ -272,6 +272,35 @@ private Q_SLOTS:
         QCOMPARE(lines(d->List1()), entries);
     }
 
+    // A table that failed to load is never written: adding to it or deleting
+    // from it is reported, and its file stays as it was.
+    void tableThatFailedToLoadReportsEveryChange_data()
+    {
+        QTest::addColumn<bool>("registering");
+        QTest::newRow("register") << true;
+        QTest::newRow("delete") << false;
+    }
+    void tableThatFailedToLoadReportsEveryChange()
+    {
+        QFETCH(bool, registering);
+        const QString path = folders_->userCsv() + QLatin1Char('/') + table + ".csv";
+        const QByteArray broken("1,\"\x81\"\r\n2,\"a\"\r\n");
+        QVERIFY(test::writeBytes(path, broken));
+        QCOMPARE(LoadChoiceTables().size(), 1);
+        frmChoice* d = open(QStringLiteral("石造"));
+        QVERIFY(d);
+        QList<MessageBox::Request> shown;
+        MessageBox::setResponderForTests([&](const MessageBox::Request& r) {
+            shown.append(r);
+            return r.buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::Yes : MessageBox::Answer::Ok;
+        });
+        QTest::mouseClick(button(d, registering ? "cmdRegist" : "cmdDelete"), Qt::LeftButton);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.constLast().icon, MessageBox::Icon::Critical);
+        QVERIFY(shown.constLast().text.startsWith(QStringLiteral("選択肢を保存できませんでした。")));
+        QCOMPARE(test::readBytes(path), broken);
+    }
+
     void textTheTableCannotHoldIsRefused()
     {
         const QString before = file();
