@@ -456,8 +456,6 @@ private:
 
 namespace LayoutLoader {
 
-namespace {
-
 std::optional<QJsonObject> readDocument(const QByteArray& json, const QString& source, QStringList* errors)
 {
     QJsonParseError parseError;
@@ -471,15 +469,10 @@ std::optional<QJsonObject> readDocument(const QByteArray& json, const QString& s
     return doc.object();
 }
 
-} // namespace
-
-bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors)
+bool addBlocks(const QJsonObject& doc, const QString& source, LayoutBlocks* blocks, QStringList* errors)
 {
-    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
-    if (!doc)
-        return false;
     bool ok = true;
-    const QJsonObject own = doc->value(QLatin1String("blocks")).toObject();
+    const QJsonObject own = doc.value(QLatin1String("blocks")).toObject();
     for (auto it = own.begin(); it != own.end(); ++it) {
         if (blocks->contains(it.key())) {
             *errors << QStringLiteral("%1: block %2 defined twice").arg(source, it.key());
@@ -490,13 +483,16 @@ bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* 
     return ok;
 }
 
-bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors)
+bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors)
 {
     const std::optional<QJsonObject> doc = readDocument(json, source, errors);
-    if (!doc)
-        return false;
+    return doc && addBlocks(*doc, source, blocks, errors);
+}
+
+bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* lines, QStringList* errors)
+{
     bool ok = true;
-    const QJsonObject table = doc->value(QLatin1String("helpLines")).toObject();
+    const QJsonObject table = doc.value(QLatin1String("helpLines")).toObject();
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (it.key() == QLatin1String("note"))
             continue;
@@ -517,14 +513,18 @@ bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* 
     return ok;
 }
 
-bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors)
+bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors)
 {
     const std::optional<QJsonObject> doc = readDocument(json, source, errors);
-    if (!doc)
-        return false;
+    return doc && addHelpLines(*doc, source, lines, errors);
+}
+
+bool members(const QJsonObject& doc, const QString& source, std::vector<FamilyMember>* out, QStringList* errors)
+{
     bool ok = true;
-    for (const QJsonValue& v : doc->value(QLatin1String("pages")).toArray()) {
-        const QJsonObject family = v.toObject();
+    const QJsonArray families = doc.value(QLatin1String("pages")).toArray();
+    for (qsizetype f = 0; f < families.size(); ++f) {
+        const QJsonObject family = families.at(f).toObject();
         const QString familyName = family.value(QLatin1String("page")).toString();
         std::vector<LayoutParams> sets;
         QString error;
@@ -533,12 +533,51 @@ bool pageNames(const QByteArray& json, const QString& source, QStringList* names
             ok = false;
             continue;
         }
-        for (const LayoutParams& params : sets) {
+        for (LayoutParams& params : sets) {
             QStringList unknown;
-            *names << (params.isEmpty() ? familyName : LayoutTemplate::substitute(familyName, params, &unknown));
+            const QString name = params.isEmpty() ? familyName : LayoutTemplate::substitute(familyName, params, &unknown);
+            out->push_back({name, f, std::move(params)});
         }
     }
     return ok;
+}
+
+bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors)
+{
+    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
+    if (!doc)
+        return false;
+    std::vector<FamilyMember> found;
+    const bool ok = members(*doc, source, &found, errors);
+    for (const FamilyMember& m : found)
+        *names << m.name;
+    return ok;
+}
+
+bool buildPage(const QJsonObject& family, const LayoutParams& params, const QString& source, const LayoutBlocks* blocks,
+    const HelpLines* helpLines, PageLayout* layout, QStringList* errors)
+{
+    QJsonObject body = family;
+    body.remove(QLatin1String("params"));
+    body.remove(QLatin1String("members"));
+    QStringList unknown;
+    const QJsonObject page
+        = params.isEmpty() ? body : LayoutTemplate::substituteValue(body, params, &unknown).toObject();
+    // Tokens left in the controls may belong to their own "each" blocks
+    // and are checked there; those of the page's own properties are errors.
+    unknown.clear();
+    QJsonObject own = page;
+    own.remove(QLatin1String("controls"));
+    LayoutTemplate::collectTokens(own, &unknown);
+    QStringList pageErrors;
+    unknown.removeDuplicates();
+    for (const QString& u : unknown)
+        pageErrors << QStringLiteral("unknown parameter %1").arg(u);
+    PageBuilder(page, &pageErrors, blocks, helpLines).build(layout);
+    layout->source = source;
+    for (const QString& e : pageErrors)
+        *errors << QStringLiteral("%1: %2: %3").arg(source, layout->name, e);
+    return pageErrors.isEmpty();
 }
 
 bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout>* pages, QStringList* errors,
@@ -554,53 +593,23 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
         blocks.insert(it.key(), it.value().toObject());
     HelpLines helpLines = sharedHelpLines ? *sharedHelpLines : HelpLines();
     if (doc->contains(QLatin1String("helpLines")) && !sharedHelpLines
-        && !collectHelpLines(json, source, &helpLines, errors))
+        && !addHelpLines(*doc, source, &helpLines, errors))
         return false;
-    const QJsonArray list = doc->value(QLatin1String("pages")).toArray();
-    if (list.isEmpty()) {
+    const QJsonArray families = doc->value(QLatin1String("pages")).toArray();
+    if (families.isEmpty()) {
         if ((!fileBlocks.isEmpty() || doc->contains(QLatin1String("helpLines"))) && !doc->contains(QLatin1String("pages")))
             return true; // a file of blocks or help lines only
         *errors << QStringLiteral("%1: no \"pages\" list").arg(source);
         return false;
     }
-    bool ok = true;
-    for (const QJsonValue& v : list) {
-        const QJsonObject family = v.toObject();
-        std::vector<LayoutParams> sets;
-        QString error;
-        const QString familyName = family.value(QLatin1String("page")).toString();
-        if (!LayoutTemplate::familySets(family, &sets, &error)) {
-            *errors << QStringLiteral("%1: %2: %3").arg(source, familyName, error);
-            ok = false;
-            continue;
-        }
-        QJsonObject body = family;
-        body.remove(QLatin1String("params"));
-        body.remove(QLatin1String("members"));
-        for (const LayoutParams& params : sets) {
-            QStringList unknown;
-            const QJsonObject page = params.isEmpty() ? body : LayoutTemplate::substituteValue(body, params, &unknown).toObject();
-            // Tokens left in the controls may belong to their own "each" blocks
-            // and are checked there; those of the page's own properties are errors.
-            unknown.clear();
-            QJsonObject own = page;
-            own.remove(QLatin1String("controls"));
-            LayoutTemplate::collectTokens(own, &unknown);
-            QStringList pageErrors;
-            unknown.removeDuplicates();
-            for (const QString& u : unknown)
-                pageErrors << QStringLiteral("unknown parameter %1").arg(u);
-            PageLayout layout;
-            PageBuilder(page, &pageErrors, &blocks, &helpLines).build(&layout);
-            layout.source = source;
-            if (!pageErrors.isEmpty()) {
-                for (const QString& e : pageErrors)
-                    *errors << QStringLiteral("%1: %2: %3").arg(source, layout.name, e);
-                ok = false;
-                continue;
-            }
+    std::vector<FamilyMember> found;
+    bool ok = members(*doc, source, &found, errors);
+    for (const FamilyMember& m : found) {
+        PageLayout layout;
+        if (buildPage(families.at(m.family).toObject(), m.params, source, &blocks, &helpLines, &layout, errors))
             pages->push_back(std::move(layout));
-        }
+        else
+            ok = false;
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/LayoutTemplate.h"
 #include "pages/PageLayout.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace q3 {
@@ -24,6 +26,14 @@ using HelpLines = QHash<QString, QString>;
 
 namespace LayoutLoader {
 
+// One page of a layout file: its name, the family it belongs to (its index in
+// the file's "pages") and the family's parameters for it.
+struct FamilyMember {
+    QString name;
+    qsizetype family = 0;
+    LayoutParams params;
+};
+
 // The names of the pages a layout file makes, without building them.
 bool pageNames(const QByteArray& json, const QString& source, QStringList* names, QStringList* errors);
 
@@ -38,6 +48,17 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
 bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors);
 // Adds the help-line table of one layout file; false on a fault or a caption given twice.
 bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors);
+
+// The steps of parse, for a reader that builds pages one by one: the file read
+// once, its blocks, help lines and pages, then any one page built.
+std::optional<QJsonObject> readDocument(const QByteArray& json, const QString& source, QStringList* errors);
+bool addBlocks(const QJsonObject& doc, const QString& source, LayoutBlocks* blocks, QStringList* errors);
+bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* lines, QStringList* errors);
+// The pages of the document in file order, without building them.
+bool members(const QJsonObject& doc, const QString& source, std::vector<FamilyMember>* out, QStringList* errors);
+// Builds the page of one family member; its problems are added to *errors.
+bool buildPage(const QJsonObject& family, const LayoutParams& params, const QString& source, const LayoutBlocks* blocks,
+    const HelpLines* helpLines, PageLayout* layout, QStringList* errors);
 
 } // namespace LayoutLoader
 

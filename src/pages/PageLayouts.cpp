@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 
 // The layouts live in a static library: their resource is registered by hand.
 static void initPagesResource()
@@ -17,25 +18,42 @@ PageLayouts::PageLayouts()
     initPagesResource();
     QDir dir(QStringLiteral(":/pages"));
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    // Blocks first: a page may use the blocks of any file. Then which file
-    // holds which page, without building any.
+    // Each file is read once: its blocks and help lines (a page may use those
+    // of any file) and which pages it holds. A page is built when first asked for.
     for (const QString& file : files) {
         QFile f(dir.filePath(file));
         if (!f.open(QIODevice::ReadOnly)) {
             errors_ << QStringLiteral("%1: %2").arg(file, f.errorString());
             continue;
         }
-        const QByteArray json = f.readAll();
-        if (json.contains("\"blocks\""))
-            LayoutLoader::collectBlocks(json, file, &blocks_, &errors_);
-        if (json.contains("\"helpLines\""))
-            LayoutLoader::collectHelpLines(json, file, &helpLines_, &errors_);
-        QStringList names;
-        LayoutLoader::pageNames(json, file, &names, &errors_);
+        const std::optional<QJsonObject> doc = LayoutLoader::readDocument(f.readAll(), file, &errors_);
+        if (!doc)
+            continue;
+        const bool blocks = doc->contains(QLatin1String("blocks"));
+        const bool helpLines = doc->contains(QLatin1String("helpLines"));
+        if (blocks)
+            LayoutLoader::addBlocks(*doc, file, &blocks_, &errors_);
+        if (helpLines)
+            LayoutLoader::addHelpLines(*doc, file, &helpLines_, &errors_);
+        if (!doc->contains(QLatin1String("pages"))) {
+            if (!blocks && !helpLines)
+                errors_ << QStringLiteral("%1: no \"pages\" list").arg(file);
+            continue;
+        }
+        std::vector<LayoutLoader::FamilyMember> members;
+        LayoutLoader::members(*doc, file, &members, &errors_);
         const qsizetype n = qsizetype(files_.size());
-        files_.push_back({dir.filePath(file), false});
-        for (const QString& name : names)
-            fileOfPage_.insert(name, n);
+        files_.push_back({file, doc->value(QLatin1String("pages")).toArray()});
+        for (LayoutLoader::FamilyMember& m : members) {
+            const auto known = compiledIndex_.constFind(m.name);
+            if (known != compiledIndex_.cend()) {
+                errors_ << QStringLiteral("%1: %2: page defined twice (also in %3)")
+                               .arg(file, m.name, files_[size_t(compiled_[size_t(*known)].file)].source);
+                continue;
+            }
+            compiledIndex_.insert(m.name, qsizetype(compiled_.size()));
+            compiled_.push_back({n, std::move(m)});
+        }
     }
 }
 
@@ -45,20 +63,26 @@ PageLayouts& PageLayouts::instance()
     return layouts;
 }
 
-void PageLayouts::loadCompiledFile(qsizetype file) const
+void PageLayouts::build(qsizetype i) const
 {
-    CompiledFile& f = files_[size_t(file)];
-    if (f.loaded)
+    CompiledPage& p = compiled_[size_t(i)];
+    if (p.tried)
         return;
-    f.loaded = true;
-    // Loading adds to the look-up tables only; the set of pages stays what it was.
-    const_cast<PageLayouts*>(this)->loadFile(f.path, &errors_);
+    p.tried = true;
+    if (index_.contains(p.member.name))
+        return; // given by add() or a loaded file
+    const CompiledFile& file = files_[size_t(p.file)];
+    PageLayout layout;
+    // Building adds to the look-up tables only; the set of pages stays what it was.
+    if (LayoutLoader::buildPage(file.families.at(p.member.family).toObject(), p.member.params, file.source, &blocks_,
+            &helpLines_, &layout, &errors_))
+        const_cast<PageLayouts*>(this)->add(std::move(layout));
 }
 
 void PageLayouts::loadAll() const
 {
-    for (qsizetype i = 0; i < qsizetype(files_.size()); ++i)
-        loadCompiledFile(i);
+    for (qsizetype i = 0; i < qsizetype(compiled_.size()); ++i)
+        build(i);
 }
 
 const PageLayout* PageLayouts::findLoaded(const QString& name) const
@@ -71,20 +95,27 @@ const PageLayout* PageLayouts::find(const QString& name) const
 {
     if (const PageLayout* known = findLoaded(name))
         return known;
-    const auto file = fileOfPage_.constFind(name);
-    if (file == fileOfPage_.cend())
+    const auto compiled = compiledIndex_.constFind(name);
+    if (compiled == compiledIndex_.cend())
         return nullptr;
-    loadCompiledFile(*file);
+    build(*compiled);
     return findLoaded(name);
 }
 
 QStringList PageLayouts::names() const
 {
     loadAll();
+    // The compiled-in pages in file order, then those added.
     QStringList out;
     out.reserve(qsizetype(layouts_.size()));
-    for (const PageLayout& l : layouts_)
-        out << l.name;
+    for (const CompiledPage& p : compiled_) {
+        if (index_.contains(p.member.name))
+            out << p.member.name;
+    }
+    for (const PageLayout& l : layouts_) {
+        if (!compiledIndex_.contains(l.name))
+            out << l.name;
+    }
     return out;
 }
 

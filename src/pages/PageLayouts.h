@@ -4,6 +4,7 @@
 #include "pages/PageLayout.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +18,17 @@ namespace q3 {
 class PageLayouts {
 public:
     static PageLayouts& instance();
+    // A registry of its own over the compiled-in files (instance() is the program's).
+    PageLayouts();
 
-    // Null when no layout has that name. A compiled-in file is read the first
-    // time one of its pages is asked for, so start-up reads only what it shows.
+    // Null when no layout has that name. A compiled-in page is built the first
+    // time it is asked for, so start-up builds only what it shows.
     const PageLayout* find(const QString& name) const;
-    // Page names in load order (pages in file order); reads every file.
+    // Page names: the compiled-in pages in file order, then those added; builds every page.
     QStringList names() const;
-    // Every layout; reads every file.
+    // Every layout; builds every page.
     const std::deque<PageLayout>& layouts() const;
-    // Problems met while loading the compiled-in files; reads every file.
+    // Problems met while loading the compiled-in files; builds every page.
     const QStringList& errors() const;
 
     // Adds or replaces a layout.
@@ -35,22 +38,27 @@ public:
     bool loadData(const QByteArray& json, const QString& source, QStringList* errors);
 
 private:
-    PageLayouts();
-    void loadCompiledFile(qsizetype file) const;
+    void build(qsizetype compiled) const;
     void loadAll() const;
     const PageLayout* findLoaded(const QString& name) const;
 
     struct CompiledFile {
-        QString path;
-        bool loaded = false;
+        QString source;
+        QJsonArray families; // the file's "pages"
+    };
+    struct CompiledPage {
+        qsizetype file = 0;
+        LayoutLoader::FamilyMember member;
+        bool tried = false; // built, or failed with its errors reported
     };
 
+    std::vector<CompiledFile> files_;
     // Filled on demand by the const look-ups.
+    mutable std::vector<CompiledPage> compiled_; // in file order
+    QHash<QString, qsizetype> compiledIndex_;
     mutable std::deque<PageLayout> layouts_; // a deque: pointers stay valid as pages are added
     mutable QHash<QString, size_t> index_;
     mutable QStringList errors_;
-    mutable std::vector<CompiledFile> files_;
-    QHash<QString, qsizetype> fileOfPage_;
     LayoutBlocks blocks_;
     HelpLines helpLines_;
 };
