@@ -91,7 +91,12 @@ SubForm::SubForm(const PageLayout& layout, QWidget* parent)
     build();
 }
 
-SubForm::~SubForm() = default;
+// The wrappers let go of the controls before the layout they read goes: the
+// widget's own destructor still sends the children events (focus, deactivation).
+SubForm::~SubForm()
+{
+    Detach();
+}
 
 int SubForm::toPixels(int twips) const
 {
