@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,13 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
     }
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(this);
-        combo->setEditable(true);
+        // The edit comes with the page's one completer, which completes nothing,
+        // so that the combo box does not make a completer of its own.
+        auto* edit = new QLineEdit(combo);
+        if (!noCompletion_)
+            noCompletion_ = new QCompleter(QStringList(), this);
+        edit->setCompleter(noCompletion_);
+        combo->setLineEdit(edit);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setFocusPolicy(Qt::StrongFocus);
         if (layout_.keyPreview)

@@ -3,6 +3,7 @@
 #include "fields/ui/FieldContext.h"
 #include "pages/PageLayout.h"
 
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QHash>
 #include <QString>
@@ -92,6 +93,7 @@ private:
     PageControls controls_;
     double dpi_ = 96.0;
     const QFontMetrics* metrics_ = nullptr; // while the controls are built
+    QCompleter* noCompletion_ = nullptr;
     bool detached_ = false;
 };
 
