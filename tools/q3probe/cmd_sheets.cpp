@@ -3,6 +3,7 @@
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
 #include "pages/LayoutLoader.h"
+#include "printing/PrintCommand.h"
 #include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/TemplateBooks.h"
@@ -45,26 +46,15 @@ void addPage(const q3::PageLayout& p, const q3::FieldValueStore& store, q3::Prin
 
 // The book id of the first page whose Tag carries id on the style's side, as
 // the print command makes it from that page's name; "" when no page does.
-QString bookOf(const QString& id, int paperStyle)
+QString bookOf(const QString& id, const q3::DocumentOptions& options)
 {
     const QString wanted = id.startsWith(QLatin1String("KS005")) ? QStringLiteral("KS003") + id.mid(5) : id;
     for (const q3::PageLayout& p : q3::PageLayouts::instance().layouts()) {
-        const QString side = sideOf(p, paperStyle);
-        if (side.isEmpty() || !tagCarries(side, wanted))
-            continue;
-        const QString prefix = paperStyle == 1 ? QStringLiteral("Sub") : QStringLiteral("Pln");
-        const int at = p.name.size() > 3 && p.name.at(3).isDigit() ? 3 : 4;
-        return prefix + p.name.mid(at, 3);
+        const QString side = sideOf(p, options.PaperStyle);
+        if (!side.isEmpty() && tagCarries(side, wanted))
+            return q3::PrintBookSource(options, p.name);
     }
     return QString();
-}
-
-QString prefOf(const q3::DocumentOptions& o)
-{
-    static const char* const kWords[] = {"Tokyo", "Osaka", "Nagoya", "Kobe"};
-    if (o.PaperStyle == 1 && o.ConfirmLimit && o.ConfirmPref >= 1 && o.ConfirmPref <= 4)
-        return QLatin1String(kWords[o.ConfirmPref - 1]);
-    return QStringLiteral("Japan");
 }
 
 // q3probe sheets FILE OUT.pdf [--book ID] [--pref WORD] SHEETID…: the sheets
@@ -96,11 +86,11 @@ int runSheets(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(out, read.message);
     const QStringList ids = rest.mid(2);
     if (book.isEmpty())
-        book = bookOf(ids.front(), set.options().PaperStyle);
+        book = bookOf(ids.front(), set.options());
     if (book.isEmpty())
         return fail(out, QStringLiteral("no page carries the sheet ") + ids.front());
     if (pref.isEmpty())
-        pref = prefOf(set.options());
+        pref = q3::AuthorityWord(set.options());
 
     // The fields of the pages whose Tag carries an asked id and of the sheets'
     // pages as the print data collection encodes them (check boxes as marks),
