@@ -6,6 +6,7 @@
 
 namespace q3 {
 struct DocumentOptions;
+class FieldValueStore;
 }
 
 namespace q3::probe {
@@ -17,6 +18,11 @@ QString tsv(const QStringList& cells);
 // Sets the document option called name from text; false for an unknown name or
 // a value that does not convert. Numbers and flags convert as the settings read them.
 bool setOption(DocumentOptions& options, const QString& name, const QString& text);
+
+// Applies NAME=VALUE settings: a document option by its name (the options then
+// clamped to their ranges), any other name a field's text. False, with *bad
+// holding the setting, when an option's value does not convert.
+bool applySettings(const QStringList& settings, DocumentOptions& options, FieldValueStore& data, QString* bad);
 
 struct Command {
     const char* name;

@@ -19,7 +19,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -35,53 +34,6 @@ bool isAction(const QString& arg)
             return true;
     }
     return false;
-}
-
-// Sets the document option called name; false when no option has that name
-// or the value does not read.
-bool setOption(q3::DocumentOptions& o, const QString& name, const QString& value)
-{
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    const bool isFlag = value == QLatin1String("True") || value == QLatin1String("False");
-    const bool flag = value == QLatin1String("True");
-    const std::map<QString, int*> numbers{{QStringLiteral("PaperStyle"), &o.PaperStyle},
-        {QStringLiteral("OwnerCount"), &o.OwnerCount}, {QStringLiteral("ConfirmPref"), &o.ConfirmPref},
-        {QStringLiteral("RoundLength"), &o.RoundLength}, {QStringLiteral("RoundArea"), &o.RoundArea},
-        {QStringLiteral("BuildCount"), &o.BuildCount}};
-    const std::map<QString, bool*> flags{{QStringLiteral("ConfirmFirst"), &o.ConfirmFirst},
-        {QStringLiteral("ConfirmLimit"), &o.ConfirmLimit}, {QStringLiteral("BeforeProcess"), &o.BeforeProcess},
-        {QStringLiteral("AfterProcess"), &o.AfterProcess}, {QStringLiteral("ChangeOutline"), &o.ChangeOutline},
-        {QStringLiteral("AttachConfirm"), &o.AttachConfirm}, {QStringLiteral("AttachOutline"), &o.AttachOutline}};
-    if (const auto it = numbers.find(name); it != numbers.end()) {
-        if (ok)
-            *it->second = number;
-        return ok;
-    }
-    if (const auto it = flags.find(name); it != flags.end()) {
-        if (isFlag)
-            *it->second = flag;
-        return isFlag;
-    }
-    for (int n = 1; n <= q3::DocumentOptions::MaxBuildings; ++n) {
-        if (name == QStringLiteral("BuildFloor%1").arg(n)) {
-            if (ok)
-                o.setBuildFloor(n, number);
-            return ok;
-        }
-        if (name == QStringLiteral("AttachPerson%1").arg(n)) {
-            if (isFlag)
-                o.setAttachPerson(n, flag);
-            return isFlag;
-        }
-    }
-    return false;
-}
-
-bool isOptionName(const QString& name)
-{
-    q3::DocumentOptions scratch;
-    return setOption(scratch, name, QStringLiteral("1")) || setOption(scratch, name, QStringLiteral("True"));
 }
 
 void send(QObject* receiver, QEvent* event)
@@ -184,18 +136,10 @@ int runEdit(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     q3::DocumentOptions options = set.options();
     q3::FieldValueStore data = set.data();
-    for (const QString& s : sets) {
-        const qsizetype eq = s.indexOf(QLatin1Char('='));
-        const QString name = s.left(eq);
-        const QString value = s.mid(eq + 1);
-        if (isOptionName(name)) {
-            if (!setOption(options, name, value)) {
-                err << "q3probe edit: option " << name << " does not take " << value << "\n";
-                return 2;
-            }
-        } else {
-            data.set(name, q3::FieldValue::text(value));
-        }
+    QString bad;
+    if (!q3::probe::applySettings(sets, options, data, &bad)) {
+        err << "q3probe edit: the option of " << bad << " does not take its value\n";
+        return 2;
     }
     set.replace(std::move(data), options, set.FilePath());
 

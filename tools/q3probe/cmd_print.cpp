@@ -69,22 +69,11 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(out, result.message);
     q3::DocumentOptions options = read.options();
     q3::FieldValueStore data = read.data();
-    for (const QString& s : sets) {
-        const qsizetype eq = s.indexOf(QLatin1Char('='));
-        const QString name = s.left(eq);
-        const QString value = s.mid(eq + 1);
-        q3::DocumentOptions scratch;
-        if (q3::probe::setOption(scratch, name, QStringLiteral("1"))
-            || q3::probe::setOption(scratch, name, QStringLiteral("True"))) {
-            if (!q3::probe::setOption(options, name, value)) {
-                err << "q3probe print: option " << name << " does not take " << value << "\n";
-                return 2;
-            }
-        } else {
-            data.set(name, q3::FieldValue::text(value));
-        }
+    QString bad;
+    if (!q3::probe::applySettings(sets, options, data, &bad)) {
+        err << "q3probe print: the option of " << bad << " does not take its value\n";
+        return 2;
     }
-    options.clamp();
 
     q3::frmMain main;
     q3::WireMainWindow(main);

@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include "app/DocumentOptions.h"
+#include "app/FieldValueStore.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "platform/Settings.h"
 
@@ -57,6 +58,26 @@ bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
             return setFlag(o.AttachPerson.at(i));
     }
     return false;
+}
+
+bool applySettings(const QStringList& settings, DocumentOptions& options, FieldValueStore& data, QString* bad)
+{
+    for (const QString& s : settings) {
+        const qsizetype eq = s.indexOf(QLatin1Char('='));
+        const QString name = s.left(eq);
+        const QString value = s.mid(eq + 1);
+        DocumentOptions scratch;
+        const bool isOption = setOption(scratch, name, QStringLiteral("1")) || setOption(scratch, name, QStringLiteral("True"));
+        if (!isOption) {
+            data.set(name, FieldValue::text(value));
+        } else if (!setOption(options, name, value)) {
+            if (bad)
+                *bad = s;
+            return false;
+        }
+    }
+    options.clamp();
+    return true;
 }
 
 } // namespace q3::probe
