@@ -132,7 +132,9 @@ void DocumentTreeView::ShowRootPage()
     building_ = true;
     tree->setCurrentItem(root);
     building_ = false;
-    NodeClick(root, false);
+    // The set shown may be a new one (New, Open): the page that goes has
+    // nothing to finish into it.
+    showNode(root, false);
 }
 
 void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
@@ -140,6 +142,11 @@ void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
     if (!node)
         return;
     main_.CompleteFieldEntry();
+    showNode(node, rightButton);
+}
+
+void DocumentTreeView::showNode(QTreeWidgetItem* node, bool rightButton)
+{
     pages_->ChangeSubForm(pageNameForKey(nodeKey(node)));
     prepareNeighbours(node);
     if (rightButton)

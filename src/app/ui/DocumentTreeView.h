@@ -31,8 +31,9 @@ public:
     // The program's own click on the root node: shows the root page; no popup.
     void ShowRootPage();
 
-    // A click on node: shows its page (none for a group node) and, when the
-    // click was made with the right button, pops up the tree's menu.
+    // A click on node: finishes the entry of the focused field, shows the
+    // node's page (none for a group node) and, when the click was made with
+    // the right button, pops up the tree's menu.
     void NodeClick(QTreeWidgetItem* node, bool rightButton = false);
 
     PageSwitcher& pages() { return *pages_; }
@@ -43,6 +44,7 @@ public:
     static constexpr int KeptPages = 12;
 
 private:
+    void showNode(QTreeWidgetItem* node, bool rightButton);
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The icon of a node, with its picture when selected; one a pair, made once.
     QIcon nodeIcon(const QString& image, const QString& selectedImage);

@@ -1,3 +1,5 @@
+#include "app/DefaultFieldValues.h"
+#include "app/DocumentSet.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
 #include "app/ui/frmMain.h"
@@ -224,6 +226,34 @@ private Q_SLOTS:
         asked_.clear();
         QVERIFY(saved->close());
         QVERIFY(asked_.isEmpty());
+    }
+
+    // New with the caret still in a number box: the box is finished into the
+    // old set before the question, and nothing of it reaches the new one.
+    void newWithTheCaretInANumberBoxLeavesTheNewSetClean()
+    {
+        auto w = window();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->documentTree().NodeClick(w->documentTree().findNode(QStringLiteral("S002006")));
+        auto* page = qobject_cast<SubForm*>(w->currentPage());
+        QVERIFY(page);
+        auto* box = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S002006015")]);
+        QVERIFY(box);
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
+        QTest::keyClicks(box, QStringLiteral("150"));
+        const FieldValueStore fresh = [] {
+            DocumentSet set;
+            SeedDefaultFieldValues(set.data());
+            return set.data();
+        }();
+        answers_ = {Answer::No};
+        w->mnuFileNew()->trigger();
+        QCOMPARE(askedTexts(), QStringList{CommandTexts::saveQuestion()});
+        QVERIFY(!w->document().Dirty());
+        for (const QString& id : {QStringLiteral("S002006015"), QStringLiteral("S002006035"), QStringLiteral("S004002100")})
+            QVERIFY2(w->GetDirtyFromName(id) == fresh.value(id).toText(), qPrintable(id));
     }
 
     // A character code page 932 lacks is named and the box keeps the stored value.
