@@ -91,6 +91,8 @@ size_t FieldValueStore::slotOf(QStringView id, size_t hash) const
 
 void FieldValueStore::rehash(size_t n)
 {
+    if (n * 2 <= slots_.size())
+        return; // room already: the common case of every add
     size_t size = 16;
     while (size < n * 2)
         size *= 2;

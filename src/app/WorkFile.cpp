@@ -107,59 +107,165 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     return true;
 }
 
-bool addField(FieldValueStore* data, QString id, QString value, QString* detail)
+bool twice(QString* detail, QStringView id)
 {
-    if (data->add(id, FieldValue::text(std::move(value))))
-        return true;
     return fail(detail, QStringLiteral("field %1 stands twice").arg(id));
 }
 
-// One field line of an earlier-version file, old key k and value v.
-bool translate(const LegacyKeyMap& map, const QString& k, const QString& v, FieldValueStore* data, QString* detail)
+bool addField(FieldValueStore* data, const QString& id, QString value, QString* detail)
 {
-    if (!map.Exists(k))
+    return data->add(id, FieldValue::text(std::move(value))) || twice(detail, id);
+}
+
+// One field line of an earlier-version file, old key and value.
+bool translate(const LegacyKeyMap& map, QStringView key, QString value, FieldValueStore* data, QString* detail)
+{
+    const LegacyKeyMap::Row row = map.find(key);
+    if (!row.known)
         return true; // unknown keys are dropped
-    if (map.ExistText(k)) {
+    if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
-        if (v != QLatin1String("1"))
+        if (value != QLatin1String("1"))
             return true;
-        const QString id = map.Item(k, false);
-        const QString words = map.ItemText(k);
-        if (data->contains(id))
-            data->set(id, FieldValue::text(data->value(id).toText() + QStringLiteral("、") + words));
+        if (data->contains(row.id))
+            data->set(row.id, FieldValue::text(data->value(row.id).toText() + QStringLiteral("、") + row.words));
         else
-            data->add(id, FieldValue::text(words));
+            data->add(row.id, FieldValue::text(row.words));
         return true;
     }
-    if (!addField(data, map.Item(k, false), v, detail))
+    if (!addField(data, row.id, value, detail))
         return false;
-    const QString copy = map.CopyTarget(k);
-    if (!copy.isEmpty() && !addField(data, copy, v, detail))
+    if (!row.copy.isEmpty() && !addField(data, row.copy, value, detail))
         return false;
-    if (map.ExistCheck(k)) {
-        const QString box = map.ItemCheck(k, v);
+    if (row.check) {
+        const QString box = map.ItemCheck(key.toString(), value);
         if (!box.isEmpty() && !addField(data, box, QStringLiteral("1"), detail))
             return false;
     }
     return true;
 }
 
-// The longest run of bytes without a CR (the decoded line is no longer) and the
-// number of lines.
-qint64 longestLine(const QByteArray& bytes, qsizetype* lines)
+// The longest run of bytes without a CR (the decoded line is no longer).
+qint64 longestLine(const QByteArray& bytes)
 {
     qint64 longest = 0;
-    *lines = 0;
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
     while (p < end) {
         const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p));
         const char* stop = cr ? static_cast<const char*>(cr) : end;
         longest = qMax<qint64>(longest, stop - p);
-        ++*lines;
         p = stop + 1;
     }
     return longest;
+}
+
+QString longLine()
+{
+    return QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes);
+}
+
+QString notText()
+{
+    return QStringLiteral("bytes that are no code page 932 text");
+}
+
+// Why bytes without a NUL are no readable work file, the first of these rules
+// that fails: an over-long line, bytes that are no code page 932 text.
+bool badText(const QByteArray& bytes, QString* detail)
+{
+    if (longestLine(bytes) > MaxLineBytes)
+        return !fail(detail, longLine());
+    QString text;
+    if (!Cp932::decode(bytes, &text))
+        return !fail(detail, notText());
+    return false;
+}
+
+// The ids and values of one read, decoded into one buffer: each is a slice of
+// it, ended by a NUL as every text is, so the store costs one allocation, not
+// two a line. A slice is a QString like any other: the buffer being shared,
+// changing one copies it first and leaves the others as they are. The
+// buffer's count of holders is raised for many slices at once and lowered by
+// those not handed out when the reading ends.
+class SharedText {
+public:
+    explicit SharedText(qsizetype room)
+        : buffer_(qMax<qsizetype>(room, 1), Qt::Uninitialized)
+        , next_(reinterpret_cast<char16_t*>(buffer_.data()))
+    {
+    }
+    ~SharedText() { buffer_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(spare_); }
+    SharedText(const SharedText&) = delete;
+    SharedText& operator=(const SharedText&) = delete;
+
+    // Where the next text is written.
+    char16_t* next() const { return next_; }
+
+    // The characters from begin (at or after next()) to end as a text of its
+    // own; the next text begins after it.
+    QString take(char16_t* begin, char16_t* end)
+    {
+        Q_ASSERT(begin >= next_);
+        *end = u'\0';
+        next_ = end + 1;
+        if (spare_ == 0) {
+            constexpr int kBatch = 4096;
+            buffer_.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(kBatch);
+            spare_ = kBatch;
+        }
+        --spare_;
+        // Holds one of the counted holders.
+        return QString(QStringPrivate(buffer_.data_ptr().d_ptr(), begin, end - begin));
+    }
+
+private:
+    QString buffer_;
+    char16_t* next_;
+    int spare_ = 0;
+};
+
+// The values most fields hold (empty, and the 0 and 1 of a check box) as
+// texts that share no buffer.
+QString commonValue(QStringView value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("");
+    if (value.size() == 1 && value.front() == u'0')
+        return QStringLiteral("0");
+    if (value.size() == 1 && value.front() == u'1')
+        return QStringLiteral("1");
+    return QString();
+}
+
+// Decodes a value's bytes [p, end) into out as the value reads: a value of two
+// or more characters between double quotes loses them and each doubled quote
+// inside becomes one (unquote's rule); in a field value each LF becomes a space.
+// The end of the characters written, or nullptr on bytes that do not decode.
+char16_t* decodeValue(const char* p, const char* end, bool field, char16_t* out)
+{
+    // Quotes and LF are single bytes that no double-byte code contains.
+    const bool quoted = end - p > 1 && *p == '"' && end[-1] == '"';
+    if (quoted) {
+        ++p;
+        --end;
+    }
+    const size_t n = static_cast<size_t>(end - p);
+    char16_t* const stop = Cp932::decodeInto(p, end, out);
+    if (!stop)
+        return nullptr;
+    const bool quotes = quoted && std::memchr(p, '"', n);
+    const bool breaks = field && std::memchr(p, '\n', n);
+    if (!quotes && !breaks)
+        return stop;
+    char16_t* d = out;
+    for (const char16_t* s = out; s < stop; ++s) {
+        const char16_t c = *s;
+        *d++ = c == u'\n' && field ? u' ' : c;
+        if (c == u'"' && quotes && s + 1 < stop && s[1] == u'"')
+            ++s;
+    }
+    return d;
 }
 
 } // namespace
@@ -220,48 +326,79 @@ QString unquote(QStringView value)
     return value.toString();
 }
 
+namespace {
+
+// The field lines and header lines of bytes, into *out; false with *detail at
+// the first line that does not read.
+bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    // Every line's id and value together are no longer than the line and its
+    // CR: the buffer holds them all.
+    SharedText text(bytes.size() + 1);
+    while (p < end) {
+        const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (!stop)
+            stop = end;
+        const char* const line = p;
+        p = stop + 1;
+        if (p < end && *p == '\n')
+            ++p;
+        if (stop - line > MaxLineBytes)
+            return fail(detail, longLine());
+        char16_t* const key = text.next();
+        const char* const eq = static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(stop - line)));
+        if (!eq) {
+            // Also the empty line; its bytes must still be text.
+            if (!Cp932::decodeInto(line, stop, key))
+                return fail(detail, notText());
+            continue;
+        }
+        char16_t* const keyEnd = Cp932::decodeInto(line, eq, key);
+        if (!keyEnd)
+            return fail(detail, notText());
+        const bool header = eq > line && *line == '_';
+        char16_t* const value = keyEnd + 1;
+        char16_t* const valueEnd = decodeValue(eq + 1, stop, !header, value);
+        if (!valueEnd)
+            return fail(detail, notText());
+        const QStringView keyText(key, keyEnd);
+        if (header) {
+            if (!applyHeader(keyText, QStringView(value, valueEnd).toString(), &out->options, detail))
+                return false;
+            continue;
+        }
+        QString id = keyMap ? QString() : text.take(key, keyEnd);
+        QString v = commonValue(QStringView(value, valueEnd));
+        if (v.isNull())
+            v = text.take(value, valueEnd);
+        if (keyMap) {
+            if (!translate(*keyMap, keyText, std::move(v), &out->data, detail))
+                return false;
+        } else if (!out->data.add(std::move(id), FieldValue::text(std::move(v)))) {
+            return twice(detail, keyText);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool parse(
     const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
 {
     if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
         return fail(detail, QStringLiteral("a NUL byte: not a text file"));
-    qsizetype lines = 0;
-    if (longestLine(bytes, &lines) > MaxLineBytes)
-        return fail(detail, QStringLiteral("a line longer than %1 bytes").arg(MaxLineBytes));
-    QString text;
-    if (!Cp932::decode(bytes, &text))
-        return fail(detail, QStringLiteral("bytes that are no code page 932 text"));
-
     Contents result{start, {}};
-    result.data.reserve(lines);
-    const QStringView all(text);
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        qsizetype end = all.indexOf(u'\r', pos);
-        if (end < 0)
-            end = all.size();
-        const QStringView line = all.mid(pos, end - pos);
-        pos = end + 1;
-        if (pos < all.size() && all[pos] == u'\n')
-            ++pos;
-
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue; // also the empty line
-        const QStringView key = line.left(eq);
-        QString value = unquote(line.mid(eq + 1));
-        if (key.startsWith(u'_')) {
-            if (!applyHeader(key, value, &result.options, detail))
-                return false;
-            continue;
-        }
-        // A lone LF belongs to the line; in the store it is a space, like every
-        // line break that enters it.
-        value.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const bool ok = keyMap ? translate(*keyMap, key.toString(), value, &result.data, detail)
-                               : addField(&result.data, key.toString(), std::move(value), detail);
-        if (!ok)
-            return false;
+    // Room for the lines of a full set at once: a line is 15 bytes or more.
+    result.data.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
+    QString why;
+    if (!parseLines(bytes, keyMap, &result, &why)) {
+        // The rules over the whole file come before those of a line.
+        if (!badText(bytes, detail))
+            fail(detail, why);
+        return false;
     }
     *out = std::move(result);
     return true;

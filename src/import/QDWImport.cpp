@@ -60,7 +60,7 @@ QString utf8(QByteArrayView bytes)
 // being comments. The text is kept whole and the map's keys are views into it;
 // the table is ASCII, so offsets in its bytes are offsets in its text. The ids
 // are texts of their own, so that each translated line shares its id.
-void loadKeyTable(QString* keyText, QHash<QStringView, QString>* keys)
+void loadKeyTable(QString* keyText, QHash<QStringView, LegacyKeyMap::Row>* keys)
 {
     const QResource resource(QStringLiteral(":/import/keymap.tsv"));
     const QByteArray bytes = resource.uncompressedData();
@@ -88,16 +88,20 @@ void loadKeyTable(QString* keyText, QHash<QStringView, QString>* keys)
         qsizetype tab2 = line.indexOf('\t', tab1 + 1);
         if (tab2 < 0)
             tab2 = line.size();
-        keys->insert(text.sliced(start, tab1), text.sliced(start + tab1 + 1, tab2 - tab1 - 1).toString());
+        LegacyKeyMap::Row row;
+        row.known = true;
+        row.id = text.sliced(start + tab1 + 1, tab2 - tab1 - 1).toString();
+        keys->insert(text.sliced(start, tab1), row);
     }
 }
 
 } // namespace
 
 struct QDWImport::Tables {
-    // The key table's text, and old item key (a view into it) → field id.
+    // The key table's text, and old item key (a view into it) → field id and
+    // what the other tables hold for the key.
     QString keyText;
-    QHash<QStringView, QString> keys;
+    QHash<QStringView, Row> keys;
     // The zone switches: old item key → the words their field receives.
     QHash<QString, QString> texts;
     // Old item key → the second field id that receives the value too.
@@ -130,6 +134,13 @@ QDWImport::QDWImport()
         if (n >= 3)
             t->checks[ascii(c[0])].insert(utf8(c[1]), ascii(c[2]));
     });
+    for (auto it = t->keys.begin(); it != t->keys.end(); ++it) {
+        const QString key = it.key().toString();
+        it->zone = t->texts.contains(key);
+        it->words = t->texts.value(key);
+        it->copy = t->copies.value(key);
+        it->check = t->checks.contains(key);
+    }
     tables_ = t;
 }
 
@@ -147,7 +158,7 @@ QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
 {
     const auto it = tables_->keys.constFind(QStringView(key));
     if (it != tables_->keys.constEnd())
-        return *it;
+        return it->id;
     return emptyIfNotExists ? QString() : key;
 }
 
@@ -175,6 +186,27 @@ QString QDWImport::ItemCheck(const QString& key, const QString& text) const
 QString QDWImport::CopyTarget(const QString& key) const
 {
     return tables_->copies.value(key);
+}
+
+LegacyKeyMap::Row QDWImport::find(QStringView key) const
+{
+    return tables_->keys.value(key);
+}
+
+LegacyKeyMap::Row LegacyKeyMap::find(QStringView key) const
+{
+    const QString k = key.toString();
+    Row row;
+    row.known = Exists(k);
+    if (!row.known)
+        return row;
+    row.id = Item(k, false);
+    row.zone = ExistText(k);
+    if (row.zone)
+        row.words = ItemText(k);
+    row.copy = CopyTarget(k);
+    row.check = ExistCheck(k);
+    return row;
 }
 
 int QDWImport::size() const

@@ -206,19 +206,16 @@ const EncodeTable& encodeTable()
 
 } // namespace
 
-bool decode(const QByteArray& bytes, QString* text)
+char16_t* decodeInto(const char* begin, const char* end, char16_t* out)
 {
-    // Straight into the text: one character per byte or pair, through the table.
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
-    char16_t* d = begin;
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const uchar* const end = p + bytes.size();
+    // One character per byte or pair, through the table.
+    const auto* p = reinterpret_cast<const uchar*>(begin);
+    const auto* const stop = reinterpret_cast<const uchar*>(end);
     const DecodeTable* table = nullptr;
-    while (p < end) {
+    while (p < stop) {
         const uchar b = *p;
         if (b < 0x80) {
-            *d++ = b;
+            *out++ = b;
             ++p;
             continue;
         }
@@ -226,17 +223,28 @@ bool decode(const QByteArray& bytes, QString* text)
             table = &decodeTable();
         char16_t c = table->single(b);
         if (c == DecodeTable::Lead) {
-            c = p + 1 < end ? table->pair(b, p[1]) : DecodeTable::Invalid;
+            c = p + 1 < stop ? table->pair(b, p[1]) : DecodeTable::Invalid;
             ++p;
         }
-        if (c == DecodeTable::Invalid) {
-            text->clear();
-            return false;
-        }
-        *d++ = c;
+        if (c == DecodeTable::Invalid)
+            return nullptr;
+        *out++ = c;
         ++p;
     }
-    out.truncate(d - begin);
+    return out;
+}
+
+bool decode(const QByteArray& bytes, QString* text)
+{
+    // Straight into the text.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = decodeInto(bytes.constData(), bytes.constData() + bytes.size(), begin);
+    if (!end) {
+        text->clear();
+        return false;
+    }
+    out.truncate(end - begin);
     *text = std::move(out);
     return true;
 }

@@ -12,6 +12,9 @@ namespace Cp932 {
 
 // Strict decode: false (and an empty result) on an invalid or truncated byte sequence.
 bool decode(const QByteArray& bytes, QString* text);
+// The same over the bytes [begin, end), into out, which has room for end - begin
+// characters: the end of the characters written, or nullptr where decode fails.
+char16_t* decodeInto(const char* begin, const char* end, char16_t* out);
 
 // Strict encode: false when a character has no code-page-932 form that decodes
 // back to itself; *badChar then holds it.

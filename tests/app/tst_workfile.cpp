@@ -215,6 +215,30 @@ private Q_SLOTS:
         QCOMPARE(fields(c.data), QStringList({"A=1", "B=x y", "\nC=3"}));
     }
 
+    void readTextsStandAlone()
+    {
+        // Every id and value read is a text of its own: changing one, or
+        // dropping the store and the others, leaves the rest whole.
+        QString a;
+        QString b;
+        {
+            WorkFile::Contents c;
+            QVERIFY(WorkFile::parse(cp932(QStringLiteral("A=\"12\"\r\nB=\"34\"\r\nC=\"第二\"\r\n")), {}, nullptr, &c));
+            a = c.data.value(QStringLiteral("A")).toText();
+            b = c.data.value(QStringLiteral("B")).toText();
+            QCOMPARE(a.constData()[a.size()], QChar(u'\0'));
+            QString id = c.data.entries().front().id;
+            id += QStringLiteral("xyz");
+            QCOMPARE(fields(c.data), QStringList({"A=12", "B=34", QStringLiteral("C=第二")}));
+        }
+        a += QStringLiteral("xyz");
+        QCOMPARE(a, QStringLiteral("12xyz"));
+        QCOMPARE(b, QStringLiteral("34"));
+        b += QStringLiteral("a longer text than the rest of the file");
+        QCOMPARE(b, QStringLiteral("34a longer text than the rest of the file"));
+        QCOMPARE(a, QStringLiteral("12xyz"));
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("lines");
