@@ -120,9 +120,11 @@ bool addField(FieldValueStore* data, const QString& id, QString value, QString* 
 // One field line of an earlier-version file, old key and value.
 bool translate(const LegacyKeyMap& map, QStringView key, QString value, FieldValueStore* data, QString* detail)
 {
-    const LegacyKeyMap::Row row = map.find(key);
-    if (!row.known)
+    LegacyKeyMap::Row scratch;
+    const LegacyKeyMap::Row* const found = map.find(key, &scratch);
+    if (!found)
         return true; // unknown keys are dropped
+    const LegacyKeyMap::Row& row = *found;
     if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
         if (value != QLatin1String("1"))
@@ -133,6 +135,8 @@ bool translate(const LegacyKeyMap& map, QStringView key, QString value, FieldVal
             data->add(row.id, FieldValue::text(row.words));
         return true;
     }
+    if (row.copy.isEmpty() && !row.check)
+        return addField(data, row.id, std::move(value), detail);
     if (!addField(data, row.id, value, detail))
         return false;
     if (!row.copy.isEmpty() && !addField(data, row.copy, value, detail))

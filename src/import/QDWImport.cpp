@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QResource>
 
+#include <vector>
+
 // The tables live in a static library: their resource must be registered by hand.
 static void initKeyMapResource()
 {
@@ -60,7 +62,7 @@ QString utf8(QByteArrayView bytes)
 // being comments. The text is kept whole and the map's keys are views into it;
 // the table is ASCII, so offsets in its bytes are offsets in its text. The ids
 // are texts of their own, so that each translated line shares its id.
-void loadKeyTable(QString* keyText, QHash<QStringView, LegacyKeyMap::Row>* keys)
+void loadKeyTable(QString* keyText, QHash<QStringView, quint32>* keys, std::vector<LegacyKeyMap::Row>* rows)
 {
     const QResource resource(QStringLiteral(":/import/keymap.tsv"));
     const QByteArray bytes = resource.uncompressedData();
@@ -69,6 +71,7 @@ void loadKeyTable(QString* keyText, QHash<QStringView, LegacyKeyMap::Row>* keys)
     *keyText = QString::fromLatin1(bytes);
     const QStringView text(*keyText);
     keys->reserve(4096);
+    rows->reserve(4096);
     const QByteArrayView all(bytes);
     qsizetype pos = 0;
     while (pos < all.size()) {
@@ -89,19 +92,21 @@ void loadKeyTable(QString* keyText, QHash<QStringView, LegacyKeyMap::Row>* keys)
         if (tab2 < 0)
             tab2 = line.size();
         LegacyKeyMap::Row row;
-        row.known = true;
         row.id = text.sliced(start + tab1 + 1, tab2 - tab1 - 1).toString();
-        keys->insert(text.sliced(start, tab1), row);
+        keys->insert(text.sliced(start, tab1), static_cast<quint32>(rows->size()));
+        rows->push_back(std::move(row));
     }
 }
 
 } // namespace
 
 struct QDWImport::Tables {
-    // The key table's text, and old item key (a view into it) → field id and
-    // what the other tables hold for the key.
+    // The key table's text, and old item key (a view into it) → its row: the
+    // field id and what the other tables hold for the key. The rows are kept
+    // apart, in the table's order, so the index stays small.
     QString keyText;
-    QHash<QStringView, Row> keys;
+    QHash<QStringView, quint32> keys;
+    std::vector<Row> rows;
     // The zone switches: old item key → the words their field receives.
     QHash<QString, QString> texts;
     // Old item key → the second field id that receives the value too.
@@ -121,7 +126,7 @@ QDWImport::QDWImport()
 {
     initKeyMapResource();
     auto* t = new Tables;
-    loadKeyTable(&t->keyText, &t->keys);
+    loadKeyTable(&t->keyText, &t->keys, &t->rows);
     forEachRow(QStringLiteral(":/import/texts.tsv"), [t](const QByteArrayView* c, int n) {
         if (n >= 2)
             t->texts.insert(ascii(c[0]), utf8(c[1]));
@@ -134,12 +139,13 @@ QDWImport::QDWImport()
         if (n >= 3)
             t->checks[ascii(c[0])].insert(utf8(c[1]), ascii(c[2]));
     });
-    for (auto it = t->keys.begin(); it != t->keys.end(); ++it) {
+    for (auto it = t->keys.cbegin(); it != t->keys.cend(); ++it) {
         const QString key = it.key().toString();
-        it->zone = t->texts.contains(key);
-        it->words = t->texts.value(key);
-        it->copy = t->copies.value(key);
-        it->check = t->checks.contains(key);
+        Row& row = t->rows[*it];
+        row.zone = t->texts.contains(key);
+        row.words = t->texts.value(key);
+        row.copy = t->copies.value(key);
+        row.check = t->checks.contains(key);
     }
     tables_ = t;
 }
@@ -156,9 +162,8 @@ bool QDWImport::Exists(const QString& key) const
 
 QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
 {
-    const auto it = tables_->keys.constFind(QStringView(key));
-    if (it != tables_->keys.constEnd())
-        return it->id;
+    if (const Row* row = find(key, nullptr))
+        return row->id;
     return emptyIfNotExists ? QString() : key;
 }
 
@@ -188,25 +193,23 @@ QString QDWImport::CopyTarget(const QString& key) const
     return tables_->copies.value(key);
 }
 
-LegacyKeyMap::Row QDWImport::find(QStringView key) const
+const LegacyKeyMap::Row* QDWImport::find(QStringView key, Row*) const
 {
-    return tables_->keys.value(key);
+    const auto it = tables_->keys.constFind(key);
+    return it == tables_->keys.constEnd() ? nullptr : &tables_->rows[*it];
 }
 
-LegacyKeyMap::Row LegacyKeyMap::find(QStringView key) const
+const LegacyKeyMap::Row* LegacyKeyMap::find(QStringView key, Row* scratch) const
 {
     const QString k = key.toString();
-    Row row;
-    row.known = Exists(k);
-    if (!row.known)
-        return row;
-    row.id = Item(k, false);
-    row.zone = ExistText(k);
-    if (row.zone)
-        row.words = ItemText(k);
-    row.copy = CopyTarget(k);
-    row.check = ExistCheck(k);
-    return row;
+    if (!Exists(k))
+        return nullptr;
+    scratch->id = Item(k, false);
+    scratch->zone = ExistText(k);
+    scratch->words = scratch->zone ? ItemText(k) : QString();
+    scratch->copy = CopyTarget(k);
+    scratch->check = ExistCheck(k);
+    return scratch;
 }
 
 int QDWImport::size() const

@@ -27,19 +27,20 @@ public:
     // The copy list: the second field id that also receives the value of key, or "".
     virtual QString CopyTarget(const QString& key) const = 0;
 
-    // All the reader needs of one old key: whether it is known, its field id,
-    // whether it is a zone switch and its words, the copy target, and whether
-    // its text also ticks a box (ItemCheck).
+    // All the reader needs of one known old key: its field id, whether it is a
+    // zone switch and its words, the copy target, and whether its text also
+    // ticks a box (ItemCheck).
     struct Row {
-        bool known = false;
         QString id;
         bool zone = false;
         QString words;
         QString copy;
         bool check = false;
     };
-    // By default asked of the functions above; a map may find it at once.
-    virtual Row find(QStringView key) const;
+    // The row of key, or null for an unknown key. By default asked of the
+    // functions above and filled into *scratch; a map holding its rows returns
+    // its own.
+    virtual const Row* find(QStringView key, Row* scratch) const;
 };
 
 // The earlier-version importer with the full key map.
@@ -61,7 +62,7 @@ public:
     bool ExistCheck(const QString& key) const override;
     QString ItemCheck(const QString& key, const QString& text) const override;
     QString CopyTarget(const QString& key) const override;
-    Row find(QStringView key) const override;
+    const Row* find(QStringView key, Row* scratch) const override;
 
     // Number of rows of the key table.
     int size() const;
