@@ -202,24 +202,63 @@ void collectTokens(const QJsonValue& v, QStringList* tokens)
     }
 }
 
-QJsonValue substituteValue(const QJsonValue& v, const LayoutParams& params, QStringList* unknown)
+namespace {
+
+// Substitutes in v where a text of it holds a token; true when v changed. An
+// array or object without tokens is left shared, not copied.
+bool substituteInPlace(QJsonValue& v, const LayoutParams& params, QStringList* unknown)
 {
-    if (v.isString())
-        return substitute(v.toString(), params, unknown);
+    if (v.isString()) {
+        const QString text = v.toString();
+        if (!text.contains(QLatin1Char('<')))
+            return false;
+        QString out = substitute(text, params, unknown);
+        if (out == text)
+            return false;
+        v = std::move(out);
+        return true;
+    }
     if (v.isArray()) {
-        QJsonArray out;
-        for (const QJsonValue& item : v.toArray())
-            out.append(substituteValue(item, params, unknown));
-        return out;
+        QJsonArray a = v.toArray();
+        bool changed = false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            QJsonValue item = a.at(i);
+            if (substituteInPlace(item, params, unknown)) {
+                a.replace(i, item);
+                changed = true;
+            }
+        }
+        if (changed)
+            v = a;
+        return changed;
     }
     if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        QJsonObject out;
-        for (auto it = o.begin(); it != o.end(); ++it)
-            out.insert(it.key(), substituteValue(it.value(), params, unknown));
-        return out;
+        QJsonObject o = v.toObject();
+        QStringList keys;
+        QList<QJsonValue> values;
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+            QJsonValue item = it.value();
+            if (substituteInPlace(item, params, unknown)) {
+                keys << it.key();
+                values << item;
+            }
+        }
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            o.insert(keys.at(i), values.at(i));
+        if (!keys.isEmpty())
+            v = o;
+        return !keys.isEmpty();
     }
-    return v;
+    return false;
+}
+
+} // namespace
+
+QJsonValue substituteValue(const QJsonValue& v, const LayoutParams& params, QStringList* unknown)
+{
+    QJsonValue out = v;
+    substituteInPlace(out, params, unknown);
+    return out;
 }
 
 } // namespace q3::LayoutTemplate

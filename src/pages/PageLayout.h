@@ -26,6 +26,7 @@ bool takesFocus(ControlKind kind);
 struct DataFormat {
     int type = -1;
     QString text;
+    bool operator==(const DataFormat&) const = default;
 };
 
 // One control of a page, every property that carries behaviour.
@@ -48,6 +49,7 @@ struct ControlLayout {
     QString toolTipText;
     int foreColor = -1; // colour value (0x00BBGGRR); -1: the default text colour
     bool fieldElsewhere = false; // a button whose own id is no field of its page
+    bool operator==(const ControlLayout&) const = default;
 };
 
 // One page type: its size, print-sheet tag and controls in layout order.
@@ -61,6 +63,7 @@ struct PageLayout {
     // Counts of controls by kind key that the page must have ("text" → 32).
     QMap<QString, int> expected;
     QString source; // the data file the page came from
+    bool operator==(const PageLayout&) const = default;
 
     // Index of the control called name in controls, or -1.
     int indexOf(const QString& controlName) const;

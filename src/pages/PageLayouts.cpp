@@ -1,60 +1,178 @@
 #include "pages/PageLayouts.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
-// The layouts live in a static library: their resource is registered by hand.
+// The layouts live in a static library: their resources are registered by hand.
 static void initPagesResource()
 {
     Q_INIT_RESOURCE(pages);
+#ifndef Q3_PAGE_INDEX_TOOL
+    Q_INIT_RESOURCE(pageindex);
+#endif
 }
 
 namespace q3 {
+namespace {
+
+const QString LayoutFolder = QStringLiteral(":/pages");
+const QString IndexFile = QStringLiteral(":/pageindex/pages.index");
+constexpr quint32 IndexMagic = 0x51335049; // "Q3PI"
+constexpr quint32 IndexVersion = 1;
+
+// Whether a key "use" stands anywhere in v.
+bool usesBlock(const QJsonValue& v)
+{
+    if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray()) {
+            if (usesBlock(item))
+                return true;
+        }
+    } else if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        if (o.contains(QLatin1String("use")))
+            return true;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (usesBlock(it.value()))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 PageLayouts::PageLayouts()
 {
     initPagesResource();
-    QDir dir(QStringLiteral(":/pages"));
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    // Each file is read once: its blocks and help lines (a page may use those
-    // of any file) and which pages it holds. A page is built when first asked for.
+    if (!readIndex())
+        readEveryFile();
+}
+
+PageLayouts::PageLayouts(ReadEveryFile)
+{
+    initPagesResource();
+    readEveryFile();
+}
+
+void PageLayouts::readEveryFile()
+{
+    const QStringList files = QDir(LayoutFolder).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly)) {
-            errors_ << QStringLiteral("%1: %2").arg(file, f.errorString());
-            continue;
-        }
-        const std::optional<QJsonObject> doc = LayoutLoader::readDocument(f.readAll(), file, &errors_);
-        if (!doc)
-            continue;
-        const bool blocks = doc->contains(QLatin1String("blocks"));
-        const bool helpLines = doc->contains(QLatin1String("helpLines"));
-        if (blocks)
-            LayoutLoader::addBlocks(*doc, file, &blocks_, &errors_);
-        if (helpLines)
-            LayoutLoader::addHelpLines(*doc, file, &helpLines_, &errors_);
-        if (!doc->contains(QLatin1String("pages"))) {
-            if (!blocks && !helpLines)
-                errors_ << QStringLiteral("%1: no \"pages\" list").arg(file);
-            continue;
-        }
-        std::vector<LayoutLoader::FamilyMember> members;
-        LayoutLoader::members(*doc, file, &members, &errors_);
-        const qsizetype n = qsizetype(files_.size());
-        files_.push_back({file, doc->value(QLatin1String("pages")).toArray()});
-        for (LayoutLoader::FamilyMember& m : members) {
-            const auto known = compiledIndex_.constFind(m.name);
-            if (known != compiledIndex_.cend()) {
-                errors_ << QStringLiteral("%1: %2: page defined twice (also in %3)")
-                               .arg(file, m.name, files_[size_t(compiled_[size_t(*known)].file)].source);
-                continue;
-            }
-            compiledIndex_.insert(m.name, qsizetype(compiled_.size()));
-            compiled_.push_back({n, std::move(m)});
-        }
+        CompiledFile f;
+        f.source = file;
+        files_.push_back(std::move(f));
+        readFile(qsizetype(files_.size()) - 1);
     }
+}
+
+// A file is read once: its blocks and help lines (a page may use those of any
+// file) and, when there is no index, which pages it holds.
+void PageLayouts::readFile(qsizetype n) const
+{
+    CompiledFile& file = files_[size_t(n)];
+    if (file.read)
+        return;
+    file.read = true;
+    QFile f(QDir(LayoutFolder).filePath(file.source));
+    if (!f.open(QIODevice::ReadOnly)) {
+        errors_ << QStringLiteral("%1: %2").arg(file.source, f.errorString());
+        return;
+    }
+    const std::optional<QJsonObject> doc = LayoutLoader::readDocument(f.readAll(), file.source, &errors_);
+    if (!doc)
+        return;
+    file.blocks = doc->contains(QLatin1String("blocks"));
+    file.helpLines = doc->contains(QLatin1String("helpLines"));
+    if (file.blocks)
+        LayoutLoader::addBlocks(*doc, file.source, &blocks_, &errors_);
+    if (file.helpLines)
+        LayoutLoader::addHelpLines(*doc, file.source, &helpLines_, &errors_);
+    file.usesBlocks = usesBlock(doc->value(QLatin1String("pages"))) || usesBlock(doc->value(QLatin1String("blocks")));
+    if (!doc->contains(QLatin1String("pages"))) {
+        if (!file.blocks && !file.helpLines)
+            errors_ << QStringLiteral("%1: no \"pages\" list").arg(file.source);
+        return;
+    }
+    file.families = doc->value(QLatin1String("pages")).toArray();
+    if (fromIndex_)
+        return; // its pages are known
+    std::vector<LayoutLoader::FamilyMember> members;
+    LayoutLoader::members(*doc, file.source, &members, &errors_);
+    for (LayoutLoader::FamilyMember& m : members) {
+        const auto known = compiledIndex_.constFind(m.name);
+        if (known != compiledIndex_.cend()) {
+            errors_ << QStringLiteral("%1: %2: page defined twice (also in %3)")
+                           .arg(file.source, m.name, files_[size_t(compiled_[size_t(*known)].file)].source);
+            continue;
+        }
+        const_cast<PageLayouts*>(this)->compiledIndex_.insert(m.name, qsizetype(compiled_.size()));
+        compiled_.push_back({n, std::move(m)});
+    }
+}
+
+void PageLayouts::readSharedFiles(bool blocks) const
+{
+    for (qsizetype i = 0; i < qsizetype(files_.size()); ++i) {
+        if (files_[size_t(i)].helpLines || (blocks && files_[size_t(i)].blocks))
+            readFile(i);
+    }
+}
+
+bool PageLayouts::writeIndex(QIODevice* device) const
+{
+    QDataStream out(device);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << IndexMagic << IndexVersion << quint32(files_.size());
+    for (const CompiledFile& f : files_)
+        out << f.source << f.blocks << f.helpLines << f.usesBlocks;
+    out << quint32(compiled_.size());
+    for (const CompiledPage& p : compiled_)
+        out << p.member.name << qint32(p.file) << qint64(p.member.family) << p.member.params;
+    return out.status() == QDataStream::Ok;
+}
+
+bool PageLayouts::readIndex()
+{
+    QFile f(IndexFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&f);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint32 version = 0;
+    quint32 fileCount = 0;
+    in >> magic >> version >> fileCount;
+    if (magic != IndexMagic || version != IndexVersion)
+        return false;
+    std::vector<CompiledFile> files(fileCount);
+    for (CompiledFile& file : files)
+        in >> file.source >> file.blocks >> file.helpLines >> file.usesBlocks;
+    quint32 pageCount = 0;
+    in >> pageCount;
+    std::vector<CompiledPage> pages(pageCount);
+    QHash<QString, qsizetype> index;
+    index.reserve(pageCount);
+    for (CompiledPage& p : pages) {
+        qint32 file = 0;
+        qint64 family = 0;
+        in >> p.member.name >> file >> family >> p.member.params;
+        if (file < 0 || quint32(file) >= fileCount)
+            return false;
+        p.file = file;
+        p.member.family = family;
+        index.insert(p.member.name, qsizetype(&p - pages.data()));
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    files_ = std::move(files);
+    compiled_ = std::move(pages);
+    compiledIndex_ = std::move(index);
+    fromIndex_ = true;
+    return true;
 }
 
 PageLayouts& PageLayouts::instance()
@@ -71,7 +189,14 @@ void PageLayouts::build(qsizetype i) const
     p.tried = true;
     if (index_.contains(p.member.name))
         return; // given by add() or a loaded file
+    if (fromIndex_) {
+        // The help lines, the blocks when the file uses any, then the file itself.
+        readSharedFiles(files_[size_t(p.file)].usesBlocks);
+        readFile(p.file);
+    }
     const CompiledFile& file = files_[size_t(p.file)];
+    if (p.member.family >= file.families.size())
+        return; // the file could not be read: its error is given
     PageLayout layout;
     // Building adds to the look-up tables only; the set of pages stays what it was.
     if (LayoutLoader::buildPage(file.families.at(p.member.family).toObject(), p.member.params, file.source, &blocks_,
@@ -81,6 +206,8 @@ void PageLayouts::build(qsizetype i) const
 
 void PageLayouts::loadAll() const
 {
+    for (qsizetype f = 0; f < qsizetype(files_.size()); ++f)
+        readFile(f); // errors included
     for (qsizetype i = 0; i < qsizetype(compiled_.size()); ++i)
         build(i);
 }
@@ -154,6 +281,7 @@ bool PageLayouts::loadFile(const QString& path, QStringList* errors)
 
 bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
 {
+    readSharedFiles(true); // the file may use the compiled-in blocks and help lines
     std::vector<PageLayout> pages;
     const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_, &helpLines_);
     for (PageLayout& p : pages) {

@@ -4,6 +4,7 @@
 #include "pages/PageLayout.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
@@ -15,11 +16,19 @@ namespace q3 {
 
 // The page layouts of the program by page name: the compiled-in data files,
 // loaded on first use, plus any layout added for tests.
+//
+// The build writes an index of the compiled-in files (which pages each file
+// makes, which files hold blocks and help lines): with it, start-up reads no
+// layout file, and a page's first look-up reads its own file and those it
+// needs. Without the index every file is read at once.
 class PageLayouts {
 public:
     static PageLayouts& instance();
     // A registry of its own over the compiled-in files (instance() is the program's).
     PageLayouts();
+    // The same, reading every file rather than the index (as the index is made).
+    struct ReadEveryFile {};
+    explicit PageLayouts(ReadEveryFile);
 
     // Null when no layout has that name. A compiled-in page is built the first
     // time it is asked for, so start-up builds only what it shows.
@@ -37,14 +46,28 @@ public:
     bool loadFile(const QString& path, QStringList* errors);
     bool loadData(const QByteArray& json, const QString& source, QStringList* errors);
 
+    // Writes the index of the compiled-in files; false when the device fails.
+    bool writeIndex(QIODevice* device) const;
+    // Whether the pages were found through the index.
+    bool fromIndex() const { return fromIndex_; }
+
 private:
+    bool readIndex();
+    void readEveryFile();
+    void readFile(qsizetype file) const;
+    // Every file of help lines, and of blocks when asked.
+    void readSharedFiles(bool blocks) const;
     void build(qsizetype compiled) const;
     void loadAll() const;
     const PageLayout* findLoaded(const QString& name) const;
 
     struct CompiledFile {
         QString source;
-        QJsonArray families; // the file's "pages"
+        bool blocks = false; // holds blocks
+        bool helpLines = false; // holds help lines
+        bool usesBlocks = false; // a page or block of it uses a block
+        bool read = false;
+        QJsonArray families; // the file's "pages", once read
     };
     struct CompiledPage {
         qsizetype file = 0;
@@ -52,15 +75,16 @@ private:
         bool tried = false; // built, or failed with its errors reported
     };
 
-    std::vector<CompiledFile> files_;
+    bool fromIndex_ = false;
+    mutable std::vector<CompiledFile> files_; // every compiled-in file, in name order
     // Filled on demand by the const look-ups.
     mutable std::vector<CompiledPage> compiled_; // in file order
     QHash<QString, qsizetype> compiledIndex_;
     mutable std::deque<PageLayout> layouts_; // a deque: pointers stay valid as pages are added
     mutable QHash<QString, size_t> index_;
     mutable QStringList errors_;
-    LayoutBlocks blocks_;
-    HelpLines helpLines_;
+    mutable LayoutBlocks blocks_;
+    mutable HelpLines helpLines_;
 };
 
 } // namespace q3

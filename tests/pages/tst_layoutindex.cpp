@@ -1,6 +1,8 @@
 #include "pages/LayoutLoader.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QTest>
 
 using namespace q3;
@@ -34,6 +36,40 @@ private Q_SLOTS:
         for (const QString& name : all.names())
             QVERIFY2(all.find(name), qPrintable(name));
         QVERIFY(!all.find(QStringLiteral("Sub999")));
+    }
+
+    void indexGivesThePagesOfEveryFile()
+    {
+        // Pages found through the build's index, one at a time and out of
+        // order, are those made by reading every file.
+        const PageLayouts indexed;
+        QVERIFY(indexed.fromIndex());
+        const PageLayouts read{PageLayouts::ReadEveryFile{}};
+        QVERIFY(!read.fromIndex());
+        QVERIFY(read.errors().isEmpty());
+        QStringList names = read.names();
+        QVERIFY(names.size() > 400);
+        std::reverse(names.begin(), names.end());
+        for (const QString& name : names) {
+            const PageLayout* page = indexed.find(name);
+            QVERIFY2(page, qPrintable(name));
+            QVERIFY2(*page == *read.find(name), qPrintable(name));
+        }
+        QCOMPARE(indexed.names(), read.names());
+        QVERIFY(indexed.errors().isEmpty());
+    }
+
+    void firstPageAskedForUsesBlocksOfOtherFiles()
+    {
+        // The first page asked for of a fresh registry uses blocks of other
+        // files (the second face), or none (the root page).
+        const PageLayouts read{PageLayouts::ReadEveryFile{}};
+        for (const QString& name : {QStringLiteral("Sub002002"), QStringLiteral("Sub000")}) {
+            const PageLayouts fresh;
+            const PageLayout* page = fresh.find(name);
+            QVERIFY2(page, qPrintable(name));
+            QVERIFY(*page == *read.find(name));
+        }
     }
 };
 

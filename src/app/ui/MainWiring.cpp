@@ -37,7 +37,9 @@ void PrepareStartUp()
     // The code table first: the choice tables are read from it early in the load step.
     QString text;
     Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
-    PageLayouts::instance();
+    // The layouts of the root pages, one of which the load step shows.
+    for (const char* page : {"Sub000", "Sub000_1", "Sub000_2"})
+        PageLayouts::instance().find(QLatin1String(page));
 }
 
 void WireMainWindow(frmMain& main)

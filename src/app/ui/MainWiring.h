@@ -10,7 +10,8 @@ class frmMain;
 void WireMainWindow(frmMain& main);
 
 // Fills, on a worker thread at start-up, the caches built once: the code page
-// 932 decode table and the index of the page layouts.
+// 932 decode table, the index of the page layouts and the layout of the root
+// page shown first.
 void PrepareStartUp();
 
 // The format-settings command: the dialog over the set's options; on OK the

@@ -59,8 +59,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, cons
     if (!instance.acquire() && !SingleInstance::debugMarkerPresent())
         return 0;
 
-    // Caches built once are filled beside the window's construction; the
-    // future waits for the worker when Main returns.
+    // Caches built once are filled beside the window's construction.
     std::future<void> prepared;
     if (prepare)
         prepared = std::async(std::launch::async, prepare);
@@ -76,6 +75,8 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, cons
     frmMain main;
     if (wire)
         wire(main);
+    if (prepared.valid())
+        prepared.wait();
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
     QuitOnFirstPaint quitter;
     if (measuring)

@@ -16,7 +16,7 @@ class frmMain;
 // window has been painted once (start-up measurements).
 // prepare, when given, runs on a worker thread beside the splash and the main
 // window's construction: work that only fills caches built once (page index,
-// code tables), whose first user waits for it.
+// code tables, layouts). The main window's load step starts when it is done.
 int Main(
     int argc, char* argv[], const std::function<void(frmMain&)>& wire = {}, const std::function<void()>& prepare = {});
 

@@ -6,13 +6,39 @@
 #include "pages/ui/SubForm.h"
 
 #include <QApplication>
-
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
 namespace q3 {
+namespace {
+
+// How long the idle builds wait for the page shown to paint.
+constexpr int PaintWaitMs = 200;
+
+// Calls back at the first paint of the object it filters.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(std::function<void(QObject*)> painted)
+        : painted_(std::move(painted))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> painted_;
+};
+
+} // namespace
 
 void LoadSubForm(SubForm& page, DocumentSet& set)
 {
@@ -49,8 +75,15 @@ PageSwitcher::PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr conte
     , keep_(std::max(keep, 0))
 {
     idle_.setSingleShot(true);
-    idle_.setInterval(0);
-    QObject::connect(&idle_, &QTimer::timeout, [this] { buildNext(); });
+    QObject::connect(&idle_, &QTimer::timeout, [this] {
+        stopWatchingPaint();
+        buildNext();
+    });
+    paintWatcher_ = std::make_unique<PaintWatcher>([this](QObject*) {
+        stopWatchingPaint();
+        if (!pending_.isEmpty())
+            idle_.start(0); // after this paint
+    });
 }
 
 PageSwitcher::~PageSwitcher()
@@ -108,8 +141,16 @@ SubForm* PageSwitcher::takeKept(const QString& pageName)
     return nullptr;
 }
 
+void PageSwitcher::stopWatchingPaint()
+{
+    if (watched_)
+        watched_->removeEventFilter(paintWatcher_.get());
+    watched_.clear();
+}
+
 void PageSwitcher::clearKept()
 {
+    stopWatchingPaint();
     idle_.stop();
     pending_.clear();
     for (const QPointer<SubForm>& page : kept_)
@@ -137,8 +178,18 @@ void PageSwitcher::prepare(const QStringList& pageNames)
         if (!name.isEmpty() && !pending_.contains(name))
             pending_.append(name);
     }
-    if (!pending_.isEmpty())
-        idle_.start();
+    stopWatchingPaint();
+    if (pending_.isEmpty()) {
+        idle_.stop();
+        return;
+    }
+    if (current_) {
+        watched_ = current_.data();
+        watched_->installEventFilter(paintWatcher_.get());
+        idle_.start(PaintWaitMs);
+    } else {
+        idle_.start(0);
+    }
 }
 
 void PageSwitcher::buildNext()
@@ -159,7 +210,7 @@ void PageSwitcher::buildNext()
         break; // one page an idle turn
     }
     if (!pending_.isEmpty())
-        idle_.start();
+        idle_.start(0);
 }
 
 void PageSwitcher::ChangeSubForm(const QString& pageName)

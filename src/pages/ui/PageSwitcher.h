@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -59,7 +60,9 @@ public:
     SubForm* CurrentPage() const;
 
     // Builds these pages, one an idle turn, unless shown or kept already; a
-    // later call replaces the pages still to build.
+    // later call replaces the pages still to build. The first is built once
+    // the page shown has painted (or after a short wait, when it does not), so
+    // that a switch shows before any building for the next one.
     void prepare(const QStringList& pageNames);
     // Destroys the pages kept (the options changed, or a benchmark's first visit).
     void clearKept();
@@ -71,6 +74,7 @@ private:
     void keepPage(SubForm* page);
     SubForm* takeKept(const QString& pageName);
     void buildNext();
+    void stopWatchingPaint();
 
     DocumentSet& set_;
     Placer place_;
@@ -81,6 +85,8 @@ private:
     std::vector<QPointer<SubForm>> kept_; // most recently shown first
     QStringList pending_;
     QTimer idle_;
+    QPointer<QObject> watched_; // the page whose paint starts the idle builds
+    std::unique_ptr<QObject> paintWatcher_;
 };
 
 } // namespace q3
