@@ -13,6 +13,8 @@
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 
+#include "PairedRuns.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace q3;
 
@@ -285,55 +289,100 @@ void BM_SwitchKept(benchmark::State& state, const QString& page)
     state.counters["controls"] = double(PageLayouts::instance().find(page)->controls.size());
 }
 
-// The page's widgets bare: created, placed in pixels, shown and painted.
+// The page's widgets bare, created, placed in pixels, shown and painted; the
+// caller deletes the page.
+QWidget* showBareWidgets(RealFixture& f, const PageLayout* layout)
+{
+    auto* page = new QWidget;
+    for (const ControlLayout& c : layout->controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::TextBox:
+            w = new QLineEdit(page);
+            break;
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(page);
+            combo->setEditable(true);
+            w = combo;
+            break;
+        }
+        case ControlKind::CheckBox:
+            w = new QCheckBox(c.caption, page);
+            break;
+        case ControlKind::OptionButton:
+            w = new QRadioButton(c.caption, page);
+            break;
+        case ControlKind::CommandButton:
+            w = new QPushButton(c.caption, page);
+            break;
+        case ControlKind::Label:
+            w = new QLabel(c.caption, page);
+            break;
+        case ControlKind::Line:
+        case ControlKind::Image:
+            w = new QWidget(page);
+            break;
+        }
+        w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
+            std::max(1, c.geometry.height() / 15));
+    }
+    page->resize(layout->width / 15, layout->height / 15);
+    page->setParent(&f.canvas);
+    page->show();
+    QCoreApplication::sendPostedEvents();
+    f.canvas.repaint();
+    return page;
+}
+
 void BM_BareWidgetsOf(benchmark::State& state, const QString& pageName)
 {
     RealFixture& f = realFixture();
     f.show(Elsewhere);
     const PageLayout* layout = PageLayouts::instance().find(pageName);
     for (auto _ : state) {
-        auto* page = new QWidget;
-        for (const ControlLayout& c : layout->controls) {
-            QWidget* w = nullptr;
-            switch (c.kind) {
-            case ControlKind::TextBox:
-                w = new QLineEdit(page);
-                break;
-            case ControlKind::ComboBox: {
-                auto* combo = new QComboBox(page);
-                combo->setEditable(true);
-                w = combo;
-                break;
-            }
-            case ControlKind::CheckBox:
-                w = new QCheckBox(c.caption, page);
-                break;
-            case ControlKind::OptionButton:
-                w = new QRadioButton(c.caption, page);
-                break;
-            case ControlKind::CommandButton:
-                w = new QPushButton(c.caption, page);
-                break;
-            case ControlKind::Label:
-                w = new QLabel(c.caption, page);
-                break;
-            case ControlKind::Line:
-            case ControlKind::Image:
-                w = new QWidget(page);
-                break;
-            }
-            w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
-                std::max(1, c.geometry.height() / 15));
-        }
-        page->resize(layout->width / 15, layout->height / 15);
-        page->setParent(&f.canvas);
-        page->show();
-        QCoreApplication::sendPostedEvents();
-        f.canvas.repaint();
+        QWidget* page = showBareWidgets(f, layout);
         state.PauseTiming();
         delete page;
         state.ResumeTiming();
     }
+    state.counters["controls"] = double(layout->controls.size());
+}
+
+// The first visit and the bare widgets of a page timed back to back in each
+// round (PairedRuns.h): ms and ref_ms are their medians, ratio the median of
+// the rounds' ratios.
+void BM_FirstVisitVersusBare(benchmark::State& state, const QString& pageName)
+{
+    RealFixture& f = realFixture();
+    const PageLayout* layout = PageLayouts::instance().find(pageName);
+    std::vector<double> m;
+    std::vector<double> y;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        f.show(Elsewhere);
+        f.switcher->clearKept();
+        QWidget* bare = nullptr;
+        const double b = q3bench::millisecondsOf([&] { bare = showBareWidgets(f, layout); });
+        delete bare;
+        QCoreApplication::sendPostedEvents();
+        const double a = q3bench::millisecondsOf([&] { f.show(pageName); });
+        m.push_back(a);
+        y.push_back(b);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a / 1000);
+    }
+    const auto [mMin, mMax] = std::minmax_element(m.begin(), m.end());
+    const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
+    const auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
+    state.counters["ms"] = q3bench::medianOf(m);
+    state.counters["ms_min"] = *mMin;
+    state.counters["ms_max"] = *mMax;
+    state.counters["ref_ms"] = q3bench::medianOf(y);
+    state.counters["ref_min"] = *yMin;
+    state.counters["ref_max"] = *yMax;
+    state.counters["ratio"] = q3bench::medianOf(ratios);
+    state.counters["ratio_min"] = *rMin;
+    state.counters["ratio_max"] = *rMax;
     state.counters["controls"] = double(layout->controls.size());
 }
 
@@ -431,6 +480,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_BareWidgetsOf/" + name).c_str(), BM_BareWidgetsOf, page)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FirstVisitVersusBare/" + name).c_str(), BM_FirstVisitVersusBare, page)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

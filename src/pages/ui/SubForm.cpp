@@ -127,13 +127,29 @@ void SubForm::build()
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return tabKey(a) < tabKey(b); });
 
     const QFontMetrics metrics = fontMetrics();
+    const QFontMetricsF metricsF(font(), this);
     metrics_ = &metrics;
+    metricsF_ = &metricsF;
     std::vector<QWidget*> widgets(layout_.controls.size(), nullptr);
     for (size_t i : order)
         widgets[i] = createWidget(layout_.controls[i]);
     metrics_ = nullptr;
+    metricsF_ = nullptr;
     for (size_t i = 0; i < widgets.size(); ++i)
         controls_.append({&layout_.controls[i], widgets[i]});
+}
+
+int SubForm::widthAtMost(const QString& text) const
+{
+    qreal advances = 0;
+    for (const QChar ch : text) {
+        // Tabs and other control characters, and the halves of a pair, have
+        // no advance of their own: such a text is measured whole.
+        if (ch.unicode() < 0x20 || ch.isSurrogate())
+            return INT_MAX / 2;
+        advances += metricsF_->horizontalAdvance(ch);
+    }
+    return qRound(advances);
 }
 
 QWidget* SubForm::createWidget(const ControlLayout& c)
@@ -227,7 +243,10 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         if (r.height() < minHeight)
             r = QRect(r.left(), r.center().y() - minHeight / 2, r.width(), minHeight);
         // So does a label of one line, as far as the page reaches.
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+        // The text is shaped to measure it only when the advances of its
+        // characters, which kerning only draws closer, may not fit.
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !label->wordWrap() && r.width() < widthAtMost(c.caption) + 2) {
             const int needed = fm.horizontalAdvance(c.caption) + 2;
             if (r.width() < needed)
                 r.setWidth(std::max(r.width(), std::min(needed, width() - r.left())));

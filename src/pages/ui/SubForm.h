@@ -88,11 +88,15 @@ protected:
 private:
     void build();
     QWidget* createWidget(const ControlLayout& c);
+    // The width of text on one line in the page font, rounded, or more: the
+    // advances of its characters added up, with no shaping.
+    int widthAtMost(const QString& text) const;
 
     PageLayout layout_;
     PageControls controls_;
     double dpi_ = 96.0;
     const QFontMetrics* metrics_ = nullptr; // while the controls are built
+    const QFontMetricsF* metricsF_ = nullptr;
     QCompleter* noCompletion_ = nullptr;
     bool detached_ = false;
 };

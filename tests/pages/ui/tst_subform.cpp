@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void fallbackHasNoKeyPreview();
     void activeControl();
     void rootPageUsesThePartsGeometry();
+    void labelsGrowToTheirText_data();
+    void labelsGrowToTheirText();
 };
 
 void TestSubForm::initTestCase()
@@ -245,6 +249,49 @@ void TestSubForm::rootPageUsesThePartsGeometry()
             QVERIFY2(
                 label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
     }
+}
+
+void TestSubForm::labelsGrowToTheirText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width"); // twips
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("kana, narrow") << "建築主の住所・氏名" << 300 << true;
+    QTest::newRow("kana, roomy") << "氏名" << 3000 << false;
+    QTest::newRow("kerned pairs, narrow") << "AVAWAYToTa LTA" << 450 << true;
+    QTest::newRow("kerned pairs, roomy") << "AVAWAYToTa" << 4000 << false;
+    QTest::newRow("tab") << "a\tb" << 600 << true;
+    QTest::newRow("pair of halves") << "𠮟𠮟" << 150 << true;
+    QTest::newRow("one char, just wide enough") << "㎡" << -1 << false;
+}
+
+// A label of one line narrower than its caption grows to show it whole; one
+// with room keeps its stated width.
+void TestSubForm::labelsGrowToTheirText()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(bool, grows);
+    const std::unique_ptr<SubForm> none(PageFactory::create(QStringLiteral("SubNone")));
+    const int exact = none->fontMetrics().horizontalAdvance(caption);
+    // Just wide enough: the text and its margin of 2 pixels.
+    if (width < 0)
+        width = (exact + 2) * 15;
+    const QByteArray json
+        = R"({"pages": [{"page": "Sub999777", "size": [12060, 1000], "tag": "", "expect": {"label": 1},
+        "controls": [{"label": ")"
+        + QJsonDocument(QJsonArray{caption}).toJson(QJsonDocument::Compact).mid(2).chopped(2)
+        + R"(", "name": "Label1", "at": [150, 150, )" + QByteArray::number(width) + R"(, 195]}]}]})";
+    QStringList errors;
+    QVERIFY(PageLayouts::instance().loadData(json, QStringLiteral("labels.json"), &errors));
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("Sub999777")));
+    QVERIFY(page);
+    auto* label = qobject_cast<QLabel*>(page->Controls()[QStringLiteral("Label1")]);
+    QVERIFY(label);
+    QCOMPARE(label->font(), none->font());
+    QCOMPARE(label->text(), caption);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+    QCOMPARE(label->width() > page->toPixels(width), grows);
 }
 
 QTEST_MAIN(TestSubForm)
