@@ -151,6 +151,54 @@ bool FieldValueStore::add(QString id, FieldValue value)
     return true;
 }
 
+void FieldValueStore::Builder::reserve(qsizetype n)
+{
+    entries_.reserve(static_cast<size_t>(n));
+    hashes_.reserve(static_cast<size_t>(n));
+}
+
+void FieldValueStore::Builder::add(QString id, FieldValue value)
+{
+    hashes_.push_back(hashOf(id));
+    entries_.push_back({std::move(id), std::move(value)});
+}
+
+FieldValue* FieldValueStore::Builder::find(QStringView id)
+{
+    for (Entry& e : entries_) {
+        if (e.id == id)
+            return &e.value;
+    }
+    return nullptr;
+}
+
+bool FieldValueStore::Builder::build(FieldValueStore* out, QString* twice)
+{
+    FieldValueStore store;
+    const size_t n = entries_.size();
+    store.rehash(n); // with no entries yet: every slot free
+    store.entries_ = std::move(entries_);
+    store.hashes_ = std::move(hashes_);
+    entries_.clear();
+    hashes_.clear();
+    const size_t mask = store.slots_.size() - 1;
+    // The slot of the id some entries ahead is fetched while this one goes in.
+    constexpr size_t ahead = 8;
+    for (size_t e = 0; e < n; ++e) {
+        if (e + ahead < n)
+            __builtin_prefetch(&store.slots_[store.hashes_[e + ahead] & mask]);
+        const size_t i = store.slotOf(store.entries_[e].id, store.hashes_[e]);
+        if (store.slots_[i] != 0) {
+            if (twice)
+                *twice = store.entries_[e].id;
+            return false;
+        }
+        store.slots_[i] = static_cast<quint32>(e + 1);
+    }
+    *out = std::move(store);
+    return true;
+}
+
 void FieldValueStore::clear()
 {
     entries_.clear();

@@ -63,6 +63,25 @@ public:
     void clear();
     void reserve(qsizetype n);
 
+    // A store made at once from entries added in order (a work file read):
+    // each id's hash is taken as it comes, the table is filled at the end
+    // with its memory fetched ahead.
+    class Builder {
+    public:
+        void reserve(qsizetype n);
+        void add(QString id, FieldValue value);
+        // The value added under id, or null; a search through every entry, for
+        // the rare value that is joined to later.
+        FieldValue* find(QStringView id);
+        // The store of the entries; false, and *twice the id, when an id
+        // stands twice: *out is then left as it was.
+        bool build(FieldValueStore* out, QString* twice = nullptr);
+
+    private:
+        std::vector<Entry> entries_;
+        std::vector<size_t> hashes_;
+    };
+
     // Entries in insertion order.
     const std::vector<Entry>& entries() const { return entries_; }
 

@@ -107,46 +107,41 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     return true;
 }
 
-bool twice(QString* detail, QStringView id)
-{
-    return fail(detail, QStringLiteral("field %1 stands twice").arg(id));
-}
+using Entries = FieldValueStore::Builder;
 
-bool addField(FieldValueStore* data, const QString& id, QString value, QString* detail)
+void addField(Entries* entries, const QString& id, QString value)
 {
-    return data->add(id, FieldValue::text(std::move(value))) || twice(detail, id);
+    entries->add(id, FieldValue::text(std::move(value)));
 }
 
 // One field line of an earlier-version file, old key and value.
-bool translate(const LegacyKeyMap& map, QStringView key, QString value, FieldValueStore* data, QString* detail)
+void translate(const LegacyKeyMap& map, QStringView key, QString value, Entries* entries)
 {
     LegacyKeyMap::Row scratch;
     const LegacyKeyMap::Row* const found = map.find(key, &scratch);
     if (!found)
-        return true; // unknown keys are dropped
+        return; // unknown keys are dropped
     const LegacyKeyMap::Row& row = *found;
     if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
         if (value != QLatin1String("1"))
-            return true;
-        if (data->contains(row.id))
-            data->set(row.id, FieldValue::text(data->value(row.id).toText() + QStringLiteral("、") + row.words));
+            return;
+        if (FieldValue* joined = entries->find(row.id))
+            *joined = FieldValue::text(joined->toText() + QStringLiteral("、") + row.words);
         else
-            data->add(row.id, FieldValue::text(row.words));
-        return true;
+            addField(entries, row.id, row.words);
+        return;
     }
     if (row.copy.isEmpty() && !row.check)
-        return addField(data, row.id, std::move(value), detail);
-    if (!addField(data, row.id, value, detail))
-        return false;
-    if (!row.copy.isEmpty() && !addField(data, row.copy, value, detail))
-        return false;
+        return addField(entries, row.id, std::move(value));
+    addField(entries, row.id, value);
+    if (!row.copy.isEmpty())
+        addField(entries, row.copy, value);
     if (row.check) {
         const QString box = map.ItemCheck(key.toString(), value);
-        if (!box.isEmpty() && !addField(data, box, QStringLiteral("1"), detail))
-            return false;
+        if (!box.isEmpty())
+            addField(entries, box, QStringLiteral("1"));
     }
-    return true;
 }
 
 // The longest run of bytes without a CR (the decoded line is no longer).
@@ -332,9 +327,11 @@ QString unquote(QStringView value)
 
 namespace {
 
-// The field lines and header lines of bytes, into *out; false with *detail at
-// the first line that does not read.
-bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
+// The header lines of bytes into *options and the fields of the other lines
+// into *entries, in their order; false with *detail at the first line that
+// does not read. An id standing twice is found when the store is built.
+bool parseLines(
+    const QByteArray& bytes, const LegacyKeyMap* keyMap, DocumentOptions* options, Entries* entries, QString* detail)
 {
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
@@ -369,7 +366,7 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, Contents* o
             return fail(detail, notText());
         const QStringView keyText(key, keyEnd);
         if (header) {
-            if (!applyHeader(keyText, QStringView(value, valueEnd).toString(), &out->options, detail))
+            if (!applyHeader(keyText, QStringView(value, valueEnd).toString(), options, detail))
                 return false;
             continue;
         }
@@ -377,12 +374,10 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, Contents* o
         QString v = commonValue(QStringView(value, valueEnd));
         if (v.isNull())
             v = text.take(value, valueEnd);
-        if (keyMap) {
-            if (!translate(*keyMap, keyText, std::move(v), &out->data, detail))
-                return false;
-        } else if (!out->data.add(std::move(id), FieldValue::text(std::move(v)))) {
-            return twice(detail, keyText);
-        }
+        if (keyMap)
+            translate(*keyMap, keyText, std::move(v), entries);
+        else
+            entries->add(std::move(id), FieldValue::text(std::move(v)));
     }
     return true;
 }
@@ -395,17 +390,23 @@ bool parse(
     if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
         return fail(detail, QStringLiteral("a NUL byte: not a text file"));
     Contents result{start, {}};
+    Entries entries;
     // Room for the lines of a full set at once: a line is 15 bytes or more.
-    result.data.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
+    entries.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
     QString why;
-    if (!parseLines(bytes, keyMap, &result, &why)) {
-        // The rules over the whole file come before those of a line.
-        if (!badText(bytes, detail))
-            fail(detail, why);
-        return false;
+    const bool read = parseLines(bytes, keyMap, &result.options, &entries, &why);
+    // An id standing twice comes before a later line that does not read.
+    QString id;
+    if (!entries.build(&result.data, &id))
+        why = QStringLiteral("field %1 stands twice").arg(id);
+    else if (read) {
+        *out = std::move(result);
+        return true;
     }
-    *out = std::move(result);
-    return true;
+    // The rules over the whole file come before those of a line.
+    if (!badText(bytes, detail))
+        fail(detail, why);
+    return false;
 }
 
 bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)

@@ -398,6 +398,34 @@ private Q_SLOTS:
         QVERIFY(Snapshot(set) == before);
     }
 
+    void firstFaultIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("detail");
+        const QString notText = QStringLiteral("bytes that are no code page 932 text");
+        QTest::newRow("bad header") << QByteArray("A=1\r\n_OWNER=x\r\n")
+                                    << QStringLiteral("_OWNER: \"x\" is no 16-bit whole number");
+        QTest::newRow("twice before a bad header")
+            << QByteArray("A=1\r\nA=2\r\n_OWNER=x\r\n") << QStringLiteral("field A stands twice");
+        QTest::newRow("bad header before bad bytes") << QByteArray("_OWNER=x\r\nB=\"\x81\"\r\n") << notText;
+        QTest::newRow("twice before bad bytes") << QByteArray("A=1\r\nA=2\r\nB=\x81\r\n") << notText;
+        QTest::newRow("bad bytes without =") << QByteArray("A=1\r\n\x81\r\n") << notText;
+        QTest::newRow("lead byte before =") << QByteArray("A\x81=1\r\n") << notText;
+        QTest::newRow("lead byte before CR") << QByteArray("A=\x81\r\nB=2") << notText;
+        QTest::newRow("bad header before a long line")
+            << QByteArray("_OWNER=x\r\nA=\x81\r\nB=") + QByteArray(WorkFile::MaxLineBytes, 'b')
+            << QStringLiteral("a line longer than %1 bytes").arg(WorkFile::MaxLineBytes);
+    }
+    void firstFaultIsNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, detail);
+        WorkFile::Contents c;
+        QString why;
+        QVERIFY(!WorkFile::parse(bytes, {}, nullptr, &c, &why));
+        QCOMPARE(why, detail);
+    }
+
     void fiftyMegabyteLine()
     {
         QByteArray bytes("_OWNER=4\r\nS000003=\"");
