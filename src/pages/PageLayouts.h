@@ -27,7 +27,7 @@ public:
     // A registry of its own over the compiled-in files (instance() is the program's).
     PageLayouts();
     // The same, reading every file rather than the index (as the index is made).
-    struct ReadEveryFile {};
+    struct ReadEveryFile { };
     explicit PageLayouts(ReadEveryFile);
 
     // Null when no layout has that name. A compiled-in page is built the first

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 
 using namespace q3;
 
@@ -20,7 +20,8 @@ private Q_SLOTS:
         QStringList errors;
         QVERIFY(LayoutLoader::pageNames(f.readAll(), QStringLiteral("root.json"), &names, &errors));
         QVERIFY(errors.isEmpty());
-        QCOMPARE(names, (QStringList{QStringLiteral("Sub000"), QStringLiteral("Sub000_1"), QStringLiteral("Sub000_2")}));
+        QCOMPARE(
+            names, (QStringList{QStringLiteral("Sub000"), QStringLiteral("Sub000_1"), QStringLiteral("Sub000_2")}));
     }
 
     void pageFoundEarlyKeepsItsPlace()

@@ -3,15 +3,16 @@
 #include "app/DefaultFieldValues.h"
 #include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
+#include "catalogue/DocumentCatalogue.h"
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Codec932.h"
+#include "platform/ui/MessageBox.h"
 #include "printing/ui/PaintedReport.h"
 #include "printing/ui/PrintCommandHost.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 
@@ -32,14 +33,16 @@ void RunFormatSettingsCommand(frmMain& main)
     main.ShowRootPage();
 }
 
-void PrepareStartUp()
+std::future<void> PrepareStartUp()
 {
-    // The code table first: the choice tables are read from it early in the load step.
-    QString text;
-    Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
-    // The layouts of the root pages, one of which the load step shows.
-    for (const char* page : {"Sub000", "Sub000_1", "Sub000_2"})
-        PageLayouts::instance().find(QLatin1String(page));
+    // The root page the load step shows, for the options it will read.
+    const QString rootPage = pageNameForKey(rootKey(LoadOptionDefaults()));
+    return std::async(std::launch::async, [rootPage] {
+        // The code table: the choice tables are read from it early in the load step.
+        QString text;
+        Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
+        PageLayouts::instance().find(rootPage);
+    });
 }
 
 void WireMainWindow(frmMain& main)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 namespace q3 {
 
 class frmMain;
@@ -9,10 +11,10 @@ class frmMain;
 // commands.
 void WireMainWindow(frmMain& main);
 
-// Fills, on a worker thread at start-up, the caches built once: the code page
-// 932 decode table, the index of the page layouts and the layout of the root
-// page shown first.
-void PrepareStartUp();
+// Reads which root page the options ask for, then starts filling, on a worker
+// thread, the caches built once: the code page 932 decode table, the index of
+// the page layouts and that root page's layout.
+std::future<void> PrepareStartUp();
 
 // The format-settings command: the dialog over the set's options; on OK the
 // options are taken over (the set marked changed when any differs), the tree

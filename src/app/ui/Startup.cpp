@@ -45,7 +45,8 @@ QString commandLineFile(const QStringList& arguments)
     return line;
 }
 
-int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, const std::function<void()>& prepare)
+int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
+    const std::function<std::future<void>()>& prepare)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUENDRA3"));
@@ -62,7 +63,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire, cons
     // Caches built once are filled beside the window's construction.
     std::future<void> prepared;
     if (prepare)
-        prepared = std::async(std::launch::async, prepare);
+        prepared = prepare();
 
     // 2. The splash, on top; it closes itself.
     QPointer<frmSplash> splash;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 
 namespace q3 {
 
@@ -14,11 +15,11 @@ class frmMain;
 // With QUENDRA3_QUIT_WHEN_SHOWN set in the environment there is no splash and
 // the program writes "shown" to its output and ends as soon as the main
 // window has been painted once (start-up measurements).
-// prepare, when given, runs on a worker thread beside the splash and the main
-// window's construction: work that only fills caches built once (page index,
-// code tables, layouts). The main window's load step starts when it is done.
-int Main(
-    int argc, char* argv[], const std::function<void(frmMain&)>& wire = {}, const std::function<void()>& prepare = {});
+// prepare, when given, starts work that runs beside the splash and the main
+// window's construction and only fills caches built once (page index, code
+// tables, layouts); the main window's load step starts when it is done.
+int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire = {},
+    const std::function<std::future<void>()>& prepare = {});
 
 // The work file named on the command line: the arguments joined by blanks,
 // surrounding double quotes removed.
