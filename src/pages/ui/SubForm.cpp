@@ -35,8 +35,104 @@ QFont pageFont()
     return font;
 }
 
+// The layout's settings a control carries as its properties, for the field
+// behaviour to read from the widget (see SubForm): declared by the control's
+// class and read from its copy of the settings, so that a page sets none of
+// them one by one. Every control has "tabIndex"; fields and buttons have the
+// others, and the wheel hook's mark.
+struct ControlSettings {
+    int tabIndex = -1;
+    QString tag;
+    QString dataMember;
+    int dataFormatType = -1;
+    QString dataFormat;
+    int maxLength = 0;
+    QString toolTipText;
+    bool hooked = false;
+};
+
+// clang-format off
+#define Q3_TAB_PROPERTY \
+    Q_PROPERTY(int tabIndex READ tabIndexSetting WRITE setTabIndexSetting) \
+public: \
+    ControlSettings settings; \
+    int tabIndexSetting() const { return settings.tabIndex; } \
+    void setTabIndexSetting(int value) { settings.tabIndex = value; } \
+private:
+
+#define Q3_FIELD_PROPERTIES \
+    Q3_TAB_PROPERTY \
+    Q_PROPERTY(QString Tag READ tagSetting WRITE setTagSetting) \
+    Q_PROPERTY(QString DataMember READ dataMemberSetting WRITE setDataMemberSetting) \
+    Q_PROPERTY(int DataFormatType READ dataFormatTypeSetting WRITE setDataFormatTypeSetting) \
+    Q_PROPERTY(QString DataFormat READ dataFormatSetting WRITE setDataFormatSetting) \
+    Q_PROPERTY(int MaxLength READ maxLengthSetting WRITE setMaxLengthSetting) \
+    Q_PROPERTY(QString ToolTipText READ toolTipTextSetting WRITE setToolTipTextSetting) \
+    Q_PROPERTY(bool ControlClassProc READ hookedSetting WRITE setHookedSetting) \
+public: \
+    QString tagSetting() const { return settings.tag; } \
+    void setTagSetting(const QString& value) { settings.tag = value; } \
+    QString dataMemberSetting() const { return settings.dataMember; } \
+    void setDataMemberSetting(const QString& value) { settings.dataMember = value; } \
+    int dataFormatTypeSetting() const { return settings.dataFormatType; } \
+    void setDataFormatTypeSetting(int value) { settings.dataFormatType = value; } \
+    QString dataFormatSetting() const { return settings.dataFormat; } \
+    void setDataFormatSetting(const QString& value) { settings.dataFormat = value; } \
+    int maxLengthSetting() const { return settings.maxLength; } \
+    void setMaxLengthSetting(int value) { settings.maxLength = value; } \
+    QString toolTipTextSetting() const { return settings.toolTipText; } \
+    void setToolTipTextSetting(const QString& value) { settings.toolTipText = value; } \
+    bool hookedSetting() const { return settings.hooked; } \
+    void setHookedSetting(bool value) { settings.hooked = value; } \
+private:
+// clang-format on
+
+class PageLineEdit : public QLineEdit {
+    Q_OBJECT
+    Q3_FIELD_PROPERTIES
+public:
+    using QLineEdit::QLineEdit;
+};
+
+class PageComboBox : public QComboBox {
+    Q_OBJECT
+    Q3_FIELD_PROPERTIES
+public:
+    using QComboBox::QComboBox;
+};
+
+class PageCheckBox : public QCheckBox {
+    Q_OBJECT
+    Q3_FIELD_PROPERTIES
+public:
+    using QCheckBox::QCheckBox;
+};
+
+class PageRadioButton : public QRadioButton {
+    Q_OBJECT
+    Q3_FIELD_PROPERTIES
+public:
+    using QRadioButton::QRadioButton;
+};
+
+class PagePushButton : public QPushButton {
+    Q_OBJECT
+    Q3_FIELD_PROPERTIES
+public:
+    using QPushButton::QPushButton;
+};
+
+class PageLabel : public QLabel {
+    Q_OBJECT
+    Q3_TAB_PROPERTY
+public:
+    using QLabel::QLabel;
+};
+
 // A line of the sheet's ruling, drawn in the box around its two end points.
 class LineWidget : public QWidget {
+    Q_OBJECT
+    Q3_TAB_PROPERTY
 public:
     LineWidget(const QLine& line, QWidget* parent)
         : QWidget(parent)
@@ -155,11 +251,13 @@ int SubForm::widthAtMost(const QString& text) const
 QWidget* SubForm::createWidget(const ControlLayout& c)
 {
     QWidget* w = nullptr;
+    ControlSettings* settings = nullptr;
     const QFontMetrics& fm = *metrics_;
     int minHeight = 0;
     switch (c.kind) {
     case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new PageLineEdit(this);
+        settings = &edit->settings;
         // MaxLength limits typing only; it is carried, never set on the edit.
         edit->setAlignment((c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         edit->setTextMargins(1, 0, 1, 0);
@@ -168,7 +266,8 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         break;
     }
     case ControlKind::ComboBox: {
-        auto* combo = new QComboBox(this);
+        auto* combo = new PageComboBox(this);
+        settings = &combo->settings;
         // The edit comes with the page's one completer, which completes nothing,
         // so that the combo box does not make a completer of its own.
         auto* edit = new QLineEdit(combo);
@@ -184,26 +283,32 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         minHeight = fm.height() + 4;
         break;
     }
-    case ControlKind::CheckBox:
-        w = new QCheckBox(c.caption, this);
+    case ControlKind::CheckBox: {
+        auto* box = new PageCheckBox(c.caption, this);
+        settings = &box->settings;
+        w = box;
         minHeight = fm.height();
         break;
+    }
     case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(c.caption, this);
+        auto* option = new PageRadioButton(c.caption, this);
+        settings = &option->settings;
         option->setAutoExclusive(false);
         w = option;
         minHeight = fm.height();
         break;
     }
     case ControlKind::CommandButton: {
-        auto* button = new QPushButton(c.caption, this);
+        auto* button = new PagePushButton(c.caption, this);
+        settings = &button->settings;
         button->setAutoDefault(false);
         w = button;
         minHeight = fm.height() + 4;
         break;
     }
     case ControlKind::Label: {
-        auto* label = new QLabel(c.caption, this);
+        auto* label = new PageLabel(c.caption, this);
+        settings = &label->settings;
         const bool wraps = c.geometry.height() >= 2 * 180;
         label->setWordWrap(wraps);
         label->setAlignment(Qt::AlignLeft | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
@@ -222,12 +327,15 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         const int y = toPixels(c.geometry.top());
         const QLine px(
             toPixels(c.line.x1()) - x, toPixels(c.line.y1()) - y, toPixels(c.line.x2()) - x, toPixels(c.line.y2()) - y);
-        w = new LineWidget(px, this);
+        auto* line = new LineWidget(px, this);
+        settings = &line->settings;
+        w = line;
         w->setGeometry(x, y, std::abs(px.dx()) + 1, std::abs(px.dy()) + 1);
         break;
     }
     case ControlKind::Image: {
-        auto* image = new QLabel(this);
+        auto* image = new PageLabel(this);
+        settings = &image->settings;
         image->setScaledContents(true);
         w = image;
         break;
@@ -258,14 +366,14 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
     }
     // The layout properties, for the field behaviour to read from the widget;
     // -1: no tab position (lines, images), no number format.
-    w->setProperty("tabIndex", c.tabIndex);
+    settings->tabIndex = c.tabIndex;
     if (takesFocus(c.kind)) {
-        w->setProperty("Tag", c.tag);
-        w->setProperty("DataMember", c.dataMember);
-        w->setProperty("DataFormatType", c.dataFormat.type);
-        w->setProperty("DataFormat", c.dataFormat.text);
-        w->setProperty("MaxLength", c.maxLength);
-        w->setProperty("ToolTipText", c.toolTipText);
+        settings->tag = c.tag;
+        settings->dataMember = c.dataMember;
+        settings->dataFormatType = c.dataFormat.type;
+        settings->dataFormat = c.dataFormat.text;
+        settings->maxLength = c.maxLength;
+        settings->toolTipText = c.toolTipText;
     }
     if (!c.toolTipText.isEmpty())
         w->setToolTip(c.toolTipText);
@@ -407,3 +515,5 @@ SubForm* createOrFallback(const QString& pageName, FieldContextPtr context, QWid
 } // namespace PageFactory
 
 } // namespace q3
+
+#include "SubForm.moc"

@@ -46,9 +46,10 @@ private:
 // The page template: one widget per control of a page layout, placed in
 // twips, the focus chain in tab order and, with key preview, Enter acting as Tab
 // (the field never sees the Enter). Every control's objectName is its name and
-// its dynamic property "tabIndex" its tab position (-1 for lines and images);
-// fields and buttons also carry "Tag", "DataMember", "DataFormatType" (-1 none,
-// 0 general, 1 number), "DataFormat", "MaxLength" and "ToolTipText".
+// its property "tabIndex" its tab position (-1 for lines and images); fields
+// and buttons also carry "Tag", "DataMember", "DataFormatType" (-1 none,
+// 0 general, 1 number), "DataFormat", "MaxLength" and "ToolTipText". They are
+// properties of the controls' own classes, which derive from the Qt widgets.
 class SubForm : public QWidget {
     Q_OBJECT
 public:

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void fallsBackToSubNone();
     void controlsFollowTheLayout();
     void widgetsCarryTheirProperties();
+    void propertiesTakeValuesSetByCode();
     void enterMovesAlongTabOrder();
     void tabKeyFollowsTabOrder();
     void fallbackHasNoKeyPreview();
@@ -154,6 +155,26 @@ void TestSubForm::widgetsCarryTheirProperties()
 
 // Enter moves on as Tab does, in tab order (not layout order), past disabled
 // and hidden fields, and the field never receives the Enter.
+// As on a plain widget, a value set by code is the value read back.
+void TestSubForm::propertiesTakeValuesSetByCode()
+{
+    std::unique_ptr<SubForm> page(PageFactory::create(QStringLiteral("Sub999001")));
+    for (const char* id : {"S999001001", "S999001002", "S999001004", "cmdS999001001"}) {
+        QWidget* w = page->Controls()[QLatin1String(id)];
+        for (const char* name : {"Tag", "DataMember", "DataFormat", "ToolTipText"}) {
+            w->setProperty(name, QStringLiteral("x"));
+            QCOMPARE(w->property(name).toString(), QStringLiteral("x"));
+        }
+        for (const char* name : {"tabIndex", "DataFormatType", "MaxLength"}) {
+            w->setProperty(name, 77);
+            QCOMPARE(w->property(name).toInt(), 77);
+        }
+    }
+    QWidget* label = page->Controls()[QStringLiteral("lblName")];
+    label->setProperty("tabIndex", 9);
+    QCOMPARE(label->property("tabIndex").toInt(), 9);
+}
+
 void TestSubForm::enterMovesAlongTabOrder()
 {
     QWidget window;
