@@ -154,6 +154,29 @@ private:
     QLine line_; // pixels, relative to the widget
 };
 
+// The advances of the characters met so far in the page font, for the font
+// and resolution of the last page built: the same for every page while the
+// screen stays.
+struct AdvanceCache {
+    QString font;
+    QHash<char16_t, qreal> advances;
+
+    void useFor(const QFont& pageFont, double dpi)
+    {
+        const QString key = pageFont.key() + QLatin1Char('@') + QString::number(dpi);
+        if (key != font) {
+            advances.clear();
+            font = key;
+        }
+    }
+};
+
+AdvanceCache& advanceCache()
+{
+    static AdvanceCache cache;
+    return cache;
+}
+
 QColor colourValue(int value)
 {
     // 0x00BBGGRR, as the layouts state colours.
@@ -224,6 +247,7 @@ void SubForm::build()
 
     const QFontMetrics metrics = fontMetrics();
     const QFontMetricsF metricsF(font(), this);
+    advanceCache().useFor(font(), dpi_);
     metrics_ = &metrics;
     metricsF_ = &metricsF;
     std::vector<QWidget*> widgets(layout_.controls.size(), nullptr);
@@ -237,13 +261,17 @@ void SubForm::build()
 
 int SubForm::widthAtMost(const QString& text) const
 {
+    QHash<char16_t, qreal>& cache = advanceCache().advances;
     qreal advances = 0;
     for (const QChar ch : text) {
         // Tabs and other control characters, and the halves of a pair, have
         // no advance of their own: such a text is measured whole.
         if (ch.unicode() < 0x20 || ch.isSurrogate())
             return INT_MAX / 2;
-        advances += metricsF_->horizontalAdvance(ch);
+        auto it = cache.constFind(ch.unicode());
+        if (it == cache.cend())
+            it = cache.insert(ch.unicode(), metricsF_->horizontalAdvance(ch));
+        advances += *it;
     }
     return qRound(advances);
 }
@@ -307,12 +335,14 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         break;
     }
     case ControlKind::Label: {
-        auto* label = new PageLabel(c.caption, this);
+        // The caption goes in once, as plain text.
+        auto* label = new PageLabel(this);
         settings = &label->settings;
+        label->setTextFormat(Qt::PlainText);
         const bool wraps = c.geometry.height() >= 2 * 180;
         label->setWordWrap(wraps);
         label->setAlignment(Qt::AlignLeft | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
-        label->setTextFormat(Qt::PlainText);
+        label->setText(c.caption);
         if (c.foreColor >= 0) {
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, colourValue(c.foreColor));
