@@ -563,6 +563,24 @@ private Q_SLOTS:
         QCOMPARE(other.Item(QStringLiteral("B150315090102"), true), QStringLiteral("S002009017028"));
     }
 
+    void idsOutliveTheirMap()
+    {
+        // A field id handed out is a text of its own: it stays whole when the
+        // map is gone and changes without touching the map's other ids.
+        QString id;
+        QString next;
+        {
+            QDWImport other;
+            id = other.Item(QStringLiteral("B150315090102"), true);
+            next = other.Item(QStringLiteral("A000000000400"), true);
+        }
+        QCOMPARE(id.constData()[id.size()], QChar(u'\0'));
+        id += QStringLiteral("9");
+        QCOMPARE(id, QStringLiteral("S002009017028") + QStringLiteral("9"));
+        QCOMPARE(next, QStringLiteral("S000004"));
+        QCOMPARE(map_->Item(QStringLiteral("B150315090102"), true), QStringLiteral("S002009017028"));
+    }
+
 private:
     template <typename Pred> int countIf(Pred pred) const
     {
