@@ -70,6 +70,27 @@ void clickEveryBox(q3test::PageEditor& editor)
     }
 }
 
+// Notes how many pages the switcher kept when the page it watches first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const PageSwitcher& switcher)
+        : switcher_(switcher)
+    {
+    }
+    int keptAtFirstPaint = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && keptAtFirstPaint < 0)
+            keptAtFirstPaint = switcher_.keptCount();
+        return false;
+    }
+
+private:
+    const PageSwitcher& switcher_;
+};
+
 } // namespace
 
 class TestPageCache : public QObject {
@@ -186,6 +207,28 @@ private Q_SLOTS:
         QVERIFY(editor.switcher->isKept(QStringLiteral("Sub000")));
         QVERIFY(editor.show(QStringLiteral("Sub002006")));
         QCOMPARE(editor.switcher->keptCount(), 2);
+    }
+
+    // The building waits for the page shown to paint, so that a switch shows
+    // before any work for the next one; a page that does not paint (its
+    // window hidden) holds it back only for a moment.
+    void preparedPagesWaitForThePaint()
+    {
+        q3test::PageEditor editor(2);
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(editor.show(round % 2 ? QStringLiteral("Sub004002") : QStringLiteral("Sub000")));
+            editor.switcher->clearKept();
+            FirstPaint seen(*editor.switcher);
+            editor.switcher->CurrentPage()->installEventFilter(&seen);
+            editor.switcher->prepare({QStringLiteral("Sub004001")});
+            QTRY_VERIFY(editor.switcher->isKept(QStringLiteral("Sub004001")));
+            QCOMPARE(seen.keptAtFirstPaint, 0);
+            editor.switcher->CurrentPage()->removeEventFilter(&seen);
+        }
+        editor.window.hide();
+        QVERIFY(editor.show(QStringLiteral("Sub002006")));
+        editor.switcher->prepare({QStringLiteral("Sub004002")});
+        QTRY_VERIFY(editor.switcher->isKept(QStringLiteral("Sub004002")));
     }
 };
 
