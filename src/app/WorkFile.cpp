@@ -114,11 +114,10 @@ void addField(Entries* entries, const QString& id, QString value)
     entries->add(id, FieldValue::text(std::move(value)));
 }
 
-// One field line of an earlier-version file, old key and value.
-void translate(const LegacyKeyMap& map, QStringView key, QString value, Entries* entries)
+// One field line of an earlier-version file: old key, its row in the map (null
+// for an unknown key) and value.
+void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value, Entries* entries)
 {
-    LegacyKeyMap::Row scratch;
-    const LegacyKeyMap::Row* const found = map.find(key, &scratch);
     if (!found)
         return; // unknown keys are dropped
     const LegacyKeyMap::Row& row = *found;
@@ -338,6 +337,7 @@ bool parseLines(
     // Every line's id and value together are no longer than the line and its
     // CR: the buffer holds them all.
     SharedText text(bytes.size() + 1);
+    LegacyKeyMap::Row scratch; // for a map that fills in its rows
     while (p < end) {
         const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         if (!stop)
@@ -360,6 +360,10 @@ bool parseLines(
         if (!keyEnd)
             return fail(detail, notText());
         const bool header = eq > line && *line == '_';
+        // An old key is looked up before its value is decoded, so that the two
+        // overlap.
+        const LegacyKeyMap::Row* const row
+            = keyMap && !header ? keyMap->find(QStringView(key, keyEnd), &scratch) : nullptr;
         char16_t* const value = keyEnd + 1;
         char16_t* const valueEnd = decodeValue(eq + 1, stop, !header, value);
         if (!valueEnd)
@@ -375,7 +379,7 @@ bool parseLines(
         if (v.isNull())
             v = text.take(value, valueEnd);
         if (keyMap)
-            translate(*keyMap, keyText, std::move(v), entries);
+            translate(*keyMap, keyText, row, std::move(v), entries);
         else
             entries->add(std::move(id), FieldValue::text(std::move(v)));
     }
