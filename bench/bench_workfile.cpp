@@ -226,6 +226,26 @@ void BM_WriteVersusRawSystem(benchmark::State& state)
 }
 BENCHMARK(BM_WriteVersusRawSystem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The reader's guarded read of the file (regular files only, within the work
+// file's size cap) against reading it whole: the share of the one read path.
+void BM_SafeReadVersusReadAll(benchmark::State& state)
+{
+    q3bench::runPaired(
+        state,
+        [] {
+            QByteArray bytes;
+            q3::SafeFile::read(fixture().path, q3::WorkFile::MaxFileBytes, &bytes);
+            benchmark::DoNotOptimize(bytes);
+        },
+        [] {
+            QFile file(fixture().path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            benchmark::DoNotOptimize(bytes);
+        });
+}
+BENCHMARK(BM_SafeReadVersusReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
 // The writer against writing its finished bytes: what formatting adds.
 void BM_WriteVersusRawWrite(benchmark::State& state)
 {

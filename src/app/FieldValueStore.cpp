@@ -4,14 +4,6 @@
 
 namespace q3 {
 
-FieldValue FieldValue::text(QString t)
-{
-    FieldValue v;
-    v.kind_ = Kind::Text;
-    v.text_ = std::move(t);
-    return v;
-}
-
 FieldValue FieldValue::number(qint64 n)
 {
     FieldValue v;

@@ -15,7 +15,13 @@ public:
     enum class Kind { Empty, Text, Number, Boolean };
 
     FieldValue() = default;
-    static FieldValue text(QString t);
+    static FieldValue text(QString t)
+    {
+        FieldValue v;
+        v.kind_ = Kind::Text;
+        v.text_ = std::move(t);
+        return v;
+    }
     static FieldValue number(qint64 n);
     static FieldValue boolean(bool b);
 

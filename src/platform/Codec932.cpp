@@ -139,7 +139,7 @@ private:
     std::array<char16_t, 0x80 * 0x100> pairs_;
 };
 
-const DecodeTable& decodeTable()
+inline const DecodeTable& decodeTable()
 {
     static const DecodeTable table;
     return table;
