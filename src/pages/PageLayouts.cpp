@@ -109,7 +109,7 @@ void PageLayouts::readFile(qsizetype n) const
                            .arg(file.source, m.name, files_[size_t(compiled_[size_t(*known)].file)].source);
             continue;
         }
-        const_cast<PageLayouts*>(this)->compiledIndex_.insert(m.name, qsizetype(compiled_.size()));
+        compiledIndex_.insert(m.name, qsizetype(compiled_.size()));
         compiled_.push_back({n, std::move(m)});
     }
 }

@@ -79,7 +79,7 @@ private:
     mutable std::vector<CompiledFile> files_; // every compiled-in file, in name order
     // Filled on demand by the const look-ups.
     mutable std::vector<CompiledPage> compiled_; // in file order
-    QHash<QString, qsizetype> compiledIndex_;
+    mutable QHash<QString, qsizetype> compiledIndex_;
     mutable std::deque<PageLayout> layouts_; // a deque: pointers stay valid as pages are added
     mutable QHash<QString, size_t> index_;
     mutable QStringList errors_;
