@@ -289,9 +289,13 @@ void BM_SwitchKept(benchmark::State& state, const QString& page)
     state.counters["controls"] = double(PageLayouts::instance().find(page)->controls.size());
 }
 
+// Bare widgets as they are created, or also given what a page must give
+// them: the stored texts, the disabled and hidden states, the read-only look.
+enum class Bare { Plain, Filled };
+
 // The page's widgets bare, created, placed in pixels, shown and painted; the
 // caller deletes the page.
-QWidget* showBareWidgets(RealFixture& f, const PageLayout* layout)
+QWidget* showBareWidgets(RealFixture& f, const PageLayout* layout, Bare bare = Bare::Plain)
 {
     auto* page = new QWidget;
     for (const ControlLayout& c : layout->controls) {
@@ -325,6 +329,25 @@ QWidget* showBareWidgets(RealFixture& f, const PageLayout* layout)
         }
         w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
             std::max(1, c.geometry.height() / 15));
+        if (bare == Bare::Filled) {
+            const QString text = f.set.data().value(c.name).toText();
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setText(text);
+            else if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->setEditText(text);
+            if (c.readOnlyLook && (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)) {
+                QPalette pal = w->palette();
+                for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                    pal.setColor(g, QPalette::Base, QColor(0xE3, 0xE3, 0xE3));
+                    pal.setColor(g, QPalette::Text, QColor(0x30, 0x30, 0x30));
+                }
+                w->setPalette(pal);
+            }
+            if (!c.enabled)
+                w->setEnabled(false);
+            if (!c.visible)
+                w->setVisible(false);
+        }
     }
     page->resize(layout->width / 15, layout->height / 15);
     page->setParent(&f.canvas);
@@ -350,8 +373,9 @@ void BM_BareWidgetsOf(benchmark::State& state, const QString& pageName)
 
 // The first visit and the bare widgets of a page timed back to back in each
 // round (PairedRuns.h): ms and ref_ms are their medians, ratio the median of
-// the rounds' ratios.
-void BM_FirstVisitVersusBare(benchmark::State& state, const QString& pageName)
+// the rounds' ratios. Against filled bare widgets, the ratio is what the
+// page's own machinery (classes, wrappers, label widths, the switch) costs.
+void BM_FirstVisitVersus(benchmark::State& state, const QString& pageName, Bare kind)
 {
     RealFixture& f = realFixture();
     const PageLayout* layout = PageLayouts::instance().find(pageName);
@@ -362,7 +386,7 @@ void BM_FirstVisitVersusBare(benchmark::State& state, const QString& pageName)
         f.show(Elsewhere);
         f.switcher->clearKept();
         QWidget* bare = nullptr;
-        const double b = q3bench::millisecondsOf([&] { bare = showBareWidgets(f, layout); });
+        const double b = q3bench::millisecondsOf([&] { bare = showBareWidgets(f, layout, kind); });
         delete bare;
         QCoreApplication::sendPostedEvents();
         const double a = q3bench::millisecondsOf([&] { f.show(pageName); });
@@ -384,6 +408,16 @@ void BM_FirstVisitVersusBare(benchmark::State& state, const QString& pageName)
     state.counters["ratio_min"] = *rMin;
     state.counters["ratio_max"] = *rMax;
     state.counters["controls"] = double(layout->controls.size());
+}
+
+void BM_FirstVisitVersusBare(benchmark::State& state, const QString& pageName)
+{
+    BM_FirstVisitVersus(state, pageName, Bare::Plain);
+}
+
+void BM_FirstVisitVersusFilledBare(benchmark::State& state, const QString& pageName)
+{
+    BM_FirstVisitVersus(state, pageName, Bare::Filled);
 }
 
 // The pages measured: the largest of every layout file, the widest and the tallest.
@@ -481,6 +515,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("BM_BareWidgetsOf/" + name).c_str(), BM_BareWidgetsOf, page)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_FirstVisitVersusBare/" + name).c_str(), BM_FirstVisitVersusBare, page)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
+        benchmark::RegisterBenchmark(
+            ("BM_FirstVisitVersusFilledBare/" + name).c_str(), BM_FirstVisitVersusFilledBare, page)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(100);
