@@ -109,6 +109,49 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
 
 using Entries = FieldValueStore::Builder;
 
+// Copies of texts that mostly share one buffer (the field ids of an
+// earlier-version map), the buffer's count of holders raised for many copies
+// at once and lowered by those not handed out at the end, as SharedText does
+// for its slices. The buffer is held meanwhile, so the count never drops to
+// nothing here.
+class SharedCopies {
+public:
+    SharedCopies() = default;
+    ~SharedCopies() { release(); }
+    SharedCopies(const SharedCopies&) = delete;
+    SharedCopies& operator=(const SharedCopies&) = delete;
+
+    QString copy(const QString& text)
+    {
+        QTypedArrayData<char16_t>* const d = text.data_ptr().d;
+        if (!d)
+            return text; // a text of the program, no holders counted
+        if (d != held_.data_ptr().d_ptr()) {
+            release();
+            held_ = text;
+        }
+        if (spare_ == 0) {
+            constexpr int kBatch = 4096;
+            d->ref_.fetchAndAddRelaxed(kBatch);
+            spare_ = kBatch;
+        }
+        --spare_;
+        // Holds one of the counted holders.
+        return QString(QStringPrivate(d, text.data_ptr().ptr, text.size()));
+    }
+
+private:
+    void release()
+    {
+        if (spare_ > 0)
+            held_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(spare_);
+        spare_ = 0;
+    }
+
+    QString held_;
+    int spare_ = 0;
+};
+
 void addField(Entries* entries, const QString& id, QString value)
 {
     entries->add(id, FieldValue::text(std::move(value)));
@@ -116,7 +159,8 @@ void addField(Entries* entries, const QString& id, QString value)
 
 // One field line of an earlier-version file: old key, its row in the map (null
 // for an unknown key) and value.
-void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value, Entries* entries)
+void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value,
+    SharedCopies* ids, Entries* entries)
 {
     if (!found)
         return; // unknown keys are dropped
@@ -132,7 +176,7 @@ void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row
         return;
     }
     if (row.copy.isEmpty() && !row.check)
-        return addField(entries, row.id, std::move(value));
+        return entries->add(ids->copy(row.id), FieldValue::text(std::move(value)));
     addField(entries, row.id, value);
     if (!row.copy.isEmpty())
         addField(entries, row.copy, value);
@@ -338,6 +382,7 @@ bool parseLines(
     // CR: the buffer holds them all.
     SharedText text(bytes.size() + 1);
     LegacyKeyMap::Row scratch; // for a map that fills in its rows
+    SharedCopies ids;
     while (p < end) {
         const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         if (!stop)
@@ -379,7 +424,7 @@ bool parseLines(
         if (v.isNull())
             v = text.take(value, valueEnd);
         if (keyMap)
-            translate(*keyMap, keyText, row, std::move(v), entries);
+            translate(*keyMap, keyText, row, std::move(v), &ids, entries);
         else
             entries->add(std::move(id), FieldValue::text(std::move(v)));
     }

@@ -62,6 +62,24 @@ private Q_SLOTS:
         QVERIFY(!set.Dirty());
     }
 
+    void storeOutlivesItsMap()
+    {
+        // The store of an import keeps its ids when the map it was read
+        // through is gone, and an id changed there leaves the others whole.
+        DocumentSet set;
+        {
+            const QDWImport map;
+            const WorkFileResult result = InitializeDocuments(set, fixture("earlier.qdw"), &map);
+            QVERIFY2(result.ok, qPrintable(result.detail));
+        }
+        const QStringList before = entries(set.data());
+        QString id = set.data().entries().front().id;
+        id += QStringLiteral("x");
+        QCOMPARE(entries(set.data()), before);
+        QCOMPARE(set.data().value(QStringLiteral("S000003")).toText(), QStringLiteral("北新町共同住宅新築工事"));
+        QCOMPARE(set.data().size(), qsizetype(10));
+    }
+
     void doubledLineChangesNothing()
     {
         DocumentSet set;
