@@ -1,25 +1,41 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace q3 {
 
 SingleInstance::SingleInstance(const QString& lockPath)
-    : lock_(std::make_unique<QLockFile>(lockPath))
+    : path_(lockPath)
 {
-    lock_->setStaleLockTime(0); // a lock left by a crashed instance is stale when its process is gone
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // the lock goes with the file's last descriptor
+}
 
 bool SingleInstance::acquire()
 {
-    return lock_->tryLock(0);
+    if (fd_ >= 0)
+        return true;
+    // Never through a link: the lock may be in a shared folder.
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
 }
 
 bool SingleInstance::debugMarkerPresent()

@@ -2,13 +2,11 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace q3 {
 
 // Only one editor runs per user, unless a file ".debug" is in the current folder.
+// The lock is the kernel's lock on an open file: it ends with the process,
+// however that ends, so no lock is ever left behind.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& lockPath = defaultLockPath());
@@ -24,7 +22,8 @@ public:
     static QString defaultLockPath();
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    QString path_;
+    int fd_ = -1;
 };
 
 } // namespace q3

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+#include <csignal>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace q3;
@@ -39,6 +42,45 @@ private Q_SLOTS:
         f.close();
         SingleInstance instance(lock);
         QVERIFY(instance.acquire());
+    }
+
+    void lockOfAnotherProcessHoldsUntilItIsKilled()
+    {
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("q3.lock"));
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            SingleInstance held(lock);
+            const char ok = held.acquire() ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;)
+                ::pause(); // until killed: no clean-up runs
+        }
+        ::close(ready[1]);
+        char ok = 0;
+        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+        ::close(ready[0]);
+        QCOMPARE(ok, '1');
+        SingleInstance second(lock);
+        QVERIFY(!second.acquire());
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(second.acquire());
+    }
+
+    void lockIsNeverTakenThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("elsewhere"));
+        const QString lock = dir.filePath(QStringLiteral("q3.lock"));
+        QVERIFY(QFile::link(target, lock));
+        SingleInstance instance(lock);
+        QVERIFY(!instance.acquire());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void debugMarker_data()
