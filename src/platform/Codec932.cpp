@@ -281,8 +281,21 @@ bool encode(const QString& text, QByteArray* bytes, QString* badChar)
 
 bool canHold(const QString& text, QString* badChar)
 {
-    QByteArray bytes;
-    return encode(text, &bytes, badChar);
+    // Checked without writing the bytes; a refusal encodes, for the
+    // character it names.
+    const EncodeTable* table = nullptr;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            continue;
+        if (!table)
+            table = &encodeTable();
+        if (QChar::isSurrogate(c) || table->code(c) == 0) {
+            QByteArray bytes;
+            return encode(text, &bytes, badChar);
+        }
+    }
+    return true;
 }
 
 QString mapLookalikes(QString text)
@@ -299,10 +312,14 @@ QString mapLookalikes(QString text)
         {u'\u00A3', u'\uFFE1'}, // £ → ￡
         {u'\u00AC', u'\uFFE2'}, // ¬ → ￢
     };
-    for (QChar& ch : text) {
+    // Read through first: a text with nothing to map stays shared.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'\u00A2')
+            continue;
         for (const auto& m : map) {
-            if (ch.unicode() == m.from) {
-                ch = QChar(m.to);
+            if (c == m.from) {
+                text[i] = QChar(m.to);
                 break;
             }
         }
@@ -314,9 +331,11 @@ bool normalizeEntry(const QString& text, QString* result, QString* badChar)
 {
     QString s = mapLookalikes(text);
     // A CR LF pair becomes one space, like a lone CR or LF.
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     if (!canHold(s, badChar))
         return false;
     *result = s;

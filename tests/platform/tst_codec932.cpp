@@ -130,6 +130,10 @@ private Q_SLOTS:
         // One-way mappings of the converter do not pass: they would not read back.
         QVERIFY(!Cp932::canHold(QStringLiteral("〜")));
         QVERIFY(!Cp932::canHold(QStringLiteral("é")));
+        // The check names the character as the encoder does, a pair of halves whole.
+        QVERIFY(!Cp932::canHold(QStringLiteral("東京a😀b"), &bad));
+        QCOMPARE(bad, QStringLiteral("😀"));
+        QVERIFY(Cp932::canHold(QStringLiteral("12.50 東京都～"), &bad));
     }
 
     void entryNormalisation_data()
@@ -139,6 +143,8 @@ private Q_SLOTS:
         QTest::newRow("lookalikes") << QStringLiteral("〜−—‖¢£¬") << QStringLiteral("～－―∥￠￡￢");
         QTest::newRow("line breaks") << QStringLiteral("a\r\nb\rc\nd") << QStringLiteral("a b c d");
         QTest::newRow("plain") << QStringLiteral("東京都") << QStringLiteral("東京都");
+        QTest::newRow("number") << QStringLiteral("12.50") << QStringLiteral("12.50");
+        QTest::newRow("lookalike among ASCII") << QStringLiteral("1−2 a\nb") << QStringLiteral("1－2 a b");
     }
     void entryNormalisation()
     {
