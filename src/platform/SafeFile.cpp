@@ -145,7 +145,7 @@ bool read(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* erro
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(error, describeRead(path, qt_error_string(errno)));
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(error, describeRead(path, notRegular()));
@@ -155,7 +155,11 @@ bool read(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* erro
         ::close(fd);
         return fail(error, describeRead(path, file.errorString()));
     }
-    QByteArray data = file.read(maxBytes + 1);
+    // As much as the file holds, then whatever it grew by since, up to one
+    // byte past the limit.
+    QByteArray data = file.read(qMin<qint64>(st.st_size, maxBytes) + 1);
+    if (data.size() > st.st_size && data.size() <= maxBytes && file.error() == QFileDevice::NoError)
+        data += file.read(maxBytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError)
         return fail(error, describeRead(path, file.errorString()));
     if (data.size() > maxBytes)

@@ -22,7 +22,12 @@ namespace {
 // A device that accepts a few bytes and then fails, like a full disk.
 class FullDisk : public QIODevice {
 public:
-    explicit FullDisk(QIODevice* target, qint64 room) : target_(target), room_(room) { open(WriteOnly); }
+    explicit FullDisk(QIODevice* target, qint64 room)
+        : target_(target)
+        , room_(room)
+    {
+        open(WriteOnly);
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -62,7 +67,7 @@ int writeInChild(const std::function<void()>& prepare, const QString& path, cons
 // What stands at path: its kind and, for a regular file, its bytes.
 QByteArray describeNode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "missing";
     if (S_ISFIFO(st.st_mode))
@@ -105,8 +110,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.q3w"));
         QVERIFY(SafeFile::write(path, "original contents"));
-        SafeFile::setDeviceWrapperForTests(
-            [](QIODevice* target) { return std::make_unique<FullDisk>(target, 4); });
+        SafeFile::setDeviceWrapperForTests([](QIODevice* target) { return std::make_unique<FullDisk>(target, 4); });
         QString error;
         QVERIFY(!SafeFile::write(path, QByteArray(100000, 'x'), &error));
         QVERIFY(error.contains(QStringLiteral("No space left on device")));
@@ -167,8 +171,9 @@ private Q_SLOTS:
         } else if (how == QLatin1String("read-only file")) {
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         } else if (how == QLatin1String("read-only folder")) {
-            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                    | QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(dir.path(),
+                QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                    | QFile::ExeOther);
             // Permissions do not stop root: the write runs as nobody.
             prepare = [] {
                 if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
@@ -237,6 +242,23 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), ok);
         if (!ok)
             QVERIFY(error.contains(path));
+    }
+
+    void readTakesAllOfAFileLargerThanItsStatedSize()
+    {
+        // A kernel file states no size but holds text: all of it is read,
+        // and the cap still holds.
+        const QString status = QStringLiteral("/proc/self/status");
+        if (QFileInfo(status).size() != 0)
+            QSKIP("no file here states a size of 0");
+        QByteArray bytes;
+        QVERIFY(SafeFile::read(status, 1 << 20, &bytes));
+        QVERIFY(bytes.startsWith("Name:"));
+        QVERIFY(bytes.contains("\nPid:"));
+        QString error;
+        QVERIFY(!SafeFile::read(status, 8, &bytes, &error));
+        QVERIFY(bytes.isEmpty());
+        QVERIFY(error.contains(status));
     }
 
     void leftoversOfThisFileAreRemoved()
