@@ -7,7 +7,7 @@
 #include "platform/Codec932.h"
 #include "platform/SafeFile.h"
 
-
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -460,12 +460,9 @@ bool parse(
 
 bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)
 {
-    // Room for every line, so the text grows once.
-    qsizetype room = 1024;
-    for (const auto& entry : data.entries())
-        room += entry.id.size() + entry.value.textValue().size() + 24;
+    // The header lines as text; they are short and ASCII.
     QString text;
-    text.reserve(room);
+    text.reserve(1024);
     auto header = [&](const QString& key, const QString& value) {
         text += QLatin1Char('_');
         text += key;
@@ -495,30 +492,73 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     header(QStringLiteral("OP_FORMAT"), number(o.ConfirmPref));
     header(QStringLiteral("OP_SUMMARY"), flag(o.ConfirmFirst));
 
-    for (const auto& entry : data.entries()) {
-        const QString& id = entry.id;
-        if (id.startsWith(QLatin1String("cmd")))
-            continue;
-        if (id.startsWith(QLatin1Char('_')) || id.contains(QLatin1Char('=')) || id.contains(QLatin1Char('\r')))
-            return fail(detail, QStringLiteral("field id \"%1\" cannot be written").arg(id));
-        const QString value = entry.value.toText();
-        if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
-            return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
-        text += id;
-        text += QLatin1Char('=');
-        appendQuoted(text, value);
-        text += kCrLf;
-    }
-
+    // Room for every line at two bytes a character, its quotes doubled at the
+    // most; each line is encoded straight into it.
+    qsizetype room = text.size();
+    for (const auto& entry : data.entries())
+        room += entry.id.size() + 2 * entry.value.textValue().size() + 5;
+    out->resize(2 * room);
+    char* p = out->data();
     QString bad;
-    if (!Cp932::encode(text, out, &bad)) {
-        for (const auto& entry : data.entries()) {
-            if (!Cp932::canHold(entry.id) || !Cp932::canHold(entry.value.toText()))
-                return fail(detail,
-                    QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(entry.id, bad));
-        }
+    p = Cp932::encodeInto(text, p, &bad);
+    if (!p) {
+        out->clear();
         return fail(detail, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
     }
+    // One field line, its value's first quote at quote (-1: none); false where
+    // code page 932 cannot hold a character.
+    const auto writeLine = [&](QStringView id, QStringView value, qsizetype quote) {
+        if (!(p = Cp932::encodeInto(id, p, &bad)))
+            return false;
+        *p++ = '=';
+        *p++ = '"';
+        // A quote inside is doubled.
+        for (; quote >= 0; quote = value.indexOf(u'"')) {
+            if (!(p = Cp932::encodeInto(value.left(quote), p, &bad)))
+                return false;
+            *p++ = '"';
+            *p++ = '"';
+            value = value.mid(quote + 1);
+        }
+        if (!(p = Cp932::encodeInto(value, p, &bad)))
+            return false;
+        *p++ = '"';
+        *p++ = '\r';
+        *p++ = '\n';
+        return true;
+    };
+    // A field id or value that breaks the lines is named before a character
+    // code page 932 cannot hold.
+    QString unwritable;
+    for (const auto& entry : data.entries()) {
+        const QString& id = entry.id;
+        if (id.startsWith(u"cmd"))
+            continue;
+        if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; })) {
+            out->clear();
+            return fail(detail, QStringLiteral("field id \"%1\" cannot be written").arg(id));
+        }
+        const QString value = entry.value.toText();
+        // One look through the value: a line break, and its first quote.
+        qsizetype quote = -1;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t c = value.at(i).unicode();
+            if (c == u'\r' || c == u'\n') {
+                out->clear();
+                return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
+            }
+            if (c == u'"' && quote < 0)
+                quote = i;
+        }
+        if (unwritable.isEmpty() && !writeLine(id, value, quote))
+            unwritable = id;
+    }
+    if (!unwritable.isEmpty()) {
+        out->clear();
+        return fail(
+            detail, QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+    }
+    out->resize(p - out->constData());
     return true;
 }
 
@@ -565,7 +605,8 @@ WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, co
     QByteArray bytes;
     QString detail;
     WorkFile::Contents contents;
-    if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail) || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
+    if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail)
+        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
         return failure(WorkFile::readErrorMessage(), detail);
     set.replace(std::move(contents.data), contents.options, path);
     return {};

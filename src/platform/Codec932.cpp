@@ -249,10 +249,8 @@ bool decode(const QByteArray& bytes, QString* text)
     return true;
 }
 
-bool encode(const QString& text, QByteArray* bytes, QString* badChar)
+char* encodeInto(QStringView text, char* out, QString* badChar)
 {
-    bytes->resize(text.size() * 2);
-    char* out = bytes->data();
     const EncodeTable* table = nullptr;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
@@ -266,16 +264,26 @@ bool encode(const QString& text, QByteArray* bytes, QString* badChar)
         if (code == 0) {
             if (badChar) {
                 const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
-                *badChar = text.mid(i, pair ? 2 : 1);
+                *badChar = text.mid(i, pair ? 2 : 1).toString();
             }
-            bytes->clear();
-            return false;
+            return nullptr;
         }
         if (code > 0xFF)
             *out++ = static_cast<char>(code >> 8);
         *out++ = static_cast<char>(code & 0xFF);
     }
-    bytes->resize(out - bytes->constData());
+    return out;
+}
+
+bool encode(const QString& text, QByteArray* bytes, QString* badChar)
+{
+    bytes->resize(text.size() * 2);
+    char* const end = encodeInto(text, bytes->data(), badChar);
+    if (!end) {
+        bytes->clear();
+        return false;
+    }
+    bytes->resize(end - bytes->constData());
     return true;
 }
 

@@ -19,6 +19,9 @@ char16_t* decodeInto(const char* begin, const char* end, char16_t* out);
 // Strict encode: false when a character has no code-page-932 form that decodes
 // back to itself; *badChar then holds it.
 bool encode(const QString& text, QByteArray* bytes, QString* badChar = nullptr);
+// The same into out, which has room for two bytes a character: the end of the
+// bytes written, or nullptr (and *badChar) where encode fails.
+char* encodeInto(QStringView text, char* out, QString* badChar = nullptr);
 
 // True when every character survives encode and decode unchanged.
 bool canHold(const QString& text, QString* badChar = nullptr);

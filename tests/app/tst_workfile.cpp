@@ -535,6 +535,33 @@ private Q_SLOTS:
                        "S000006=\"True\"\r\nS000007=\"\"\r\nS000008=\"\"\"\"\r\n"));
     }
 
+    void writeNamesItsFault_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // id=value, in store order
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("character code page 932 lacks") << QStringList{"S000005=山田", "S000009=a😀b", "S000010=x"}
+                                                       << "field S000009 holds \"😀\", which code page 932 cannot hold";
+        QTest::newRow("after a quote") << QStringList{"S000009=\"\"€"}
+                                       << "field S000009 holds \"€\", which code page 932 cannot hold";
+        QTest::newRow("a line break is named first")
+            << QStringList{"S000009=😀", "S000010=a\nb"} << "field S000010 holds a line break";
+        QTest::newRow("an id read as a header is named first")
+            << QStringList{"S000009=😀", "_OWNER=3"} << "field id \"_OWNER\" cannot be written";
+    }
+    void writeNamesItsFault()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, detail);
+        FieldValueStore data;
+        for (const QString& f : fields)
+            data.set(f.section(QLatin1Char('='), 0, 0), FieldValue::text(f.section(QLatin1Char('='), 1)));
+        QByteArray bytes = "stale";
+        QString why;
+        QVERIFY(!WorkFile::format(DocumentOptions{}, data, &bytes, &why));
+        QCOMPARE(why, detail);
+        QVERIFY(bytes.isEmpty());
+    }
+
     void roundTripIsByteIdentical()
     {
         const QString source = kData + QStringLiteral("roundtrip.q3w");
