@@ -150,6 +150,42 @@ void BM_ReadLayout(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond);
 
+// One control as a bare Qt widget of its kind, placed in pixels.
+QWidget* bareWidget(const ControlLayout& c, QWidget* page)
+{
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::TextBox:
+        w = new QLineEdit(page);
+        break;
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(page);
+        combo->setEditable(true);
+        w = combo;
+        break;
+    }
+    case ControlKind::CheckBox:
+        w = new QCheckBox(c.caption, page);
+        break;
+    case ControlKind::OptionButton:
+        w = new QRadioButton(c.caption, page);
+        break;
+    case ControlKind::CommandButton:
+        w = new QPushButton(c.caption, page);
+        break;
+    case ControlKind::Label:
+        w = new QLabel(c.caption, page);
+        break;
+    case ControlKind::Line:
+    case ControlKind::Image:
+        w = new QWidget(page);
+        break;
+    }
+    w->setGeometry(
+        c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15, std::max(1, c.geometry.height() / 15));
+    return w;
+}
+
 // The same kinds and numbers of widgets, placed but with no layout data,
 // properties, focus chain or values.
 void BM_BareWidgets(benchmark::State& state)
@@ -158,34 +194,8 @@ void BM_BareWidgets(benchmark::State& state)
     const PageLayout* layout = PageLayouts::instance().find(QStringLiteral("Sub999001"));
     for (auto _ : state) {
         auto* page = new QWidget(&f.canvas);
-        for (const ControlLayout& c : layout->controls) {
-            QWidget* w = nullptr;
-            switch (c.kind) {
-            case ControlKind::TextBox:
-                w = new QLineEdit(page);
-                break;
-            case ControlKind::ComboBox: {
-                auto* combo = new QComboBox(page);
-                combo->setEditable(true);
-                w = combo;
-                break;
-            }
-            case ControlKind::CheckBox:
-                w = new QCheckBox(c.caption, page);
-                break;
-            case ControlKind::CommandButton:
-                w = new QPushButton(c.caption, page);
-                break;
-            case ControlKind::Label:
-                w = new QLabel(c.caption, page);
-                break;
-            default:
-                w = new QWidget(page);
-                break;
-            }
-            w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
-                std::max(1, c.geometry.height() / 15));
-        }
+        for (const ControlLayout& c : layout->controls)
+            bareWidget(c, page);
         page->show();
         benchmark::DoNotOptimize(page);
         delete page;
@@ -299,36 +309,7 @@ QWidget* showBareWidgets(RealFixture& f, const PageLayout* layout, Bare bare = B
 {
     auto* page = new QWidget;
     for (const ControlLayout& c : layout->controls) {
-        QWidget* w = nullptr;
-        switch (c.kind) {
-        case ControlKind::TextBox:
-            w = new QLineEdit(page);
-            break;
-        case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(page);
-            combo->setEditable(true);
-            w = combo;
-            break;
-        }
-        case ControlKind::CheckBox:
-            w = new QCheckBox(c.caption, page);
-            break;
-        case ControlKind::OptionButton:
-            w = new QRadioButton(c.caption, page);
-            break;
-        case ControlKind::CommandButton:
-            w = new QPushButton(c.caption, page);
-            break;
-        case ControlKind::Label:
-            w = new QLabel(c.caption, page);
-            break;
-        case ControlKind::Line:
-        case ControlKind::Image:
-            w = new QWidget(page);
-            break;
-        }
-        w->setGeometry(c.geometry.left() / 15, c.geometry.top() / 15, c.geometry.width() / 15,
-            std::max(1, c.geometry.height() / 15));
+        QWidget* w = bareWidget(c, page);
         if (bare == Bare::Filled) {
             const QString text = f.set.data().value(c.name).toText();
             if (auto* edit = qobject_cast<QLineEdit*>(w))
