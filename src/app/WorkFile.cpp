@@ -322,31 +322,18 @@ QString writeErrorMessage()
     return QStringLiteral("ファイルの保存中にエラーが発生しました。");
 }
 
-namespace {
-
-// Appends value between double quotes, each quote inside doubled.
-void appendQuoted(QString& out, const QString& value)
-{
-    out += QLatin1Char('"');
-    if (!value.contains(QLatin1Char('"'))) {
-        out += value;
-    } else {
-        for (const QChar c : value) {
-            if (c == QLatin1Char('"'))
-                out += QLatin1Char('"');
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-}
-
-} // namespace
-
+// Value between double quotes, each quote inside doubled.
 QString quote(const QString& value)
 {
     QString out;
     out.reserve(value.size() + 2);
-    appendQuoted(out, value);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
     return out;
 }
 
