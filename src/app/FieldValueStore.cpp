@@ -1,6 +1,8 @@
 #include "app/FieldValueStore.h"
 
-#include <QHashFunctions>
+#include "platform/TextHash.h"
+
+#include <limits>
 
 namespace q3 {
 
@@ -60,13 +62,77 @@ bool FieldValue::operator==(const FieldValue& o) const
 
 namespace {
 
-// Seeded per process, as QHash is: ids chosen to collide cannot slow a read down.
 size_t hashOf(QStringView id)
 {
-    return qHash(id, QHashSeed::globalSeed());
+    return hashText(id);
 }
 
 } // namespace
+
+FieldValueStore& FieldValueStore::operator=(const FieldValueStore& other)
+{
+    FieldValueStore copy(other);
+    swap(copy);
+    return *this;
+}
+
+FieldValueStore& FieldValueStore::operator=(FieldValueStore&& other) noexcept
+{
+    FieldValueStore taken(std::move(other));
+    swap(taken);
+    return *this;
+}
+
+FieldValueStore::~FieldValueStore()
+{
+    release(&entries_);
+}
+
+void FieldValueStore::swap(FieldValueStore& other) noexcept
+{
+    entries_.swap(other.entries_);
+    slots_.swap(other.slots_);
+    hashes_.swap(other.hashes_);
+}
+
+void FieldValueStore::release(std::vector<Entry>* entries)
+{
+    // The ids and values of a work file read are slices of one buffer, one
+    // holder each: letting them go one by one would lower its shared count
+    // twice an entry. A run of texts on one buffer is taken out of its
+    // QStrings instead and given back in one step, the last holder through
+    // QString so that the buffer is freed as usual.
+    QTypedArrayData<char16_t>* run = nullptr;
+    char16_t* runText = nullptr;
+    int holders = 0;
+    const auto giveBack = [&] {
+        if (holders > 1)
+            run->ref_.fetchAndSubOrdered(holders - 1);
+        if (holders > 0)
+            QString last(QStringPrivate(run, runText, 0)); // the last holder
+        holders = 0;
+    };
+    const auto take = [&](QString& text) {
+        QStringPrivate& d = text.data_ptr();
+        if (!d.d)
+            return; // a text of the program: no holders counted
+        if (d.d != run || holders == std::numeric_limits<int>::max()) {
+            giveBack();
+            run = d.d;
+            runText = d.ptr;
+        }
+        ++holders;
+        d.d = nullptr;
+        d.ptr = nullptr;
+        d.size = 0;
+    };
+    for (Entry& e : *entries) {
+        take(e.id);
+        take(e.value.text_);
+    }
+    giveBack();
+    entries->clear();
+}
 
 size_t FieldValueStore::slotOf(QStringView id, size_t hash) const
 {
@@ -193,7 +259,7 @@ bool FieldValueStore::Builder::build(FieldValueStore* out, QString* twice)
 
 void FieldValueStore::clear()
 {
-    entries_.clear();
+    release(&entries_);
     hashes_.clear();
     slots_.clear();
 }

@@ -40,6 +40,8 @@ public:
     bool operator==(const FieldValue& other) const;
 
 private:
+    friend class FieldValueStore;
+
     Kind kind_ = Kind::Empty;
     QString text_;
     qint64 number_ = 0;
@@ -53,6 +55,13 @@ public:
         QString id;
         FieldValue value;
     };
+
+    FieldValueStore() = default;
+    FieldValueStore(const FieldValueStore&) = default;
+    FieldValueStore(FieldValueStore&&) noexcept = default;
+    FieldValueStore& operator=(const FieldValueStore& other);
+    FieldValueStore& operator=(FieldValueStore&& other) noexcept;
+    ~FieldValueStore();
 
     bool contains(const QString& id) const;
     // The stored value, or an empty value when the id has none.
@@ -92,6 +101,11 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    void swap(FieldValueStore& other) noexcept;
+    // Lets go of the entries' texts, the holders of a text buffer that a run
+    // of them shares given back at once.
+    static void release(std::vector<Entry>* entries);
+
     // The slot of id in slots_: the one pointing at its entry, or the free one
     // where it would go.
     size_t slotOf(QStringView id, size_t hash) const;

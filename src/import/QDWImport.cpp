@@ -1,5 +1,7 @@
 #include "import/QDWImport.h"
 
+#include "platform/TextHash.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QResource>
@@ -103,7 +105,7 @@ private:
         quint32 row = 0;
     };
 
-    static quint32 hashOf(QStringView key) { return static_cast<quint32>(qHash(key, QHashSeed::globalSeed())); }
+    static quint32 hashOf(QStringView key) { return static_cast<quint32>(hashText(key)); }
 
     size_t slotOf(QStringView key, quint32 hash) const
     {

@@ -239,6 +239,39 @@ private Q_SLOTS:
         QCOMPARE(a, QStringLiteral("12xyz"));
     }
 
+    void storesOfReadTextsCopyAndLetGo()
+    {
+        // Stores holding a read's texts, copied, assigned, cleared and
+        // dropped in any order, with values of their own between the read
+        // ones: each keeps what it held, and a text taken out outlives them.
+        QString kept;
+        FieldValueStore assigned;
+        FieldValueStore moved;
+        {
+            WorkFile::Contents c;
+            QVERIFY(WorkFile::parse(cp932(QStringLiteral("A=\"12\"\r\nB=\"第二\"\r\nC=\"x\"\r\nD=\"56\"\r\n")), {},
+                nullptr, &c));
+            c.data.set(QStringLiteral("B"), FieldValue::text(QStringLiteral("own")));
+            c.data.set(QStringLiteral("E"), FieldValue::text(QStringLiteral("new")));
+            FieldValueStore copy(c.data);
+            assigned = copy;
+            kept = copy.value(QStringLiteral("D")).toText();
+            copy.clear();
+            QVERIFY(copy.isEmpty());
+            moved = std::move(c.data);
+            assigned.set(QStringLiteral("A"), FieldValue::text(QStringLiteral("34")));
+        }
+        const QStringList all{"A=12", "B=own", "C=x", "D=56", "E=new"};
+        QCOMPARE(fields(moved), all);
+        QStringList changed = all;
+        changed[0] = "A=34";
+        QCOMPARE(fields(assigned), changed);
+        moved = assigned;
+        assigned = FieldValueStore();
+        QCOMPARE(fields(moved), changed);
+        QCOMPARE(kept, QStringLiteral("56"));
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("lines");
