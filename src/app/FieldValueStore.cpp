@@ -2,6 +2,8 @@
 
 #include "platform/TextHash.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace q3 {
@@ -97,31 +99,43 @@ void FieldValueStore::swap(FieldValueStore& other) noexcept
 
 void FieldValueStore::release(std::vector<Entry>* entries)
 {
-    // The ids and values of a work file read are slices of one buffer, one
-    // holder each: letting them go one by one would lower its shared count
-    // twice an entry. A run of texts on one buffer is taken out of its
-    // QStrings instead and given back in one step, the last holder through
-    // QString so that the buffer is freed as usual.
-    QTypedArrayData<char16_t>* run = nullptr;
-    char16_t* runText = nullptr;
-    int holders = 0;
-    const auto giveBack = [&] {
-        if (holders > 1)
-            run->ref_.fetchAndSubOrdered(holders - 1);
-        if (holders > 0)
-            QString last(QStringPrivate(run, runText, 0)); // the last holder
-        holders = 0;
+    // The ids and values of a work file read are slices of one buffer (an
+    // import's ids of another), one holder each: letting them go one by one
+    // would lower a shared count twice an entry. The texts on each of the few
+    // buffers met last are taken out of their QStrings instead and given back
+    // in one step, the last holder through QString so that the buffer is
+    // freed as usual.
+    struct Run {
+        QTypedArrayData<char16_t>* buffer = nullptr;
+        char16_t* text = nullptr;
+        int holders = 0;
+
+        void giveBack()
+        {
+            if (holders > 1)
+                buffer->ref_.fetchAndSubOrdered(holders - 1);
+            if (holders > 0)
+                QString last(QStringPrivate(buffer, text, 0)); // the last holder
+            holders = 0;
+        }
     };
+    std::array<Run, 4> runs;
+    size_t next = 0; // the run given back when a new buffer comes
     const auto take = [&](QString& text) {
         QStringPrivate& d = text.data_ptr();
         if (!d.d)
             return; // a text of the program: no holders counted
-        if (d.d != run || holders == std::numeric_limits<int>::max()) {
-            giveBack();
-            run = d.d;
-            runText = d.ptr;
+        Run* run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.buffer == d.d; });
+        if (run == runs.end() || run->holders == std::numeric_limits<int>::max()) {
+            if (run == runs.end()) {
+                run = &runs[next];
+                next = (next + 1) % runs.size();
+            }
+            run->giveBack();
+            run->buffer = d.d;
+            run->text = d.ptr;
         }
-        ++holders;
+        ++run->holders;
         d.d = nullptr;
         d.ptr = nullptr;
         d.size = 0;
@@ -130,7 +144,8 @@ void FieldValueStore::release(std::vector<Entry>* entries)
         take(e.id);
         take(e.value.text_);
     }
-    giveBack();
+    for (Run& run : runs)
+        run.giveBack();
     entries->clear();
 }
 

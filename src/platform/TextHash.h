@@ -26,21 +26,23 @@ inline size_t hashText(QStringView text)
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     size_t n = static_cast<size_t>(text.size()) * sizeof(char16_t);
     quint64 h = seed ^ (n * k2);
+    const auto load = [](const unsigned char* at, auto word) {
+        std::memcpy(&word, at, sizeof word);
+        return static_cast<quint64>(word);
+    };
+    for (; n > 16; n -= 16, p += 16)
+        h = mix(load(p, quint64()) ^ k1, load(p + 8, quint64()) ^ h);
+    // The last one to sixteen bytes (an even count), read in two loads that
+    // may overlap; the length is in the hash already.
     quint64 a = 0;
     quint64 b = 0;
-    for (; n > 16; n -= 16, p += 16) {
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, 8);
-        h = mix(a ^ k1, b ^ h);
-    }
-    // The last one to sixteen bytes, zero-padded.
-    a = 0;
-    b = 0;
-    if (n > 8) {
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, n - 8);
+    if (n >= 8) {
+        a = load(p, quint64());
+        b = load(p + n - 8, quint64());
+    } else if (n >= 4) {
+        a = load(p, quint32()) | load(p + n - 4, quint32()) << 32;
     } else if (n > 0) {
-        std::memcpy(&a, p, n);
+        a = load(p, quint16());
     }
     h = mix(a ^ k1, b ^ h);
     return static_cast<size_t>(mix(h ^ k0, n ^ k2));
