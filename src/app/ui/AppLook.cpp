@@ -1,6 +1,7 @@
 #include "app/ui/AppLook.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -29,6 +30,20 @@ void ApplyProgramLook(QCoreApplication& app)
 {
     QApplication::setFont(ProgramFont());
     LoadJapaneseTranslation(app);
+}
+
+std::future<void> PrepareProgramFont()
+{
+    // A font of its own rather than a copy of the application's, so that the
+    // engines it makes stay with the worker.
+    const QFont program = ProgramFont();
+    QFont font(program.families(), program.pointSize());
+    return std::async(std::launch::async, [font = std::move(font)] {
+        const QFontMetricsF metrics(font);
+        metrics.height();
+        for (const char16_t ch : {u'建', u'あ', u'ア'})
+            metrics.horizontalAdvance(QChar(ch));
+    });
 }
 
 } // namespace q3

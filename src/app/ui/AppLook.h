@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <future>
+
 class QCoreApplication;
 
 namespace q3 {
@@ -16,5 +18,11 @@ bool LoadJapaneseTranslation(QCoreApplication& app);
 
 // The application font and the Japanese translation, once at start-up.
 void ApplyProgramLook(QCoreApplication& app);
+
+// Reads the font list and looks up the program font's fallbacks for the
+// Japanese scripts beside the window's construction; the font database keeps
+// both for every thread, so the window's first texts find them ready. Call
+// once the application exists.
+std::future<void> PrepareProgramFont();
 
 } // namespace q3

@@ -61,6 +61,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
         return 0;
 
     // Caches built once are filled beside the window's construction.
+    const std::future<void> fontPrepared = PrepareProgramFont();
     std::future<void> prepared;
     if (prepare)
         prepared = prepare();
