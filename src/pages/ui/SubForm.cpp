@@ -233,6 +233,11 @@ void SubForm::build()
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     resize(toPixels(layout_.width), toPixels(layout_.height));
+    // Built apart from any window, the page would look its screen up by its
+    // place for every font and measure of every control: it is given the
+    // screen that look-up finds, once.
+    if (isWindow() && !windowHandle())
+        setScreen(screen());
 
     // Widgets are created in tab order, so that the focus chain follows the
     // tab positions; the collection keeps the layout order.
