@@ -17,8 +17,33 @@
 #include <QAction>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace q3 {
+namespace {
+
+// What reading the master table and the choice tables failed with, when
+// start-up read them beside the window's construction: the load step takes
+// these in place of reading the tables again.
+struct TablesRead {
+    std::optional<QStringList> master;
+    std::optional<QStringList> choices;
+};
+
+TablesRead& tablesRead()
+{
+    static TablesRead read;
+    return read;
+}
+
+QStringList readMaster()
+{
+    QString error;
+    return LoadMaster(&error) ? QStringList() : QStringList(error);
+}
+
+} // namespace
 
 void RunFormatSettingsCommand(frmMain& main)
 {
@@ -38,9 +63,16 @@ std::future<void> PrepareStartUp()
     // The root page the load step shows, for the options it will read.
     const QString rootPage = pageNameForKey(rootKey(LoadOptionDefaults()));
     return std::async(std::launch::async, [rootPage] {
-        // The code table: the choice tables are read from it early in the load step.
+        // The code tables: the tables are read through the one, the fields
+        // check what they are given through the other.
         QString text;
         Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
+        QByteArray bytes;
+        Cp932::encode(text, &bytes);
+        // The master table, then the choice tables, as the load step reads them.
+        TablesRead& read = tablesRead();
+        read.master = readMaster();
+        read.choices = LoadChoiceTables();
         PageLayouts::instance().find(rootPage);
     });
 }
@@ -51,11 +83,13 @@ void WireMainWindow(frmMain& main)
     // not written in this run, so the file stays for the user to repair.
     auto failures = std::make_shared<QStringList>();
     main.loadMaster = [failures] {
-        QString error;
-        if (!LoadMaster(&error))
-            failures->append(error);
+        const std::optional<QStringList> read = std::exchange(tablesRead().master, std::nullopt);
+        failures->append(read ? *read : readMaster());
     };
-    main.loadChoiceTables = [failures] { failures->append(LoadChoiceTables()); };
+    main.loadChoiceTables = [failures] {
+        const std::optional<QStringList> read = std::exchange(tablesRead().choices, std::nullopt);
+        failures->append(read ? *read : LoadChoiceTables());
+    };
     QObject::connect(
         &main, &frmMain::firstShown, &main,
         [failures, &main] {

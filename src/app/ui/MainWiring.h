@@ -12,8 +12,10 @@ class frmMain;
 void WireMainWindow(frmMain& main);
 
 // Reads which root page the options ask for, then starts filling, on a worker
-// thread, the caches built once: the code page 932 decode table, the index of
-// the page layouts and that root page's layout.
+// thread, the caches built once: the code page 932 tables, the index of the
+// page layouts and that root page's layout. The master table and the choice
+// tables are read there too; the load step of a window wired here takes what
+// they failed with instead of reading them again.
 std::future<void> PrepareStartUp();
 
 // The format-settings command: the dialog over the set's options; on OK the

@@ -25,9 +25,18 @@ private Q_SLOTS:
     void cleanup() { MessageBox::setResponderForTests({}); }
 
     // Tables that cannot be read neither hold up start-up nor pass unnoticed:
-    // the window shows, and one message names each refused table once.
+    // the window shows, and one message names each refused table once, whether
+    // the load step read them or start-up did beside the window's construction.
+    void refusedTablesAreNamedOnceWhenTheWindowShows_data()
+    {
+        QTest::addColumn<bool>("readAtStartUp");
+        QTest::newRow("load step") << false;
+        QTest::newRow("start-up") << true;
+    }
+
     void refusedTablesAreNamedOnceWhenTheWindowShows()
     {
+        QFETCH(bool, readAtStartUp);
         QTemporaryDir settings;
         Settings::setFolderForTests(settings.path());
         test::TempFolders folders(false);
@@ -41,8 +50,13 @@ private Q_SLOTS:
             return MessageBox::Answer::Ok;
         });
 
+        std::future<void> prepared;
+        if (readAtStartUp)
+            prepared = PrepareStartUp();
         frmMain main;
         WireMainWindow(main);
+        if (prepared.valid())
+            prepared.wait();
         main.Load();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
