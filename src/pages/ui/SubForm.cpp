@@ -260,6 +260,7 @@ void SubForm::build()
         widgets[i] = createWidget(layout_.controls[i]);
     metrics_ = nullptr;
     metricsF_ = nullptr;
+    readOnlyLooks_ = {};
     for (size_t i = 0; i < widgets.size(); ++i)
         controls_.append({&layout_.controls[i], widgets[i]});
 }
@@ -413,13 +414,18 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
     if (!c.toolTipText.isEmpty())
         w->setToolTip(c.toolTipText);
     // Check boxes keep the window background even as copies.
+    // The look is made once a page for each kind: every new control of a kind
+    // starts from the same palette.
     if (c.readOnlyLook && (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)) {
-        QPalette pal = w->palette();
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(g, QPalette::Base, ReadOnlyBack);
-            pal.setColor(g, QPalette::Text, ReadOnlyText);
+        std::optional<QPalette>& look = readOnlyLooks_[c.kind == ControlKind::TextBox ? 0 : 1];
+        if (!look) {
+            look = w->palette();
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                look->setColor(g, QPalette::Base, ReadOnlyBack);
+                look->setColor(g, QPalette::Text, ReadOnlyText);
+            }
         }
-        w->setPalette(pal);
+        w->setPalette(*look);
     }
     if (!c.enabled)
         w->setEnabled(false);

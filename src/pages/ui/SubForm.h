@@ -6,10 +6,13 @@
 #include <QCompleter>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace q3 {
@@ -98,6 +101,7 @@ private:
     double dpi_ = 96.0;
     const QFontMetrics* metrics_ = nullptr; // while the controls are built
     const QFontMetricsF* metricsF_ = nullptr;
+    std::array<std::optional<QPalette>, 2> readOnlyLooks_; // text boxes, combo boxes, while built
     QCompleter* noCompletion_ = nullptr;
     bool detached_ = false;
 };
