@@ -1,7 +1,7 @@
 #include "app/ui/AppLook.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -32,18 +32,9 @@ void ApplyProgramLook(QCoreApplication& app)
     LoadJapaneseTranslation(app);
 }
 
-std::future<void> PrepareProgramFont()
+std::future<void> PrepareFontDatabase()
 {
-    // A font of its own rather than a copy of the application's, so that the
-    // engines it makes stay with the worker.
-    const QFont program = ProgramFont();
-    QFont font(program.families(), program.pointSize());
-    return std::async(std::launch::async, [font = std::move(font)] {
-        const QFontMetricsF metrics(font);
-        metrics.height();
-        for (const char16_t ch : {u'建', u'あ', u'ア'})
-            metrics.horizontalAdvance(QChar(ch));
-    });
+    return std::async(std::launch::async, [] { QFontDatabase::families(); });
 }
 
 } // namespace q3

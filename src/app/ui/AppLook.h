@@ -19,10 +19,9 @@ bool LoadJapaneseTranslation(QCoreApplication& app);
 // The application font and the Japanese translation, once at start-up.
 void ApplyProgramLook(QCoreApplication& app);
 
-// Reads the font list and looks up the program font's fallbacks for the
-// Japanese scripts beside the window's construction; the font database keeps
-// both for every thread, so the window's first texts find them ready. Call
-// once the application exists.
-std::future<void> PrepareProgramFont();
+// Reads the font list on a worker beside the window's construction: the font
+// database is shared by every thread, and the window's first text waits for
+// it where it would have read it. Call once the application exists.
+std::future<void> PrepareFontDatabase();
 
 } // namespace q3

@@ -49,6 +49,8 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     const std::function<std::future<void>()>& prepare)
 {
     QApplication app(argc, argv);
+    // The font list is read beside the rest of the start-up.
+    const std::future<void> fontsRead = PrepareFontDatabase();
     QApplication::setApplicationName(QStringLiteral("QUENDRA3"));
     QApplication::setOrganizationName(QStringLiteral("QUENDRA3"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
@@ -61,7 +63,6 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
         return 0;
 
     // Caches built once are filled beside the window's construction.
-    const std::future<void> fontPrepared = PrepareProgramFont();
     std::future<void> prepared;
     if (prepare)
         prepared = prepare();
