@@ -32,9 +32,12 @@ void ApplyProgramLook(QCoreApplication& app)
     LoadJapaneseTranslation(app);
 }
 
-std::future<void> PrepareFontDatabase()
+std::future<void> PrepareFontDatabase(std::future<void> applicationMade)
 {
-    return std::async(std::launch::async, [] { QFontDatabase::families(); });
+    return std::async(std::launch::async, [made = std::move(applicationMade)]() mutable {
+        made.get();
+        QFontDatabase::families();
+    });
 }
 
 } // namespace q3

@@ -19,9 +19,10 @@ bool LoadJapaneseTranslation(QCoreApplication& app);
 // The application font and the Japanese translation, once at start-up.
 void ApplyProgramLook(QCoreApplication& app);
 
-// Reads the font list on a worker beside the window's construction: the font
-// database is shared by every thread, and the window's first text waits for
-// it where it would have read it. Call once the application exists.
-std::future<void> PrepareFontDatabase();
+// Reads the font list on a worker beside the window's construction, once
+// applicationMade is ready (not at all when its promise is dropped): the font
+// database is shared by every thread, and the window's first text waits for it
+// where it would have read it. The application must outlive the reading.
+std::future<void> PrepareFontDatabase(std::future<void> applicationMade);
 
 } // namespace q3

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <cstdio>
@@ -48,9 +49,13 @@ QString commandLineFile(const QStringList& arguments)
 int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     const std::function<std::future<void>()>& prepare)
 {
+    // The font list is read beside the rest of the start-up, by a worker that
+    // is made before the application and starts once the application exists.
+    std::promise<void> applicationMade;
+    std::future<void> fontsRead = PrepareFontDatabase(applicationMade.get_future());
     QApplication app(argc, argv);
-    // The font list is read beside the rest of the start-up.
-    const std::future<void> fontsRead = PrepareFontDatabase();
+    applicationMade.set_value();
+    const auto fontsReadFirst = qScopeGuard([&fontsRead] { fontsRead.wait(); }); // before the application goes
     QApplication::setApplicationName(QStringLiteral("QUENDRA3"));
     QApplication::setOrganizationName(QStringLiteral("QUENDRA3"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
