@@ -122,23 +122,21 @@ bool TextBoxEx::isNumeric() const
 bool TextBoxEx::controlEvent(QWidget* c, QEvent* event)
 {
     auto* box = static_cast<QLineEdit*>(c);
-    if (!isNumeric())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::InputMethod) || !isNumeric())
         return false;
     const bool point = FormatTakesPoint(layout().dataFormat.text);
-    if (event->type() == QEvent::KeyPress)
+    if (type == QEvent::KeyPress)
         return !passesNumericFilter(static_cast<QKeyEvent*>(event), point);
-    if (event->type() == QEvent::InputMethod) {
-        // A commit passes only its digits (and points), as if typed one by one.
-        auto* ime = static_cast<QInputMethodEvent*>(event);
-        const QString kept = numericPart(ime->commitString(), point);
-        if (kept == ime->commitString())
-            return false;
-        QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
-        filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
-        QCoreApplication::sendEvent(box, &filtered);
-        return true;
-    }
-    return false;
+    // A commit passes only its digits (and points), as if typed one by one.
+    auto* ime = static_cast<QInputMethodEvent*>(event);
+    const QString kept = numericPart(ime->commitString(), point);
+    if (kept == ime->commitString())
+        return false;
+    QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+    filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+    QCoreApplication::sendEvent(box, &filtered);
+    return true;
 }
 
 void TextBoxEx::GotFocus(QWidget* c)
