@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QWheelEvent>
 
 namespace q3 {
@@ -31,6 +32,29 @@ bool isTextBox(const QWidget* w)
 bool takesWheelHook(const QWidget* w)
 {
     return isTextBox(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// The mark as a property the control's class declares, looked up once a class
+// (the controls of a page are of a few classes); invalid when the mark is a
+// dynamic property.
+QMetaProperty declaredMark(const QObject* control)
+{
+    static const QMetaObject* lastClass = nullptr;
+    static int lastIndex = -1;
+    const QMetaObject* mo = control->metaObject();
+    if (mo != lastClass) {
+        lastClass = mo;
+        lastIndex = mo->indexOfProperty(HookProperty);
+    }
+    return lastIndex >= 0 ? mo->property(lastIndex) : QMetaProperty();
+}
+
+void setMark(QWidget* control, bool on)
+{
+    if (const QMetaProperty mark = declaredMark(control); mark.isValid())
+        mark.write(control, on);
+    else
+        control->setProperty(HookProperty, on);
 }
 
 QList<QWidget*> widgetsOf(const PageControls& controls)
@@ -89,7 +113,7 @@ bool WheelForward::hook(QWidget* control)
     if (!control || !takesWheelHook(control) || isHooked(control))
         return false;
     control->installEventFilter(this);
-    control->setProperty(HookProperty, true);
+    setMark(control, true);
     return true;
 }
 
@@ -98,13 +122,17 @@ bool WheelForward::unhook(QWidget* control)
     if (!isHooked(control))
         return true;
     control->removeEventFilter(this);
-    control->setProperty(HookProperty, false);
+    setMark(control, false);
     return true;
 }
 
 bool WheelForward::isHooked(const QWidget* control)
 {
-    return control && control->property(HookProperty).toBool();
+    if (!control)
+        return false;
+    if (const QMetaProperty mark = declaredMark(control); mark.isValid())
+        return mark.read(control).toBool();
+    return control->property(HookProperty).toBool();
 }
 
 bool WheelForward::eventFilter(QObject* watched, QEvent* event)
