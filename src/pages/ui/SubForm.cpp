@@ -197,6 +197,12 @@ QWidget* PageControls::operator[](const QString& name) const
     return c ? c->widget : nullptr;
 }
 
+void PageControls::reserve(size_t count)
+{
+    items_.reserve(count);
+    index_.reserve(qsizetype(count));
+}
+
 void PageControls::append(const PageControl& control)
 {
     index_.insert(control.layout->name, qsizetype(items_.size()));
@@ -254,6 +260,7 @@ void SubForm::build()
     const QFontMetricsF metricsF(font(), this);
     advanceCache().useFor(font(), dpi_);
     metrics_ = &metrics;
+    lineHeight_ = metrics.height();
     metricsF_ = &metricsF;
     std::vector<QWidget*> widgets(layout_.controls.size(), nullptr);
     for (size_t i : order)
@@ -261,6 +268,7 @@ void SubForm::build()
     metrics_ = nullptr;
     metricsF_ = nullptr;
     readOnlyLooks_ = {};
+    controls_.reserve(widgets.size());
     for (size_t i = 0; i < widgets.size(); ++i)
         controls_.append({&layout_.controls[i], widgets[i]});
 }
@@ -296,7 +304,7 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         edit->setAlignment((c.alignment == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         edit->setTextMargins(1, 0, 1, 0);
         w = edit;
-        minHeight = fm.height() + 4;
+        minHeight = lineHeight_ + 4;
         break;
     }
     case ControlKind::ComboBox: {
@@ -314,14 +322,14 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         if (layout_.keyPreview)
             combo->lineEdit()->installEventFilter(this);
         w = combo;
-        minHeight = fm.height() + 4;
+        minHeight = lineHeight_ + 4;
         break;
     }
     case ControlKind::CheckBox: {
         auto* box = new PageCheckBox(c.caption, this);
         settings = &box->settings;
         w = box;
-        minHeight = fm.height();
+        minHeight = lineHeight_;
         break;
     }
     case ControlKind::OptionButton: {
@@ -329,7 +337,7 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         settings = &option->settings;
         option->setAutoExclusive(false);
         w = option;
-        minHeight = fm.height();
+        minHeight = lineHeight_;
         break;
     }
     case ControlKind::CommandButton: {
@@ -337,7 +345,7 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         settings = &button->settings;
         button->setAutoDefault(false);
         w = button;
-        minHeight = fm.height() + 4;
+        minHeight = lineHeight_ + 4;
         break;
     }
     case ControlKind::Label: {
@@ -355,7 +363,7 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
             label->setPalette(pal);
         }
         w = label;
-        minHeight = fm.height();
+        minHeight = lineHeight_;
         break;
     }
     case ControlKind::Line: {

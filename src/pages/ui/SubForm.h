@@ -40,6 +40,7 @@ public:
 
 private:
     friend class SubForm;
+    void reserve(size_t count);
     void append(const PageControl& control);
 
     std::vector<PageControl> items_;
@@ -101,6 +102,7 @@ private:
     double dpi_ = 96.0;
     const QFontMetrics* metrics_ = nullptr; // while the controls are built
     const QFontMetricsF* metricsF_ = nullptr;
+    int lineHeight_ = 0; // of the page font
     std::array<std::optional<QPalette>, 2> readOnlyLooks_; // text boxes, combo boxes, while built
     QCompleter* noCompletion_ = nullptr;
     bool detached_ = false;
