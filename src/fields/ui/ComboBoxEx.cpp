@@ -30,7 +30,7 @@ void ComboBoxEx::bind(QWidget* c)
         // The text is what the user typed: no completion from the list.
         combo->setCompleter(nullptr);
         own(new TextEntry(
-            edit, layout().maxLength, [this, combo](const QString&) { Report(combo); }, this));
+            edit, layout().maxLength, [this, combo](const QString&) { Report(combo); }, nullptr));
     } else {
         keep(connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { Report(combo); }));
     }

@@ -76,7 +76,8 @@ protected:
     virtual void FinishEntry(QWidget* c);
     // A connection to the control's signals; Detach cuts it.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
-    // An object that serves the binding; Detach deletes it.
+    // An object that serves the binding; Detach deletes it (it needs no
+    // parent, whose child events it would cost at every attach and detach).
     void own(QObject* helper) { helpers_.push_back(helper); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;

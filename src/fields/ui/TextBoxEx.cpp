@@ -85,7 +85,7 @@ void TextBoxEx::bind(QWidget* c)
 {
     auto* box = static_cast<QLineEdit*>(c);
     own(new TextEntry(
-        box, layout().maxLength, [this, box](const QString& text) { Change(box, text); }, this));
+        box, layout().maxLength, [this, box](const QString& text) { Change(box, text); }, nullptr));
 }
 
 QVariant TextBoxEx::value() const
