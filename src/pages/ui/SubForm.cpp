@@ -354,7 +354,8 @@ QWidget* SubForm::createWidget(const ControlLayout& c)
         settings = &label->settings;
         label->setTextFormat(Qt::PlainText);
         const bool wraps = c.geometry.height() >= 2 * 180;
-        label->setWordWrap(wraps);
+        if (wraps)
+            label->setWordWrap(true); // a new label does not wrap
         label->setAlignment(Qt::AlignLeft | (wraps ? Qt::AlignTop : Qt::AlignVCenter));
         label->setText(c.caption);
         if (c.foreColor >= 0) {
