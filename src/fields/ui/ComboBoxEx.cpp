@@ -29,8 +29,7 @@ void ComboBoxEx::bind(QWidget* c)
     if (QLineEdit* edit = combo->lineEdit()) {
         // The text is what the user typed: no completion from the list.
         combo->setCompleter(nullptr);
-        own(new TextEntry(
-            edit, layout().maxLength, [this, combo](const QString&) { Report(combo); }, nullptr));
+        guardEntry(edit, layout().maxLength, [this, combo](const QString&) { Report(combo); });
     } else {
         keep(connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { Report(combo); }));
     }

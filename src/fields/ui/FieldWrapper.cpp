@@ -65,9 +65,7 @@ void FieldWrapper::Detach()
             o->removeEventFilter(this);
     }
     watched_.clear();
-    for (const QPointer<QObject>& o : std::as_const(helpers_))
-        delete o.data();
-    helpers_.clear();
+    entry_.reset();
     this_ = nullptr;
     context_ = nullptr;
     layout_ = nullptr;
@@ -94,6 +92,13 @@ void FieldWrapper::load(const FieldValue*) { }
 const FieldContext& FieldWrapper::context() const
 {
     return context_ ? *context_ : NoContext;
+}
+
+void FieldWrapper::guardEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed)
+{
+    entry_.emplace(edit, maxLength, std::move(changed));
+    keep(connect(edit, &QLineEdit::textEdited, this, [this] { entry_->textEdited(); }));
+    keep(connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { entry_->textChanged(text); }));
 }
 
 void FieldWrapper::watch(QObject* object)
@@ -161,16 +166,12 @@ bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
 
 // TextEntry ---------------------------------------------------------------
 
-TextEntry::TextEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed, QObject* parent)
-    : QObject(parent)
-    , edit_(edit)
+TextEntry::TextEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed)
+    : edit_(edit)
     , maxLength_(maxLength)
     , changed_(std::move(changed))
     , last_(edit->text())
 {
-    // textEdited comes just before textChanged for the user's own edits.
-    connect(edit, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
-    connect(edit, &QLineEdit::textChanged, this, &TextEntry::onTextChanged);
 }
 
 QString TextEntry::limitInsertion(const QString& before, const QString& after, int maxLength, int* cursor)
@@ -194,7 +195,7 @@ QString TextEntry::limitInsertion(const QString& before, const QString& after, i
     return after.left(prefix) + after.mid(prefix, take) + after.right(suffix);
 }
 
-void TextEntry::onTextChanged(const QString& text)
+void TextEntry::textChanged(const QString& text)
 {
     if (adjusting_ || !edit_)
         return;

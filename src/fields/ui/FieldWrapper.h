@@ -10,12 +10,44 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
 namespace q3 {
 
 struct FieldContext;
+
+// Guards the entry of text into one line edit (a text box, or the edit of a
+// combo box): look-alikes of characters code page 932 lacks are mapped and line
+// breaks become spaces; an edit that brings any other such character is undone;
+// the user's edits (typing, paste, input-method commits) add no more than
+// maxLength characters, while text set by code is never cut. Every accepted
+// change, whoever made it, goes to changed; an edit undone reports nothing.
+// The guard is told of the edit's signals by the wrapper that binds it
+// (FieldWrapper::guardEntry).
+class TextEntry {
+public:
+    TextEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed);
+
+    // The text after inserting into before to make after, with the insertion
+    // cut so that the text holds at most maxLength characters (never less than
+    // it held before); *cursor is put after what was inserted.
+    static QString limitInsertion(const QString& before, const QString& after, int maxLength, int* cursor);
+
+    // The edit's textEdited, which comes just before its textChanged for the
+    // user's own edits, and its textChanged.
+    void textEdited() { userEdit_ = true; }
+    void textChanged(const QString& text);
+
+private:
+    QPointer<QLineEdit> edit_;
+    int maxLength_;
+    std::function<void(const QString&)> changed_;
+    QString last_;
+    bool userEdit_ = false;
+    bool adjusting_ = false;
+};
 
 // The contract of every field wrapper: Attach binds it to one control, from
 // which it then receives the events it handles, and to the context of the
@@ -76,9 +108,8 @@ protected:
     virtual void FinishEntry(QWidget* c);
     // A connection to the control's signals; Detach cuts it.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
-    // An object that serves the binding; Detach deletes it (it needs no
-    // parent, whose child events it would cost at every attach and detach).
-    void own(QObject* helper) { helpers_.push_back(helper); }
+    // Guards the entry into edit (TextEntry) while bound; Detach lets the guard go.
+    void guardEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,35 +122,8 @@ private:
     const QMetaObject* kind_ = nullptr;
     QList<QMetaObject::Connection> connections_;
     QList<QPointer<QObject>> watched_;
-    QList<QPointer<QObject>> helpers_;
+    std::optional<TextEntry> entry_;
     bool hasFocus_ = false;
-};
-
-// Guards the entry of text into one line edit (a text box, or the edit of a
-// combo box): look-alikes of characters code page 932 lacks are mapped and line
-// breaks become spaces; an edit that brings any other such character is undone;
-// the user's edits (typing, paste, input-method commits) add no more than
-// maxLength characters, while text set by code is never cut. Every accepted
-// change, whoever made it, goes to changed; an edit undone reports nothing.
-class TextEntry : public QObject {
-    Q_OBJECT
-public:
-    TextEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed, QObject* parent);
-
-    // The text after inserting into before to make after, with the insertion
-    // cut so that the text holds at most maxLength characters (never less than
-    // it held before); *cursor is put after what was inserted.
-    static QString limitInsertion(const QString& before, const QString& after, int maxLength, int* cursor);
-
-private:
-    void onTextChanged(const QString& text);
-
-    QPointer<QLineEdit> edit_;
-    int maxLength_;
-    std::function<void(const QString&)> changed_;
-    QString last_;
-    bool userEdit_ = false;
-    bool adjusting_ = false;
 };
 
 } // namespace q3

@@ -84,8 +84,7 @@ bool TextBoxEx::accepts(const QWidget* c) const
 void TextBoxEx::bind(QWidget* c)
 {
     auto* box = static_cast<QLineEdit*>(c);
-    own(new TextEntry(
-        box, layout().maxLength, [this, box](const QString& text) { Change(box, text); }, nullptr));
+    guardEntry(box, layout().maxLength, [this, box](const QString& text) { Change(box, text); });
 }
 
 QVariant TextBoxEx::value() const
