@@ -51,7 +51,8 @@ bool FieldWrapper::Attach(QWidget* c, const FieldContext& context, const Control
     bind(c);
     this_ = c;
     kind_ = c->metaObject();
-    watch(c);
+    c->installEventFilter(this);
+    watching_ = true;
     return true;
 }
 
@@ -60,11 +61,9 @@ void FieldWrapper::Detach()
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
         disconnect(connection);
     connections_.clear();
-    for (const QPointer<QObject>& o : std::as_const(watched_)) {
-        if (o)
-            o->removeEventFilter(this);
-    }
-    watched_.clear();
+    if (watching_ && this_)
+        this_->removeEventFilter(this);
+    watching_ = false;
     entry_.reset();
     this_ = nullptr;
     context_ = nullptr;
@@ -99,12 +98,6 @@ void FieldWrapper::guardEntry(QLineEdit* edit, int maxLength, std::function<void
     entry_.emplace(edit, maxLength, std::move(changed));
     keep(connect(edit, &QLineEdit::textEdited, this, [this] { entry_->textEdited(); }));
     keep(connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { entry_->textChanged(text); }));
-}
-
-void FieldWrapper::watch(QObject* object)
-{
-    object->installEventFilter(this);
-    watched_.push_back(object);
 }
 
 bool FieldWrapper::controlEvent(QWidget*, QEvent*)

@@ -114,14 +114,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void watch(QObject* object);
-
     QPointer<QWidget> this_;
     const FieldContext* context_ = nullptr;
     const ControlLayout* layout_ = nullptr;
     const QMetaObject* kind_ = nullptr;
     QList<QMetaObject::Connection> connections_;
-    QList<QPointer<QObject>> watched_;
+    bool watching_ = false; // the control's events are filtered
     std::optional<TextEntry> entry_;
     bool hasFocus_ = false;
 };
