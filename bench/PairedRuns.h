@@ -27,6 +27,23 @@ inline double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The medians, the ranges and the median ratio of rounds already timed.
+inline void reportPaired(benchmark::State& state, const std::vector<double>& m, const std::vector<double>& y,
+    const std::vector<double>& ratios)
+{
+    if (m.empty())
+        return;
+    state.counters["ms"] = medianOf(m);
+    state.counters["ms_min"] = *std::min_element(m.begin(), m.end());
+    state.counters["ms_max"] = *std::max_element(m.begin(), m.end());
+    state.counters["ref_ms"] = medianOf(y);
+    state.counters["ref_min"] = *std::min_element(y.begin(), y.end());
+    state.counters["ref_max"] = *std::max_element(y.begin(), y.end());
+    state.counters["ratio"] = medianOf(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
 inline void runPaired(benchmark::State& state, const std::function<void()>& measured,
     const std::function<void()>& yardstick)
 {
@@ -41,15 +58,7 @@ inline void runPaired(benchmark::State& state, const std::function<void()>& meas
         ratios.push_back(a / b);
         state.SetIterationTime(a / 1000);
     }
-    state.counters["ms"] = medianOf(m);
-    state.counters["ms_min"] = *std::min_element(m.begin(), m.end());
-    state.counters["ms_max"] = *std::max_element(m.begin(), m.end());
-    state.counters["ref_ms"] = medianOf(y);
-    state.counters["ref_min"] = *std::min_element(y.begin(), y.end());
-    state.counters["ref_max"] = *std::max_element(y.begin(), y.end());
-    state.counters["ratio"] = medianOf(ratios);
-    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    reportPaired(state, m, y, ratios);
 }
 
 } // namespace q3bench

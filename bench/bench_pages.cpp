@@ -376,18 +376,35 @@ void BM_FirstVisitVersus(benchmark::State& state, const QString& pageName, Bare 
         ratios.push_back(a / b);
         state.SetIterationTime(a / 1000);
     }
-    const auto [mMin, mMax] = std::minmax_element(m.begin(), m.end());
-    const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
-    const auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
-    state.counters["ms"] = q3bench::medianOf(m);
-    state.counters["ms_min"] = *mMin;
-    state.counters["ms_max"] = *mMax;
-    state.counters["ref_ms"] = q3bench::medianOf(y);
-    state.counters["ref_min"] = *yMin;
-    state.counters["ref_max"] = *yMax;
-    state.counters["ratio"] = q3bench::medianOf(ratios);
-    state.counters["ratio_min"] = *rMin;
-    state.counters["ratio_max"] = *rMax;
+    q3bench::reportPaired(state, m, y, ratios);
+    state.counters["controls"] = double(layout->controls.size());
+}
+
+// The least any page showing the store's values must do, against bare widgets:
+// the same widgets given the page's texts and states, timed in pairs with the
+// bare ones.
+void BM_FilledBareVersusBare(benchmark::State& state, const QString& pageName)
+{
+    RealFixture& f = realFixture();
+    f.show(Elsewhere);
+    const PageLayout* layout = PageLayouts::instance().find(pageName);
+    std::vector<double> m;
+    std::vector<double> y;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        QWidget* page = nullptr;
+        const double b = q3bench::millisecondsOf([&] { page = showBareWidgets(f, layout, Bare::Plain); });
+        delete page;
+        QCoreApplication::sendPostedEvents();
+        const double a = q3bench::millisecondsOf([&] { page = showBareWidgets(f, layout, Bare::Filled); });
+        delete page;
+        QCoreApplication::sendPostedEvents();
+        m.push_back(a);
+        y.push_back(b);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a / 1000);
+    }
+    q3bench::reportPaired(state, m, y, ratios);
     state.counters["controls"] = double(layout->controls.size());
 }
 
@@ -501,6 +518,10 @@ int main(int argc, char** argv)
             ->Iterations(100);
         benchmark::RegisterBenchmark(
             ("BM_FirstVisitVersusFilledBare/" + name).c_str(), BM_FirstVisitVersusFilledBare, page)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(100);
+        benchmark::RegisterBenchmark(("BM_FilledBareVersusBare/" + name).c_str(), BM_FilledBareVersusBare, page)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(100);
