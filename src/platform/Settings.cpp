@@ -87,8 +87,13 @@ std::optional<bool> toFlag(const QString& text)
 
 void setFolderForTests(const QString& dir)
 {
-    instance().reset();
+    closeForTests();
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+}
+
+void closeForTests()
+{
+    instance().reset();
 }
 
 } // namespace q3::Settings

@@ -28,6 +28,8 @@ std::optional<bool> toFlag(const QString& text);
 
 // Tests: keep the settings file in folder dir instead of the user's config folder.
 void setFolderForTests(const QString& dir);
+// Tests: write the settings file and let it go; the next use opens it again.
+void closeForTests();
 
 } // namespace Settings
 } // namespace q3

@@ -1,7 +1,7 @@
 #include "app/DocumentOptions.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q3;
@@ -17,8 +17,7 @@ private:
 private Q_SLOTS:
     void defaultsWithoutSection()
     {
-        QTemporaryDir d;
-        Settings::setFolderForTests(d.path());
+        const test::SettingsFolder d;
         const DocumentOptions o = LoadOptionDefaults();
         QCOMPARE(o.PaperStyle, 1);
         QCOMPARE(o.OwnerCount, 1);
@@ -64,8 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, option);
         QFETCH(int, expected);
-        QTemporaryDir d;
-        Settings::setFolderForTests(d.path());
+        const test::SettingsFolder d;
         store(key, text);
         const DocumentOptions o = LoadOptionDefaults();
         const QHash<QString, int> values{
@@ -79,8 +77,7 @@ private Q_SLOTS:
 
     void saveThenLoadRoundTrips()
     {
-        QTemporaryDir d;
-        Settings::setFolderForTests(d.path());
+        const test::SettingsFolder d;
         DocumentOptions o;
         o.PaperStyle = 2;
         o.OwnerCount = 3;

@@ -1,6 +1,7 @@
 #include "commands/DialogPaths.h"
 #include "platform/Enviroment.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ QString stored(const char* key)
 class TestDialogPaths : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
+    std::unique_ptr<test::SettingsFolder> settings_;
     std::unique_ptr<QTemporaryDir> work_;
 
     // A new folder under the work folder, as GetFolderOfPath gives it.
@@ -43,10 +44,9 @@ private:
 private Q_SLOTS:
     void init()
     {
-        settings_ = std::make_unique<QTemporaryDir>();
+        settings_ = std::make_unique<test::SettingsFolder>();
         work_ = std::make_unique<QTemporaryDir>();
         QVERIFY(settings_->isValid() && work_->isValid());
-        Settings::setFolderForTests(settings_->path());
         ResetDialogPathsForTests();
     }
 

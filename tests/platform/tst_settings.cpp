@@ -1,6 +1,6 @@
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q3;
@@ -55,8 +55,7 @@ private Q_SLOTS:
 
     void writesTextForms()
     {
-        QTemporaryDir dir;
-        Settings::setFolderForTests(dir.path());
+        const test::SettingsFolder dir;
         Settings::write(QStringLiteral("Options"), QStringLiteral("Flag"), true);
         Settings::write(QStringLiteral("Options"), QStringLiteral("Number"), 7);
         QVERIFY(Settings::sync());

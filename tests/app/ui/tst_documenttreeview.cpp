@@ -4,11 +4,11 @@
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -20,7 +20,7 @@ using namespace q3;
 class TestDocumentTreeView : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<test::SettingsFolder> dir_;
     std::unique_ptr<frmMain> main_;
 
     QString shownPage() const
@@ -39,8 +39,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        Settings::setFolderForTests(dir_->path());
+        dir_ = std::make_unique<test::SettingsFolder>();
         qputenv("QUENDRA3_USER_DIR", dir_->path().toLocal8Bit());
         main_ = std::make_unique<frmMain>();
         WireMainWindow(*main_);

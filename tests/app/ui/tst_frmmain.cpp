@@ -4,6 +4,7 @@
 #include "platform/Codec932.h"
 #include "platform/Enviroment.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -51,7 +51,7 @@ QWidget* makePage(int width, int height)
 class TestFrmMain : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<test::SettingsFolder> dir_;
 
     std::unique_ptr<frmMain> loadedWindow()
     {
@@ -75,9 +75,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<test::SettingsFolder>();
         QVERIFY(dir_->isValid());
-        Settings::setFolderForTests(dir_->path());
         MessageBox::setResponderForTests({});
     }
     void cleanup()

@@ -6,6 +6,7 @@
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include "masters/TestFolders.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q3;
@@ -37,8 +37,7 @@ private Q_SLOTS:
     void refusedTablesAreNamedOnceWhenTheWindowShows()
     {
         QFETCH(bool, readAtStartUp);
-        QTemporaryDir settings;
-        Settings::setFolderForTests(settings.path());
+        const test::SettingsFolder settings;
         test::TempFolders folders(false);
         QVERIFY(test::makeRefusedFile(ChoiceTablePath(QStringLiteral("TBL_KABE")), QStringLiteral("fifo")));
         QVERIFY(test::makeRefusedFile(ChoiceTablePath(QStringLiteral("TBL_NOKI")), QStringLiteral("zero")));
@@ -73,8 +72,7 @@ private Q_SLOTS:
     // when its page is shown.
     void pictureOfTheWorkFileShowsOnItsPage()
     {
-        QTemporaryDir dir;
-        Settings::setFolderForTests(dir.path());
+        const test::SettingsFolder dir;
         test::TempFolders folders(false);
         const QString picture = dir.filePath(QStringLiteral("map.png"));
         QImage image(300, 200, QImage::Format_RGB32);

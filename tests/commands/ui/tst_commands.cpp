@@ -15,6 +15,7 @@
 #include "platform/Enviroment.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ MasterRecord party(const QString& name, int list)
 class TestCommands : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> settings_;
+    std::unique_ptr<test::SettingsFolder> settings_;
     std::unique_ptr<QTemporaryDir> user_;
     std::unique_ptr<QTemporaryDir> work_;
     QList<Answer> answers_;
@@ -138,11 +139,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        settings_ = std::make_unique<QTemporaryDir>();
+        settings_ = std::make_unique<test::SettingsFolder>();
         user_ = std::make_unique<QTemporaryDir>();
         work_ = std::make_unique<QTemporaryDir>();
         QVERIFY(settings_->isValid() && user_->isValid() && work_->isValid());
-        Settings::setFolderForTests(settings_->path());
         qputenv("QUENDRA3_USER_DIR", user_->path().toLocal8Bit());
         ResetDialogPathsForTests();
         MasterTable().clear();

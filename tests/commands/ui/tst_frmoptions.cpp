@@ -1,6 +1,7 @@
 #include "commands/ui/FormatSettings.h"
 #include "commands/ui/frmOptions.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ bool runWith(DocumentOptions& options, const std::function<void(frmOptions&)>& a
 class TestFrmOptions : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir settingsDir_;
+    test::SettingsFolder settingsDir_;
     QList<MessageBox::Request> messages_;
 
 private Q_SLOTS:

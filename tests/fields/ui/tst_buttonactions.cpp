@@ -19,6 +19,7 @@
 #include "pages/ui/SubForm.h"
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
@@ -914,8 +915,7 @@ private Q_SLOTS:
     // remembered for the next picture.
     void pictureFile()
     {
-        QTemporaryDir settings;
-        Settings::setFolderForTests(settings.path());
+        const test::SettingsFolder settings;
         ResetDialogPathsForTests();
         QTemporaryDir pictures;
         const QString first = pictures.filePath(QStringLiteral("map.jpg"));

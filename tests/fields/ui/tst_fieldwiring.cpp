@@ -9,6 +9,7 @@
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -94,7 +94,7 @@ QList<QWidget*> widgetsOfKind(const SubForm& page, ControlKind kind)
 class TestFieldWiring : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<test::SettingsFolder> dir_;
 
     // A loaded, shown main window showing the fixture page.
     std::unique_ptr<frmMain> windowWithPage(SubForm** page)
@@ -120,9 +120,8 @@ private Q_SLOTS:
     }
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<test::SettingsFolder>();
         QVERIFY(dir_->isValid());
-        Settings::setFolderForTests(dir_->path());
         MessageBox::setResponderForTests({});
     }
     void attachFillsTheSequencesInControlOrder_data()

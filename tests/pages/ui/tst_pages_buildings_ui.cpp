@@ -10,6 +10,7 @@
 #include "fields/ui/FieldWiring.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q3;
@@ -405,9 +405,8 @@ void TestPagesBuildingsUi::everyBuildingNodeShowsItsPage()
 // with the horizontal scroll bar; its far right column comes into view whole.
 void TestPagesBuildingsUi::ventilationSheetScrollsSideways()
 {
-    QTemporaryDir dir;
+    const test::SettingsFolder dir;
     QVERIFY(dir.isValid());
-    Settings::setFolderForTests(dir.path());
     frmMain main;
     main.Load();
     main.show();

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 
 #include "masters/TestFolders.h"
+#include "platform/SettingsFolder.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -411,8 +412,7 @@ void TestPagesInspectionUi::fourthFaceIsWholeAndInItemOrder()
 // page to its last report and back.
 void TestPagesInspectionUi::fourthFaceScrollsInThePagePane()
 {
-    QTemporaryDir settings;
-    Settings::setFolderForTests(settings.path());
+    const test::SettingsFolder settings;
     test::TempFolders folders(false);
     frmMain main;
     WireMainWindow(main);

@@ -4,6 +4,7 @@
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
+#include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/PrintCommandFixture.h"
 #include "printing/ui/PrintCommandHost.h"
@@ -16,7 +17,6 @@
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -78,7 +78,7 @@ private:
 class TestPrintCommandMain : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<test::SettingsFolder> dir_;
     std::unique_ptr<frmMain> main_;
     RecordedJobs jobs_;
     QList<MessageBox::Request> asked_;
@@ -120,8 +120,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        Settings::setFolderForTests(dir_->path());
+        dir_ = std::make_unique<test::SettingsFolder>();
         qputenv("QUENDRA3_USER_DIR", dir_->path().toLocal8Bit());
         asked_.clear();
         MessageBox::setResponderForTests([this](const MessageBox::Request& r) {
