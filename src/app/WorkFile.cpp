@@ -479,13 +479,20 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     header(QStringLiteral("OP_FORMAT"), number(o.ConfirmPref));
     header(QStringLiteral("OP_SUMMARY"), flag(o.ConfirmFirst));
 
-    // Room for every line at two bytes a character, its quotes doubled at the
-    // most; each line is encoded straight into it.
-    qsizetype room = text.size();
-    for (const auto& entry : data.entries())
-        room += entry.id.size() + 2 * entry.value.textValue().size() + 5;
-    out->resize(2 * room);
+    // Each line is encoded straight into the bytes, which start at a typical
+    // line's room for every field and grow before a line that may not fit.
+    out->resize(2 * text.size() + 64 * qsizetype(data.entries().size()));
     char* p = out->data();
+    // Room for a line of an id and a value of these lengths: two bytes a
+    // character, a quote doubled (two bytes also), and "=", two quotes, CR LF.
+    const auto makeRoom = [&](qsizetype idLength, qsizetype valueLength) {
+        const qsizetype at = p - out->constData();
+        const qsizetype needed = 2 * (idLength + valueLength) + 5;
+        if (out->size() - at < needed) {
+            out->resize(std::max(2 * out->size(), at + needed));
+            p = out->data() + at;
+        }
+    };
     QString bad;
     p = Cp932::encodeInto(text, p, &bad);
     if (!p) {
@@ -495,6 +502,7 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     // One field line, its value's first quote at quote (-1: none); false where
     // code page 932 cannot hold a character.
     const auto writeLine = [&](QStringView id, QStringView value, qsizetype quote) {
+        makeRoom(id.size(), value.size());
         if (!(p = Cp932::encodeInto(id, p, &bad)))
             return false;
         *p++ = '=';

@@ -568,6 +568,24 @@ private Q_SLOTS:
                        "S000006=\"True\"\r\nS000007=\"\"\r\nS000008=\"\"\"\"\r\n"));
     }
 
+    // Lines far longer than a typical one, and a value of quotes only (each
+    // written twice), among short ones: every value reads back whole.
+    void writesLongLinesWhole()
+    {
+        FieldValueStore data;
+        data.set(QStringLiteral("S000001"), FieldValue::text(QStringLiteral("短")));
+        data.set(QStringLiteral("S000002"), FieldValue::text(QString(20000, QChar(u'漢'))));
+        data.set(QStringLiteral("S000003"), FieldValue::text(QString(5000, QLatin1Char('"'))));
+        data.set(QStringLiteral("S000004"), FieldValue::number(12.5));
+        QByteArray bytes;
+        QVERIFY(WorkFile::format(DocumentOptions{}, data, &bytes));
+        WorkFile::Contents c;
+        QVERIFY(WorkFile::parse(bytes, {}, nullptr, &c));
+        QCOMPARE(c.data.size(), data.size());
+        for (const auto& entry : data.entries())
+            QCOMPARE(c.data.value(entry.id).toText(), entry.value.toText());
+    }
+
     void writeNamesItsFault_data()
     {
         QTest::addColumn<QStringList>("fields"); // id=value, in store order
