@@ -527,7 +527,9 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     QString unwritable;
     for (const auto& entry : data.entries()) {
         const QString& id = entry.id;
-        if (id.startsWith(u"cmd"))
+        // A command button's state is not saved; its id starts "cmd" (tested
+        // letter by letter: this runs for every field).
+        if (id.size() >= 3 && id[0] == u'c' && id[1] == u'm' && id[2] == u'd')
             continue;
         if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; })) {
             out->clear();
