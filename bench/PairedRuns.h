@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace q3bench {
@@ -27,10 +28,20 @@ inline double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The medians, the ranges and the median ratio of rounds already timed.
-inline void reportPaired(benchmark::State& state, const std::vector<double>& m, const std::vector<double>& y,
-    const std::vector<double>& ratios)
+// Times rounds, each giving its measured and its yardstick milliseconds in
+// that order, and reports the medians, the ranges and the median ratio.
+inline void runPairedRounds(benchmark::State& state, const std::function<std::pair<double, double>()>& round)
 {
+    std::vector<double> m;
+    std::vector<double> y;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto [a, b] = round();
+        m.push_back(a);
+        y.push_back(b);
+        ratios.push_back(a / b);
+        state.SetIterationTime(a / 1000);
+    }
     if (m.empty())
         return;
     state.counters["ms"] = medianOf(m);
@@ -47,18 +58,10 @@ inline void reportPaired(benchmark::State& state, const std::vector<double>& m, 
 inline void runPaired(benchmark::State& state, const std::function<void()>& measured,
     const std::function<void()>& yardstick)
 {
-    std::vector<double> m;
-    std::vector<double> y;
-    std::vector<double> ratios;
-    for (auto _ : state) {
+    runPairedRounds(state, [&] {
         const double b = millisecondsOf(yardstick);
-        const double a = millisecondsOf(measured);
-        m.push_back(a);
-        y.push_back(b);
-        ratios.push_back(a / b);
-        state.SetIterationTime(a / 1000);
-    }
-    reportPaired(state, m, y, ratios);
+        return std::pair(millisecondsOf(measured), b);
+    });
 }
 
 } // namespace q3bench

@@ -360,23 +360,15 @@ void BM_FirstVisitVersus(benchmark::State& state, const QString& pageName, Bare 
 {
     RealFixture& f = realFixture();
     const PageLayout* layout = PageLayouts::instance().find(pageName);
-    std::vector<double> m;
-    std::vector<double> y;
-    std::vector<double> ratios;
-    for (auto _ : state) {
+    q3bench::runPairedRounds(state, [&] {
         f.show(Elsewhere);
         f.switcher->clearKept();
         QWidget* bare = nullptr;
         const double b = q3bench::millisecondsOf([&] { bare = showBareWidgets(f, layout, kind); });
         delete bare;
         QCoreApplication::sendPostedEvents();
-        const double a = q3bench::millisecondsOf([&] { f.show(pageName); });
-        m.push_back(a);
-        y.push_back(b);
-        ratios.push_back(a / b);
-        state.SetIterationTime(a / 1000);
-    }
-    q3bench::reportPaired(state, m, y, ratios);
+        return std::pair(q3bench::millisecondsOf([&] { f.show(pageName); }), b);
+    });
     state.counters["controls"] = double(layout->controls.size());
 }
 
@@ -388,23 +380,17 @@ void BM_FilledBareVersusBare(benchmark::State& state, const QString& pageName)
     RealFixture& f = realFixture();
     f.show(Elsewhere);
     const PageLayout* layout = PageLayouts::instance().find(pageName);
-    std::vector<double> m;
-    std::vector<double> y;
-    std::vector<double> ratios;
-    for (auto _ : state) {
+    const auto shown = [&](Bare kind) {
         QWidget* page = nullptr;
-        const double b = q3bench::millisecondsOf([&] { page = showBareWidgets(f, layout, Bare::Plain); });
+        const double ms = q3bench::millisecondsOf([&] { page = showBareWidgets(f, layout, kind); });
         delete page;
         QCoreApplication::sendPostedEvents();
-        const double a = q3bench::millisecondsOf([&] { page = showBareWidgets(f, layout, Bare::Filled); });
-        delete page;
-        QCoreApplication::sendPostedEvents();
-        m.push_back(a);
-        y.push_back(b);
-        ratios.push_back(a / b);
-        state.SetIterationTime(a / 1000);
-    }
-    q3bench::reportPaired(state, m, y, ratios);
+        return ms;
+    };
+    q3bench::runPairedRounds(state, [&] {
+        const double b = shown(Bare::Plain);
+        return std::pair(shown(Bare::Filled), b);
+    });
     state.counters["controls"] = double(layout->controls.size());
 }
 
