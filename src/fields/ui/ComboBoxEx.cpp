@@ -79,11 +79,4 @@ void ComboBoxEx::Report(QComboBox* combo)
     context().report(combo, FieldValue::text(combo->currentText()));
 }
 
-void ComboBoxEx::GotFocus(QWidget* c)
-{
-    FieldWrapper::GotFocus(c);
-    if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-}
-
 } // namespace q3

@@ -24,7 +24,6 @@ public:
 protected:
     bool accepts(const QWidget* c) const override;
     void bind(QWidget* c) override;
-    void GotFocus(QWidget* c) override;
 
 private:
     void Report(QComboBox* combo);

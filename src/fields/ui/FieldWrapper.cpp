@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,9 @@ bool FieldWrapper::Attach(QWidget* c, const FieldContext& context, const Control
     this_ = c;
     kind_ = c->metaObject();
     c->installEventFilter(this);
+    // A combo box's edit takes the clicks into its text.
+    if (edit_ && edit_ != c)
+        edit_->installEventFilter(this);
     watching_ = true;
     return true;
 }
@@ -63,8 +67,12 @@ void FieldWrapper::Detach()
     connections_.clear();
     if (watching_ && this_)
         this_->removeEventFilter(this);
+    if (watching_ && edit_)
+        edit_->removeEventFilter(this);
     watching_ = false;
     entry_.reset();
+    edit_ = nullptr;
+    clickEntering_ = false;
     this_ = nullptr;
     context_ = nullptr;
     layout_ = nullptr;
@@ -96,6 +104,7 @@ const FieldContext& FieldWrapper::context() const
 void FieldWrapper::guardEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed)
 {
     entry_.emplace(edit, maxLength, std::move(changed));
+    edit_ = edit;
     keep(connect(edit, &QLineEdit::textEdited, this, [this] { entry_->textEdited(); }));
     keep(connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { entry_->textChanged(text); }));
 }
@@ -130,6 +139,33 @@ void FieldWrapper::CompleteEntry()
         FinishEntry(c);
 }
 
+void FieldWrapper::selectOnEntering(Qt::FocusReason reason)
+{
+    if (!edit_)
+        return;
+    // Typing replaces the whole value. A click's press would put the caret
+    // where it lands: the text is selected when the click ends instead, unless
+    // the press dragged a selection of its own.
+    if (reason == Qt::MouseFocusReason)
+        clickEntering_ = true;
+    else
+        edit_->selectAll();
+}
+
+void FieldWrapper::editMouseEvent(QEvent* event)
+{
+    if (!clickEntering_)
+        return;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() != Qt::LeftButton)
+        clickEntering_ = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        clickEntering_ = false;
+        if (mouse->button() == Qt::LeftButton && edit_ && !edit_->hasSelectedText())
+            edit_->selectAll();
+    }
+}
+
 bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
 {
     // A control being destroyed is no longer of its kind (its own destructor
@@ -137,17 +173,30 @@ bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
     QWidget* c = this_;
     if (!c || c->metaObject() != kind_)
         return false;
-    switch (event->type()) {
-    case QEvent::FocusIn:
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        if (watched == edit_)
+            editMouseEvent(event);
+        else
+            clickEntering_ = false; // a combo box's button, not its text
+    }
+    if (watched != c)
+        return false;
+    switch (type) {
+    case QEvent::FocusIn: {
         // Coming back from another window or a popup menu is no entering,
         // unless the field was left meanwhile.
-        if (watched == c && (!hasFocus_ || isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason()))) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!hasFocus_ || isFieldFocusChange(reason)) {
             hasFocus_ = true;
             GotFocus(c);
+            selectOnEntering(reason);
         }
         return false;
+    }
     case QEvent::FocusOut:
-        if (watched == c && hasFocus_ && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+        clickEntering_ = false;
+        if (hasFocus_ && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
             hasFocus_ = false;
             LostFocus(c);
         }

@@ -109,11 +109,15 @@ protected:
     // A connection to the control's signals; Detach cuts it.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
     // Guards the entry into edit (TextEntry) while bound; Detach lets the guard go.
+    // Entering the field selects the edit's whole text, so that typing replaces it.
     void guardEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void selectOnEntering(Qt::FocusReason reason);
+    void editMouseEvent(QEvent* event);
+
     QPointer<QWidget> this_;
     const FieldContext* context_ = nullptr;
     const ControlLayout* layout_ = nullptr;
@@ -121,7 +125,9 @@ private:
     QList<QMetaObject::Connection> connections_;
     bool watching_ = false; // the control's events are filtered
     std::optional<TextEntry> entry_;
+    QPointer<QLineEdit> edit_; // the guarded edit, selected whole on entering
     bool hasFocus_ = false;
+    bool clickEntering_ = false; // entered by a click that has not ended yet
 };
 
 } // namespace q3

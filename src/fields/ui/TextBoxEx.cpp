@@ -138,14 +138,6 @@ bool TextBoxEx::controlEvent(QWidget* c, QEvent* event)
     return true;
 }
 
-void TextBoxEx::GotFocus(QWidget* c)
-{
-    FieldWrapper::GotFocus(c);
-    // Typing replaces the whole value.
-    if (auto* box = qobject_cast<QLineEdit*>(c))
-        box->selectAll();
-}
-
 void TextBoxEx::FinishEntry(QWidget* c)
 {
     if (auto* box = qobject_cast<QLineEdit*>(c))

@@ -39,7 +39,6 @@ protected:
     bool accepts(const QWidget* c) const override;
     void bind(QWidget* c) override;
     bool controlEvent(QWidget* c, QEvent* event) override;
-    void GotFocus(QWidget* c) override;
     void FinishEntry(QWidget* c) override;
 
 private:

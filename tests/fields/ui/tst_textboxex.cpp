@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -489,6 +491,61 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), QStringLiteral("7"));
         leave(edit);
         QCOMPARE(status_, QString());
+    }
+
+    // The box's text edit: the box itself, or a combo box's edit.
+    QLineEdit* textOf(const QString& name) const
+    {
+        QWidget* w = page_->Controls()[name];
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(w);
+    }
+
+    void clickSelectsTheWholeValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("number box") << Area;
+        QTest::newRow("combo box") << QStringLiteral("S998001006");
+    }
+    // A click into a box entered from another selects its value, as Tab does:
+    // typing replaces it. A second click places the caret.
+    void clickSelectsTheWholeValue()
+    {
+        QFETCH(QString, name);
+        QLineEdit* edit = textOf(name);
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("452.30"));
+        enter(box(Plain));
+        const QPoint left(4, edit->height() / 2);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, left);
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), QStringLiteral("452.30"));
+        typeText(edit, QStringLiteral("5"));
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+        QCOMPARE(stored(name), QStringLiteral("5"));
+
+        edit->setText(QStringLiteral("452.30"));
+        edit->setCursorPosition(edit->text().size());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, left);
+        QVERIFY(!edit->hasSelectedText());
+        QVERIFY(edit->cursorPosition() < edit->text().size());
+    }
+
+    void clickThatDragsKeepsItsSelection()
+    {
+        QLineEdit* edit = box(Plain);
+        edit->setText(QStringLiteral("abcde"));
+        enter(box(Area));
+        const int y = edit->height() / 2;
+        QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(2, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edit->width() / 2, y), edit->mapToGlobal(QPointF(edit->width() / 2, y)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, y));
+        QVERIFY(edit->hasFocus());
+        QVERIFY(edit->hasSelectedText());
+        QVERIFY(edit->selectedText() != edit->text());
     }
 
     void pictureFieldShowsItsFile()
