@@ -43,7 +43,7 @@ QString saveQuestion()
 }
 QString readOnlyQuestion()
 {
-    return QStringLiteral("ファイルは読み取り専用になっていります。別名で保存しますか？");
+    return QStringLiteral("ファイルは読み取り専用になっています。別名で保存しますか？");
 }
 QString compatibilityQuestion()
 {

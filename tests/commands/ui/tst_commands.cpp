@@ -462,7 +462,7 @@ private Q_SLOTS:
 
         QCOMPARE(asked_.first().text, QStringLiteral("入力データが更新されています。\r\n現在の内容を保存しますか？"));
         if (readOnly)
-            QCOMPARE(asked_.at(1).text, QStringLiteral("ファイルは読み取り専用になっていります。別名で保存しますか？"));
+            QCOMPARE(asked_.at(1).text, QStringLiteral("ファイルは読み取り専用になっています。別名で保存しますか？"));
         QCOMPARE(w->document().FilePath(), opened ? second : first);
         QCOMPARE(openedTitle(*w), opened ? QStringLiteral("二") : QStringLiteral("一改"));
         QCOMPARE(w->document().Dirty(), !opened);
@@ -575,7 +575,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<Answer>>("answers");
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<bool>("saveAsShown");
-        const QString ro = QStringLiteral("ファイルは読み取り専用になっていります。別名で保存しますか？");
+        const QString ro = QStringLiteral("ファイルは読み取り専用になっています。別名で保存しますか？");
         const QString compat = QStringLiteral("QUENDRA作業ファイルは互換モードで開いています。別名で保存しますか？");
         QTest::newRow("no") << "a.Q3W" << QList<Answer>{Answer::No} << QStringList{ro} << false;
         QTest::newRow("yes") << "a.Q3W" << QList<Answer>{Answer::Yes} << QStringList{ro} << true;
