@@ -1,86 +1,58 @@
 #include "platform/Codec932.h"
 
+#include <QByteArrayView>
+#include <QResource>
+
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
 #include <vector>
+
+// The table lives in a static library: its resource is registered by hand.
+static void initCodecResource()
+{
+    Q_INIT_RESOURCE(codec);
+}
 
 namespace q3::Cp932 {
 namespace {
 
-// One converter per direction and thread; iconv_open is costly.
-class Converter {
-public:
-    Converter(const char* to, const char* from)
-        : cd_(iconv_open(to, from))
-    {
-    }
-    ~Converter()
-    {
-        if (cd_ != reinterpret_cast<iconv_t>(-1))
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts all of in; false on any invalid, unconvertible or incomplete input.
-    bool convert(const QByteArray& in, QByteArray* out)
-    {
-        out->clear();
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return false;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (in.isEmpty())
-            return true;
-        out->resize(in.size() * 2 + 16);
-        char* src = const_cast<char*>(in.constData());
-        size_t srcLeft = static_cast<size_t>(in.size());
-        size_t done = 0;
-        for (;;) {
-            char* dst = out->data() + done;
-            size_t dstLeft = static_cast<size_t>(out->size()) - done;
-            const size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-            done = static_cast<size_t>(dst - out->data());
-            if (rc != static_cast<size_t>(-1)) {
-                if (rc != 0)
-                    return false; // irreversible (lossy) conversion
-                break;
-            }
-            if (errno != E2BIG)
-                return false;
-            out->resize(out->size() * 2);
+// The generated table data/codec/cp932.tsv: "[decode]" lines of a code (one or
+// two bytes, hex) and the character it reads as, then "[encode]" lines of a
+// character that several codes read as and the code written for it.
+template <typename Row> void forEachRow(Row row)
+{
+    initCodecResource();
+    const QResource resource(QStringLiteral(":/codec/cp932.tsv"));
+    const QByteArray bytes = resource.uncompressedData();
+    if (bytes.isEmpty())
+        qCritical("Cp932: the code page 932 table is missing from the program");
+    bool encodeSection = false;
+    QByteArrayView rest(bytes);
+    while (!rest.isEmpty()) {
+        qsizetype end = rest.indexOf('\n');
+        if (end < 0)
+            end = rest.size();
+        const QByteArrayView line = rest.first(end);
+        rest = rest.sliced(end < rest.size() ? end + 1 : end);
+        if (line.isEmpty() || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            encodeSection = line == "[encode]";
+            continue;
         }
-        // Flush any shift state.
-        char* dst = out->data() + done;
-        size_t dstLeft = static_cast<size_t>(out->size()) - done;
-        if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1))
-            return false;
-        done = static_cast<size_t>(dst - out->data());
-        out->resize(static_cast<qsizetype>(done));
-        return true;
+        const qsizetype tab = line.indexOf('\t');
+        bool okFirst = false;
+        bool okSecond = false;
+        const uint first = line.first(tab < 0 ? 0 : tab).toUInt(&okFirst, 16);
+        const uint second = line.sliced(tab < 0 ? line.size() : tab + 1).toUInt(&okSecond, 16);
+        if (okFirst && okSecond)
+            row(encodeSection, first, second);
     }
-
-private:
-    iconv_t cd_;
-};
-
-Converter& decoder()
-{
-    thread_local Converter c("UTF-8", "CP932");
-    return c;
 }
 
-Converter& encoder()
-{
-    thread_local Converter c("CP932", "UTF-8");
-    return c;
-}
-
-// Every code of code page 932 as the system's converter reads it, asked once per
-// code: the character of each single byte, and for each lead byte the row of
-// the characters of its trail bytes. Invalid marks a byte or pair that does
-// not read (or does not read as one character of the basic plane).
+// Every code of code page 932: the character of each single byte, and for
+// each lead byte the row of the characters of its trail bytes. Invalid marks a
+// byte or pair that does not read (or does not read as one character of the
+// basic plane).
 class DecodeTable {
 public:
     static constexpr char16_t Invalid = 0xFFFF; // a noncharacter: no code reads as it
@@ -91,40 +63,16 @@ public:
         for (int b = 0; b < 0x80; ++b)
             single_[b] = static_cast<char16_t>(b); // ASCII is the same in code page 932 (0x5C and 0x7E included)
         for (int b = 0x80; b < 0x100; ++b)
-            single_[b] = Invalid;
+            single_[b] = isLead(static_cast<uchar>(b)) ? Lead : Invalid;
         pairs_.fill(Invalid);
-        // One raw converter call per code, into a buffer on the stack.
-        iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return;
-        const auto read = [cd](const char* bytes, size_t size) {
-            char in[2];
-            char out[8];
-            std::memcpy(in, bytes, size);
-            char* src = in;
-            size_t srcLeft = size;
-            char* dst = out;
-            size_t dstLeft = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != 0 || dst - out != 2)
-                return Invalid; // invalid, lossy, or not one character of the basic plane
-            const char16_t u = static_cast<char16_t>(static_cast<uchar>(out[0]) | static_cast<uchar>(out[1]) << 8);
-            return QChar::isSurrogate(u) || u >= Lead ? Invalid : u;
-        };
-        for (int lead = 0x80; lead <= 0xFF; ++lead) {
-            if (!isLead(static_cast<uchar>(lead))) {
-                const char one = static_cast<char>(lead);
-                single_[lead] = read(&one, 1);
-                continue;
-            }
-            single_[lead] = Lead;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (trail != 0x7F)
-                    pairs_[index(static_cast<uchar>(lead), static_cast<uchar>(trail))] = read(pair, 2);
-            }
-        }
-        iconv_close(cd);
+        forEachRow([this](bool encodeSection, uint code, uint character) {
+            if (encodeSection || character >= Lead || QChar::isSurrogate(character))
+                return;
+            if (code >= 0x80 && code <= 0xFF && !isLead(static_cast<uchar>(code)))
+                single_[code] = static_cast<char16_t>(character);
+            else if (code > 0xFF && code <= 0xFFFF && isLead(static_cast<uchar>(code >> 8)))
+                pairs_[index(static_cast<uchar>(code >> 8), static_cast<uchar>(code & 0xFF))] = static_cast<char16_t>(character);
+        });
     }
 
     static bool isLead(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -145,29 +93,21 @@ inline const DecodeTable& decodeTable()
     return table;
 }
 
-// The code page 932 form of every character that some code decodes to, in the
-// form the system's converter writes for it (for characters with two codes, the
-// one it chooses), kept only when that form decodes back to the character.
-// 0 marks a character code page 932 cannot hold; ASCII maps to itself. Built
-// from the decode table when a text is first encoded (a save, an entry), so
-// encoding is one lookup per character.
+// The code page 932 form of every character that some code decodes to: the
+// one code that reads as it, or for the few characters with several codes (the
+// NEC and IBM extensions) the code the table names. 0 marks a character code
+// page 932 cannot hold; ASCII maps to itself. Built from the decode table when
+// a text is first encoded (a save, an entry), so encoding is one lookup per
+// character.
 class EncodeTable {
 public:
     EncodeTable()
         : codes_(0x10000, 0)
     {
-        // A character reached from one code is written as that code. Only for
-        // the few characters with two or more codes (the NEC and IBM
-        // extensions) is the converter asked which one it writes.
         const DecodeTable& decoding = decodeTable();
-        std::vector<bool> several(0x10000, false);
         const auto consider = [&](quint16 code, char16_t u) {
-            if (u < 0x80 || u >= DecodeTable::Lead)
-                return;
-            if (codes_[u] == 0)
+            if (u >= 0x80 && u < DecodeTable::Lead && codes_[u] == 0)
                 codes_[u] = code;
-            else
-                several[u] = true;
         };
         for (int lead = 0x80; lead <= 0xFF; ++lead) {
             const auto b = static_cast<uchar>(lead);
@@ -178,19 +118,10 @@ public:
             for (int trail = 0x40; trail <= 0xFC; ++trail)
                 consider(static_cast<quint16>(lead << 8 | trail), decoding.pair(b, static_cast<uchar>(trail)));
         }
-        for (char32_t u = 0x80; u < 0x10000; ++u) {
-            if (!several[u])
-                continue;
-            const QByteArray one = QString(QChar(static_cast<char16_t>(u))).toUtf8();
-            QByteArray written;
-            QByteArray back;
-            if (!encoder().convert(one, &written) || !decoder().convert(written, &back) || back != one) {
-                codes_[u] = 0;
-                continue;
-            }
-            const auto b = [&](int i) { return static_cast<quint16>(static_cast<uchar>(written.at(i))); };
-            codes_[u] = written.size() == 1 ? b(0) : static_cast<quint16>(b(0) << 8 | b(1));
-        }
+        forEachRow([this](bool encodeSection, uint character, uint code) {
+            if (encodeSection && character >= 0x80 && character < DecodeTable::Lead && code <= 0xFFFF)
+                codes_[character] = static_cast<quint16>(code);
+        });
     }
     quint16 code(char16_t c) const { return codes_[c]; }
 

@@ -6,8 +6,9 @@
 namespace q3 {
 
 // The one code-page-932 codec of the program. Every file the program reads or
-// writes (work files, CSV tables, exports) passes through it. It uses glibc's
-// CP932 table (0x817C is U+FF0D, 0x8160 is U+FF5E), never Shift_JIS.
+// writes (work files, CSV tables, exports) passes through it. Its table is the
+// Microsoft form of code page 932 (0x817C is U+FF0D, 0x8160 is U+FF5E, never
+// Shift_JIS), compiled in from data/codec/cp932.tsv.
 namespace Cp932 {
 
 // Strict decode: false (and an empty result) on an invalid or truncated byte sequence.

@@ -2,29 +2,6 @@
 
 #include <QTest>
 
-#include <iconv.h>
-
-namespace {
-
-// The system converter, one call per text: false when it fails or is lossy.
-bool systemConvert(const char* to, const char* from, const QByteArray& in, QByteArray* out)
-{
-    iconv_t cd = iconv_open(to, from);
-    char buf[64];
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = static_cast<size_t>(in.size());
-    char* dst = buf;
-    size_t dstLeft = sizeof buf;
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc != 0)
-        return false;
-    *out = QByteArray(buf, static_cast<qsizetype>(dst - buf));
-    return true;
-}
-
-} // namespace
-
 using namespace q3;
 
 class TestCodec932 : public QObject {
@@ -69,55 +46,100 @@ private Q_SLOTS:
         QVERIFY(!Cp932::decode(bytes, &text));
     }
 
-    void everyCharacterAsTheSystemConverterWritesIt()
+    // Rows of Microsoft's code page 932 table, written out by hand.
+    void codesReadAsTheTableGives_data()
     {
-        // A character is held exactly when the system converter writes it in a
-        // form that reads back as itself, and it is written in that form.
-        int held = 0;
-        for (char32_t u = 0x80; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u < 0xE000)
-                continue;
-            const QString one(QChar(static_cast<char16_t>(u)));
-            const QByteArray utf8 = one.toUtf8();
-            QByteArray written;
-            QByteArray back;
-            const bool expected = systemConvert("CP932", "UTF-8", utf8, &written)
-                && systemConvert("UTF-8", "CP932", written, &back) && back == utf8;
-            QByteArray ours;
-            const bool actual = Cp932::encode(one, &ours);
-            QVERIFY2(actual == expected, qPrintable(QString::number(u, 16)));
-            if (expected) {
-                QCOMPARE(ours, written);
-                ++held;
-            }
-        }
-        QVERIFY(held > 9000);
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<int>("character"); // -1: the code does not read
+        QTest::newRow("yen sign byte is backslash") << QByteArray("\x5c") << 0x5C;
+        QTest::newRow("tilde byte") << QByteArray("\x7e") << 0x7E;
+        QTest::newRow("half-width full stop") << QByteArray("\xa1") << 0xFF61;
+        QTest::newRow("half-width a") << QByteArray("\xb1") << 0xFF71;
+        QTest::newRow("half-width semi-voiced mark") << QByteArray("\xdf") << 0xFF9F;
+        QTest::newRow("ideographic space") << QByteArray("\x81\x40") << 0x3000;
+        QTest::newRow("full-width backslash") << QByteArray("\x81\x5f") << 0xFF3C;
+        QTest::newRow("full-width tilde") << QByteArray("\x81\x60") << 0xFF5E;
+        QTest::newRow("parallel") << QByteArray("\x81\x61") << 0x2225;
+        QTest::newRow("full-width minus") << QByteArray("\x81\x7c") << 0xFF0D;
+        QTest::newRow("full-width cent") << QByteArray("\x81\x91") << 0xFFE0;
+        QTest::newRow("full-width pound") << QByteArray("\x81\x92") << 0xFFE1;
+        QTest::newRow("full-width not") << QByteArray("\x81\xca") << 0xFFE2;
+        QTest::newRow("hiragana a") << QByteArray("\x82\xa0") << 0x3042;
+        QTest::newRow("first kanji") << QByteArray("\x88\x9f") << 0x4E9C;
+        QTest::newRow("circled one, NEC row 13") << QByteArray("\x87\x40") << 0x2460;
+        QTest::newRow("numero, NEC row 13") << QByteArray("\x87\x82") << 0x2116;
+        QTest::newRow("NEC-selected IBM extension") << QByteArray("\xed\x40") << 0x7E8A;
+        QTest::newRow("IBM extension") << QByteArray("\xfa\x40") << 0x2170;
+        QTest::newRow("last IBM extension") << QByteArray("\xfc\x4b") << 0x9ED1;
+        QTest::newRow("user-defined area") << QByteArray("\xf0\x40") << 0xE000;
+        QTest::newRow("byte 0x80") << QByteArray("\x80") << -1;
+        QTest::newRow("byte 0xa0") << QByteArray("\xa0") << -1;
+        QTest::newRow("byte 0xfd") << QByteArray("\xfd") << -1;
+        QTest::newRow("byte 0xff") << QByteArray("\xff") << -1;
+        QTest::newRow("trail byte 0x7f") << QByteArray("\x81\x7f") << -1;
+        QTest::newRow("unassigned row 0x85") << QByteArray("\x85\x40") << -1;
+        QTest::newRow("unassigned lead 0xeb") << QByteArray("\xeb\x40") << -1;
+        QTest::newRow("past the IBM extensions") << QByteArray("\xfc\x4c") << -1;
+        QTest::newRow("lead byte at the end") << QByteArray("\x82") << -1;
+    }
+    void codesReadAsTheTableGives()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(int, character);
+        QString text;
+        const bool read = Cp932::decode("a" + code, &text);
+        QCOMPARE(read, character >= 0);
+        if (read)
+            QCOMPARE(text, QStringLiteral("a") + QChar(char16_t(character)));
+        else
+            QVERIFY(text.isEmpty());
     }
 
-    void everyCodeReadsAsTheSystemConverterReadsIt()
+    // Characters that several codes read as are written as Microsoft's table
+    // writes them: JIS rows first, then the NEC row 13, then the IBM
+    // extensions, the NEC-selected IBM extensions last.
+    void charactersOfSeveralCodesAreWrittenOneWay_data()
     {
-        // Every byte and every pair after a lead byte, alone and within a text:
-        // read exactly when the system converter reads it, as the same character.
+        QTest::addColumn<int>("character");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("not sign: JIS row") << 0xFFE2 << QByteArray("\x81\xca");
+        QTest::newRow("because: JIS row") << 0x2235 << QByteArray("\x81\xe6");
+        QTest::newRow("approximately equal: JIS row") << 0x2252 << QByteArray("\x81\xe0");
+        QTest::newRow("roman one: NEC row 13") << 0x2160 << QByteArray("\x87\x54");
+        QTest::newRow("numero: NEC row 13") << 0x2116 << QByteArray("\x87\x82");
+        QTest::newRow("small roman one: IBM extension") << 0x2170 << QByteArray("\xfa\x40");
+        QTest::newRow("kanji of both extensions") << 0x7E8A << QByteArray("\xfa\x5c");
+        QTest::newRow("last kanji of both extensions") << 0x9ED1 << QByteArray("\xfc\x4b");
+    }
+    void charactersOfSeveralCodesAreWrittenOneWay()
+    {
+        QFETCH(int, character);
+        QFETCH(QByteArray, code);
+        QByteArray bytes;
+        QVERIFY(Cp932::encode(QString(QChar(char16_t(character))), &bytes));
+        QCOMPARE(bytes.toHex(), code.toHex());
+    }
+
+    void everyCodeThatReadsIsWrittenBackAsACodeOfTheSameCharacter()
+    {
         int read = 0;
-        for (int first = 0; first < 0x100; ++first) {
-            for (int second = -1; second < 0x100; ++second) {
-                QByteArray code(1, static_cast<char>(first));
-                if (second >= 0)
-                    code.append(static_cast<char>(second));
-                const QByteArray within = "a" + code + "\x01";
-                QByteArray utf8;
-                const bool expected = systemConvert("UTF-8", "CP932", within, &utf8);
+        for (int lead = 0x80; lead < 0x100; ++lead) {
+            for (int trail = -1; trail < 0x100; ++trail) {
+                QByteArray code(1, char(lead));
+                if (trail >= 0)
+                    code.append(char(trail));
                 QString text;
-                const bool actual = Cp932::decode(within, &text);
-                QVERIFY2(actual == expected, code.toHex().constData());
-                if (expected) {
-                    QCOMPARE(text, QString::fromUtf8(utf8));
-                    ++read;
-                }
-                if (first < 0x80 && second >= 0)
-                    break; // the pairs after a single byte are its and the next byte's codes
+                if (!Cp932::decode(code, &text) || text.size() != 1)
+                    continue;
+                ++read;
+                QByteArray written;
+                QVERIFY2(Cp932::encode(text, &written), code.toHex().constData());
+                QString back;
+                QVERIFY(Cp932::decode(written, &back));
+                QCOMPARE(back, text);
             }
         }
+        // 63 half-width kana, 1,880 user-defined codes and the double-byte characters.
         QVERIFY(read > 9000);
     }
 
@@ -127,7 +149,7 @@ private Q_SLOTS:
         QString bad;
         QVERIFY(!Cp932::encode(QStringLiteral("a😀b"), &bytes, &bad));
         QCOMPARE(bad, QStringLiteral("😀"));
-        // One-way mappings of the converter do not pass: they would not read back.
+        // Characters no code reads as are refused, look-alikes included.
         QVERIFY(!Cp932::canHold(QStringLiteral("〜")));
         QVERIFY(!Cp932::canHold(QStringLiteral("é")));
         // The check names the character as the encoder does, a pair of halves whole.
