@@ -16,6 +16,22 @@ using q3::ControlKind;
 using q3::ControlLayout;
 using q3::PageLayout;
 
+// The field or button at tab position tab; null when a label or nothing holds it.
+inline const ControlLayout* atTab(const PageLayout& p, int tab)
+{
+    for (const ControlLayout& c : p.controls) {
+        if (c.tabIndex == tab && q3::takesFocus(c.kind))
+            return &c;
+    }
+    return nullptr;
+}
+
+// The id whose last three digits are those of id increased by k.
+inline QString idPlus(const QString& id, int k)
+{
+    return id.left(id.size() - 3) + QStringLiteral("%1").arg(id.right(3).toInt() + k, 3, 10, QLatin1Char('0'));
+}
+
 // The controls that take the focus, in tab order, by name.
 inline QStringList focusOrder(const PageLayout& p)
 {

@@ -95,21 +95,22 @@ QString digitsOf(const QString& key)
     return rest;
 }
 
-// The subsystem whose pages hold a page key: 8 and 9 the building sheets of
-// buildings 1–4 and 5–8, 10 documents 007 to 010, 4 every other sheet.
-int subsystemOf(const QString& key)
+// The group of sheets a page key belongs to: the building sheets of buildings
+// 1–4 and of buildings 5–8, the documents from the interim inspection on
+// (007 to 010), and the other sheets of the set.
+QString sheetGroupOf(const QString& key)
 {
     const QString rest = digitsOf(key);
     const int document = rest.left(3).toInt();
     if (document >= 7)
-        return 10;
+        return QStringLiteral("inspections to permit");
     if (document == 2 && rest.size() >= 9) {
         const QString sheet = rest.mid(3, 3);
         for (int i = 1; i <= 8; ++i)
             if (sheet == buildingCode(i))
-                return i <= 4 ? 8 : 9;
+                return i <= 4 ? QStringLiteral("buildings 1-4") : QStringLiteral("buildings 5-8");
     }
-    return 4;
+    return QStringLiteral("other sheets");
 }
 
 const QString kConfirmLargest
@@ -682,17 +683,18 @@ private Q_SLOTS:
 
         QCOMPARE(pages.size(), 408);
         QCOMPARE(groups.size(), 17);
-        std::map<int, int> bySubsystem;
+        std::map<QString, int> byGroup;
         std::map<QString, int> byDocument;
         for (const QString& key : std::as_const(pages)) {
-            ++bySubsystem[subsystemOf(key)];
-            if (subsystemOf(key) == 10)
+            const QString group = sheetGroupOf(key);
+            ++byGroup[group];
+            if (group == QLatin1String("inspections to permit"))
                 ++byDocument[digitsOf(key).left(3)];
         }
-        QCOMPARE(bySubsystem[4], 113);
-        QCOMPARE(bySubsystem[8], 96);
-        QCOMPARE(bySubsystem[9], 96);
-        QCOMPARE(bySubsystem[10], 103);
+        const std::map<QString, int> groupSizes{{QStringLiteral("other sheets"), 113},
+            {QStringLiteral("buildings 1-4"), 96}, {QStringLiteral("buildings 5-8"), 96},
+            {QStringLiteral("inspections to permit"), 103}};
+        QVERIFY(byGroup == groupSizes);
         QCOMPARE(byDocument["007"], 25);
         QCOMPARE(byDocument["008"], 24);
         QCOMPARE(byDocument["009"], 20);

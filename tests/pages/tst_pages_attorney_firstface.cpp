@@ -1,3 +1,4 @@
+#include "LayoutChecks.h"
 #include "pages/LayoutLoader.h"
 #include "pages/LayoutValidator.h"
 
@@ -10,6 +11,9 @@
 using namespace q3;
 
 namespace {
+
+using q3test::atTab;
+using q3test::idPlus;
 
 const QStringList firstFaces{QStringLiteral("Sub002001_1"), QStringLiteral("Sub002001_2"),
     QStringLiteral("Sub002001_3"), QStringLiteral("SubO002001_1"), QStringLiteral("SubO002001_2"),
@@ -38,22 +42,6 @@ const PageLayout& layout(const QString& name)
 bool hasTab(const ControlLayout& c)
 {
     return c.kind != ControlKind::Line && c.kind != ControlKind::Image;
-}
-
-// The field or button at tab position tab; null when a label or nothing holds it.
-const ControlLayout* atTab(const PageLayout& p, int tab)
-{
-    for (const ControlLayout& c : p.controls) {
-        if (c.tabIndex == tab && takesFocus(c.kind))
-            return &c;
-    }
-    return nullptr;
-}
-
-// The id whose last three digits are those of id increased by k.
-QString idPlus(const QString& id, int k)
-{
-    return id.left(id.size() - 3) + QStringLiteral("%1").arg(id.right(3).toInt() + k, 3, 10, QLatin1Char('0'));
 }
 
 QStringList namesWhere(const PageLayout& p, bool (*pred)(const ControlLayout&))

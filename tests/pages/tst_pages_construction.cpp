@@ -1,3 +1,4 @@
+#include "LayoutChecks.h"
 #include "pages/LayoutLoader.h"
 #include "pages/LayoutValidator.h"
 
@@ -9,6 +10,9 @@
 using namespace q3;
 
 namespace {
+
+using q3test::atTab;
+using q3test::idPlus;
 
 const QStringList editions{QString(), QStringLiteral("T"), QStringLiteral("N"), QStringLiteral("B")};
 
@@ -49,22 +53,6 @@ const ControlLayout& control(const PageLayout& p, const QString& name)
     if (!c)
         qFatal("%s has no control %s", qPrintable(p.name), qPrintable(name));
     return *c;
-}
-
-// The field or button at tab position tab; null when a label or nothing holds it.
-const ControlLayout* atTab(const PageLayout& p, int tab)
-{
-    for (const ControlLayout& c : p.controls) {
-        if (c.tabIndex == tab && takesFocus(c.kind))
-            return &c;
-    }
-    return nullptr;
-}
-
-// The id whose last three digits are those of id increased by k.
-QString idPlus(const QString& id, int k)
-{
-    return id.left(id.size() - 3) + QStringLiteral("%1").arg(id.right(3).toInt() + k, 3, 10, QLatin1Char('0'));
 }
 
 QMap<QString, QString> fieldKinds(const PageLayout& p)

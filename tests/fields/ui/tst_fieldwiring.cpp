@@ -392,10 +392,13 @@ private Q_SLOTS:
 
     void enterMovesAlongTabOrder_data()
     {
+        // Every page with a field or button that Enter can reach.
         QTest::addColumn<QString>("page");
-        for (const QString& name : PageLayouts::instance().names()) {
-            if (name != QLatin1String("SubNone"))
-                QTest::newRow(qPrintable(name)) << name;
+        for (const PageLayout& layout : PageLayouts::instance().layouts()) {
+            const bool reachable = std::any_of(layout.controls.begin(), layout.controls.end(),
+                [](const ControlLayout& c) { return takesFocus(c.kind) && c.enabled && c.visible; });
+            if (reachable)
+                QTest::newRow(qPrintable(layout.name)) << layout.name;
         }
     }
     void enterMovesAlongTabOrder()
@@ -411,8 +414,7 @@ private Q_SLOTS:
         }
         std::stable_sort(chain.begin(), chain.end(),
             [](const PageControl* a, const PageControl* b) { return a->layout->tabIndex < b->layout->tabIndex; });
-        if (chain.empty())
-            QSKIP("no field");
+        QVERIFY(!chain.empty());
         QVERIFY(showActive(p.get()));
         chain.front()->widget->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(focusedControl(), chain.front()->widget);
