@@ -157,22 +157,59 @@ void addField(Entries* entries, const QString& id, QString value)
     entries->add(id, FieldValue::text(std::move(value)));
 }
 
+// The fields that old zone switches join their words to. Each field's entry is
+// looked for once, at its first switch; its text grows here, in place, and is
+// stored when the reading ends, so a file of many switches costs a step a line.
+class ZoneJoins {
+public:
+    void join(Entries* entries, const QString& id, const QString& words)
+    {
+        for (Joined& j : joined_) {
+            if (j.id == id) {
+                j.text += kJoint;
+                j.text += words;
+                return;
+            }
+        }
+        const qsizetype at = entries->indexOf(id);
+        if (at >= 0) {
+            joined_.push_back({id, at, entries->valueAt(at).toText() + kJoint + words});
+            return;
+        }
+        joined_.push_back({id, entries->size(), words});
+        addField(entries, id, words);
+    }
+
+    // Stores every joined text in its entry.
+    void store(Entries* entries)
+    {
+        for (Joined& j : joined_)
+            entries->valueAt(j.at) = FieldValue::text(std::move(j.text));
+        joined_.clear();
+    }
+
+private:
+    static constexpr QChar kJoint = QChar(u'、');
+    struct Joined {
+        QString id;
+        qsizetype at; // the entry's position
+        QString text;
+    };
+    std::vector<Joined> joined_;
+};
+
 // One field line of an earlier-version file: old key, its row in the map (null
 // for an unknown key) and value.
 void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value,
-    SharedCopies* ids, Entries* entries)
+    SharedCopies* ids, ZoneJoins* zones, Entries* entries)
 {
     if (!found)
         return; // unknown keys are dropped
     const LegacyKeyMap::Row& row = *found;
     if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
-        if (value != QLatin1String("1"))
-            return;
-        if (FieldValue* joined = entries->find(row.id))
-            *joined = FieldValue::text(joined->toText() + QStringLiteral("、") + row.words);
-        else
-            addField(entries, row.id, row.words);
+        if (value == QLatin1String("1"))
+            zones->join(entries, row.id, row.words);
         return;
     }
     if (row.copy.isEmpty() && !row.check)
@@ -370,6 +407,7 @@ bool parseLines(
     SharedText text(bytes.size() + 1);
     LegacyKeyMap::Row scratch; // for a map that fills in its rows
     SharedCopies ids;
+    ZoneJoins zones;
     while (p < end) {
         const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         if (!stop)
@@ -411,10 +449,11 @@ bool parseLines(
         if (v.isNull())
             v = text.take(value, valueEnd);
         if (keyMap)
-            translate(*keyMap, keyText, row, std::move(v), &ids, entries);
+            translate(*keyMap, keyText, row, std::move(v), &ids, &zones, entries);
         else
             entries->add(std::move(id), FieldValue::text(std::move(v)));
     }
+    zones.store(entries);
     return true;
 }
 
