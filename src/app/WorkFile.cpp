@@ -224,7 +224,8 @@ void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row
     }
 }
 
-// The longest run of bytes without a CR (the decoded line is no longer).
+// The longest line's bytes, lines taken as the reader takes them: each ends at
+// a CR, and an LF right after it belongs to neither line.
 qint64 longestLine(const QByteArray& bytes)
 {
     qint64 longest = 0;
@@ -235,6 +236,8 @@ qint64 longestLine(const QByteArray& bytes)
         const char* stop = cr ? static_cast<const char*>(cr) : end;
         longest = qMax<qint64>(longest, stop - p);
         p = stop + 1;
+        if (p < end && *p == '\n')
+            ++p;
     }
     return longest;
 }
@@ -357,6 +360,22 @@ QString readErrorMessage()
 QString writeErrorMessage()
 {
     return QStringLiteral("ファイルの保存中にエラーが発生しました。");
+}
+
+QString lineTooLongMessage(const QString& id)
+{
+    return writeErrorMessage() + QLatin1Char('\n')
+        + QStringLiteral(
+            "項目 %1 の内容が長すぎます。1 行が %2 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+              .arg(id)
+              .arg(MaxLineBytes);
+}
+
+QString fileTooLargeMessage()
+{
+    return writeErrorMessage() + QLatin1Char('\n')
+        + QStringLiteral("データが大きすぎます。%1 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+              .arg(MaxFileBytes);
 }
 
 // Value between double quotes, each quote inside doubled.
@@ -484,8 +503,15 @@ bool parse(
     return false;
 }
 
-bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)
+bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail, QString* message)
 {
+    // Every failure empties the bytes and names its fault.
+    const auto refuse = [&](const QString& why, const QString& userText = writeErrorMessage()) {
+        out->clear();
+        if (message)
+            *message = userText;
+        return fail(detail, why);
+    };
     // The header lines as text; they are short and ASCII.
     QString text;
     text.reserve(1024);
@@ -534,14 +560,14 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     };
     QString bad;
     p = Cp932::encodeInto(text, p, &bad);
-    if (!p) {
-        out->clear();
-        return fail(detail, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
-    }
+    if (!p)
+        return refuse(QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
     // One field line, its value's first quote at quote (-1: none); false where
     // code page 932 cannot hold a character.
+    const char* lineStart = p;
     const auto writeLine = [&](QStringView id, QStringView value, qsizetype quote) {
         makeRoom(id.size(), value.size());
+        lineStart = p;
         if (!(p = Cp932::encodeInto(id, p, &bad)))
             return false;
         *p++ = '=';
@@ -561,38 +587,55 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
         *p++ = '\n';
         return true;
     };
-    // A field id or value that breaks the lines is named before a character
-    // code page 932 cannot hold.
+    // A field id or value that breaks the lines is named before the first
+    // entry that cannot be written so that it reads back: a character code
+    // page 932 cannot hold, a line or a file longer than the reader takes.
+    enum class Fault { None, Character, Line, File };
+    Fault fault = Fault::None;
     QString unwritable;
+    qsizetype longLine = 0;
     for (const auto& entry : data.entries()) {
         const QString& id = entry.id;
         // A command button's state is not saved; its id starts "cmd" (tested
         // letter by letter: this runs for every field).
         if (id.size() >= 3 && id[0] == u'c' && id[1] == u'm' && id[2] == u'd')
             continue;
-        if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; })) {
-            out->clear();
-            return fail(detail, QStringLiteral("field id \"%1\" cannot be written").arg(id));
-        }
+        if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; }))
+            return refuse(QStringLiteral("field id \"%1\" cannot be written").arg(id));
         const QString value = entry.value.toText();
         // One look through the value: a line break, and its first quote.
         qsizetype quote = -1;
         for (qsizetype i = 0; i < value.size(); ++i) {
             const char16_t c = value.at(i).unicode();
-            if (c == u'\r' || c == u'\n') {
-                out->clear();
-                return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
-            }
+            if (c == u'\r' || c == u'\n')
+                return refuse(QStringLiteral("field %1 holds a line break").arg(id));
             if (c == u'"' && quote < 0)
                 quote = i;
         }
-        if (unwritable.isEmpty() && !writeLine(id, value, quote))
+        if (fault != Fault::None)
+            continue;
+        if (!writeLine(id, value, quote))
+            fault = Fault::Character;
+        else if ((longLine = p - lineStart - 2) > MaxLineBytes)
+            fault = Fault::Line;
+        else if (p - out->constData() > MaxFileBytes)
+            fault = Fault::File;
+        if (fault != Fault::None)
             unwritable = id;
     }
-    if (!unwritable.isEmpty()) {
-        out->clear();
-        return fail(
-            detail, QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::Character:
+        return refuse(QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+    case Fault::Line:
+        return refuse(QStringLiteral("field %1 makes a line of %2 bytes, longer than the %3 a line may hold")
+                          .arg(unwritable)
+                          .arg(longLine)
+                          .arg(MaxLineBytes),
+            lineTooLongMessage(unwritable));
+    case Fault::File:
+        return refuse(QStringLiteral("a file longer than %1 bytes").arg(MaxFileBytes), fileTooLargeMessage());
     }
     out->resize(p - out->constData());
     return true;
@@ -613,8 +656,9 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
 {
     QByteArray bytes;
     QString detail;
-    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail))
-        return failure(WorkFile::writeErrorMessage(), detail);
+    QString message;
+    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail, &message))
+        return failure(message, detail);
     if (!SafeFile::write(fileName, bytes, &detail))
         return failure(WorkFile::writeErrorMessage(), detail);
     // A save cut short earlier may have left its temporary file beside this one.

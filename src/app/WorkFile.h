@@ -16,14 +16,21 @@ class LegacyKeyMap;
 // doubled. Lines end at CR LF or a lone CR; a lone LF belongs to the line.
 namespace WorkFile {
 
-// Files and lines beyond these sizes are refused as no work file (a full set of
-// fields is well under 1 MB, the longest field value a few hundred characters).
+// Files and lines beyond these sizes are refused as no work file by the reader,
+// and are never written by the writer (a full set of fields is well under 1 MB,
+// the longest field value a few hundred characters). A line's bytes are those
+// before its CR.
 inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 inline constexpr qint64 MaxLineBytes = 1024 * 1024;
 
 // The user's messages of a failed read and a failed write.
 QString readErrorMessage();
 QString writeErrorMessage();
+// The user's messages of a write refused because the reader would refuse the
+// file: a line over MaxLineBytes (id the field that makes it), a file over
+// MaxFileBytes.
+QString lineTooLongMessage(const QString& id);
+QString fileTooLargeMessage();
 
 struct Contents {
     DocumentOptions options;
@@ -39,10 +46,13 @@ bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKe
     QString* detail = nullptr);
 
 // The bytes of a work file holding options and data; ids beginning "cmd" are
-// left out. False, with *detail, when an entry cannot be written so that it reads
-// back as it is: a character that code page 932 cannot hold, a line break in a
-// value, or an id that holds "=" or CR or begins with "_".
-bool format(const DocumentOptions& options, const FieldValueStore& data, QByteArray* out, QString* detail = nullptr);
+// left out. False, with *detail and the user's *message, when an entry cannot be
+// written so that it reads back as it is: a character that code page 932 cannot
+// hold, a line break in a value, an id that holds "=" or CR or begins with "_",
+// a line (CR LF not counted) over MaxLineBytes or a file over MaxFileBytes, the
+// limits parse reads within.
+bool format(const DocumentOptions& options, const FieldValueStore& data, QByteArray* out, QString* detail = nullptr,
+    QString* message = nullptr);
 
 // A field value as written: between double quotes, each quote inside doubled.
 QString quote(const QString& value);
