@@ -413,14 +413,25 @@ QString unquote(QStringView value)
 
 namespace {
 
+// The bytes read between two reports of a read's progress.
+constexpr qint64 kProgressStep = 256 * 1024;
+
+QString cancelled()
+{
+    return QStringLiteral("the read was cancelled");
+}
+
 // The header lines of bytes into *options and the fields of the other lines
 // into *entries, in their order; false with *detail at the first line that
-// does not read. An id standing twice is found when the store is built.
-bool parseLines(
-    const QByteArray& bytes, const LegacyKeyMap* keyMap, DocumentOptions* options, Entries* entries, QString* detail)
+// does not read, or with *stopped set when progress asked to stop. An id
+// standing twice is found when the store is built.
+bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progress& progress, DocumentOptions* options,
+    Entries* entries, QString* detail, bool* stopped)
 {
-    const char* p = bytes.constData();
+    const char* const begin = bytes.constData();
+    const char* p = begin;
     const char* const end = p + bytes.size();
+    const char* nextReport = p;
     // Every line's id and value together are no longer than the line and its
     // CR: the buffer holds them all.
     SharedText text(bytes.size() + 1);
@@ -428,6 +439,13 @@ bool parseLines(
     SharedCopies ids;
     ZoneJoins zones;
     while (p < end) {
+        if (progress && p >= nextReport) {
+            if (!progress(p - begin, end - begin)) {
+                *stopped = true;
+                return fail(detail, cancelled());
+            }
+            nextReport = p + kProgressStep;
+        }
         const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         if (!stop)
             stop = end;
@@ -478,8 +496,8 @@ bool parseLines(
 
 } // namespace
 
-bool parse(
-    const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
+bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
+    QString* detail, const Progress& progress)
 {
     if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
         return fail(detail, QStringLiteral("a NUL byte: not a text file"));
@@ -488,7 +506,10 @@ bool parse(
     // Room for the lines of a full set at once: a line is 15 bytes or more.
     entries.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
     QString why;
-    const bool read = parseLines(bytes, keyMap, &result.options, &entries, &why);
+    bool stopped = false;
+    const bool read = parseLines(bytes, keyMap, progress, &result.options, &entries, &why, &stopped);
+    if (stopped)
+        return fail(detail, why);
     // An id standing twice comes before a later line that does not read.
     QString id;
     if (!entries.build(&result.data, &id))
@@ -668,7 +689,8 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
     return {};
 }
 
-WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap)
+WorkFileResult InitializeDocuments(
+    DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap, const WorkFile::Progress& progress)
 {
     if (fileName.isEmpty()) {
         set.replace(FieldValueStore(), set.options(), QString());
@@ -685,9 +707,17 @@ WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, co
     QByteArray bytes;
     QString detail;
     WorkFile::Contents contents;
+    bool stopped = false;
+    const WorkFile::Progress asked = !progress ? WorkFile::Progress() : [&](qint64 done, qint64 total) {
+        stopped = !progress(done, total);
+        return !stopped;
+    };
     if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail)
-        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
-        return failure(WorkFile::readErrorMessage(), detail);
+        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail, asked)) {
+        WorkFileResult result = failure(stopped ? QString() : WorkFile::readErrorMessage(), detail);
+        result.cancelled = stopped;
+        return result;
+    }
     set.replace(std::move(contents.data), contents.options, path);
     return {};
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace q3 {
 
 class DocumentSet;
@@ -37,13 +39,18 @@ struct Contents {
     FieldValueStore data;
 };
 
+// Told how far a read has come, done of total bytes: at its start and after
+// every quarter megabyte or so. Returns false to stop the read.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 // Parses the bytes of a work file, applying its header lines over start. With a
 // key map the field lines are translated as those of an earlier-version file.
 // False, with *detail saying why, for a file that is not a readable work file:
 // bytes that are no code page 932 text, a NUL byte, an over-long line, a header
-// number that does not read or is out of range, a field id added twice.
+// number that does not read or is out of range, a field id added twice; also
+// when progress returned false.
 bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
-    QString* detail = nullptr);
+    QString* detail = nullptr, const Progress& progress = {});
 
 // The bytes of a work file holding options and data; ids beginning "cmd" are
 // left out. False, with *detail and the user's *message, when an entry cannot be
@@ -67,6 +74,7 @@ struct WorkFileResult {
     bool ok = true;
     QString message; // the user's message on failure
     QString detail; // why, for logs and tools
+    bool cancelled = false; // a read the user stopped: nothing changed, no message
 
     explicit operator bool() const { return ok; }
 };
@@ -80,7 +88,10 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName);
 // work file fileName (one pair of surrounding double quotes removed); a file whose
 // extension is QDW is read as an earlier-version file through keyMap, or through
 // the program's key map (QDWImport::shared) when keyMap is null. Options and store are
-// replaced together, and only on success: a failed read changes nothing.
-WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap = nullptr);
+// replaced together, and only on success: a failed read changes nothing. The read
+// tells progress how far it has come; when progress returns false it stops, and
+// the result is a failure marked cancelled, with no message.
+WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap = nullptr,
+    const WorkFile::Progress& progress = {});
 
 } // namespace q3

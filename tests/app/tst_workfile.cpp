@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -779,6 +780,57 @@ private Q_SLOTS:
         const qint64 rest = WorkFile::MaxFileBytes - size - 12 + (fits ? 0 : 1);
         data.set(QStringLiteral("S000100"), FieldValue::text(QString(int(rest), QLatin1Char('b'))));
         writeAtTheLimit(data, fits, WorkFile::fileTooLargeMessage());
+    }
+
+    // A read tells how far it has come; stopped at any report it changes
+    // nothing and says nothing, and left to go on it reads the file.
+    void readProgress_data()
+    {
+        QTest::addColumn<bool>("earlier"); // an earlier-version file
+        QTest::addColumn<int>("stopAt"); // the report answered "stop"; -1 for none
+        QTest::newRow("stopped at the start") << false << 0;
+        QTest::newRow("stopped on the way") << false << 3;
+        QTest::newRow("read to the end") << false << -1;
+        QTest::newRow("earlier version stopped on the way") << true << 3;
+        QTest::newRow("earlier version read to the end") << true << -1;
+    }
+    void readProgress()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(int, stopAt);
+        QByteArray bytes = "_OWNER=3\r\n";
+        for (int i = 0; i < 100000; ++i)
+            bytes += earlier ? QByteArray("B130000050200=\"1\"\r\n") : "F" + QByteArray::number(i) + "=\"value\"\r\n";
+        const QString path = file(earlier ? QStringLiteral("long.QDW") : QStringLiteral("long.Q3W"), bytes);
+        const KeyMapDouble map;
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        QList<qint64> reports;
+        QSet<qint64> totals;
+        const WorkFileResult r = InitializeDocuments(set, path, &map, [&](qint64 done, qint64 total) {
+            reports << done;
+            totals << total;
+            return reports.size() - 1 != stopAt;
+        });
+        QCOMPARE(totals, QSet<qint64>{bytes.size()});
+        QCOMPARE(reports.value(0, -1), 0);
+        for (qsizetype i = 1; i < reports.size(); ++i)
+            QVERIFY(reports[i - 1] < reports[i] && reports[i] < bytes.size());
+        if (stopAt >= 0) {
+            QCOMPARE(reports.size(), stopAt + 1);
+            QVERIFY(!r.ok);
+            QVERIFY(r.cancelled);
+            QVERIFY(r.message.isEmpty());
+            QVERIFY(Snapshot(set) == before);
+            return;
+        }
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QVERIFY(!r.cancelled);
+        QVERIFY(reports.size() >= bytes.size() / (512 * 1024));
+        QCOMPARE(set.options().OwnerCount, 3);
+        QCOMPARE(set.data().size(), earlier ? qsizetype(1) : qsizetype(100000));
+        QCOMPARE(set.FilePath(), path);
     }
 
     void legacyFile_data()
