@@ -480,6 +480,9 @@ private Q_SLOTS:
         QTest::newRow("bad header before a long line")
             << QByteArray("_OWNER=x\r\nA=\x81\r\nB=") + QByteArray(WorkFile::MaxLineBytes, 'b')
             << QStringLiteral("a line longer than %1 bytes").arg(WorkFile::MaxLineBytes);
+        QTest::newRow("a line at the limit after a CR LF")
+            << QByteArray("A=1\r\nB=") + QByteArray(WorkFile::MaxLineBytes - 2, 'b') + "\r\nA=2\r\n"
+            << QStringLiteral("field A stands twice");
     }
     void firstFaultIsNamed()
     {
