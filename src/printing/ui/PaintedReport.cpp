@@ -66,7 +66,7 @@ std::optional<ReportPicture> PaintedReport::LoadPicture(const QString& path)
     const TextBoxEx::Picture read = TextBoxEx::ReadPicture(path);
     const QImage& image = read.image;
     if (image.isNull()) {
-        const QString named = QStringLiteral("%1（%2）").arg(path, read.problem);
+        const QString named = QStringLiteral("%1：%2").arg(path, read.problem);
         if (!leftOut_.contains(named))
             leftOut_.append(named);
         return std::nullopt;
