@@ -1,6 +1,7 @@
-// The earlier-version import: building the key map, looking every key up, and
+// The earlier-version import: building the key map, looking every key up,
 // reading a file that holds every key of the map once against reading a current
-// work file of the same number of lines.
+// work file of the same number of lines, and files of one zone switch repeated
+// N times, whose cost should grow with N and no faster.
 
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
@@ -140,5 +141,26 @@ static void BM_ImportVersusRead(benchmark::State& state)
         state, [&] { read(files().earlier); }, [&] { read(files().current); });
 }
 BENCHMARK(BM_ImportVersusRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// N lines of one zone switch: its words are joined N times into one field.
+static void BM_ImportRepeatedZoneSwitch(benchmark::State& state)
+{
+    const QDWImport& map = QDWImport::shared();
+    const QByteArray line("B130000050200=\"1\"\r\n");
+    const QByteArray bytes = line.repeated(static_cast<qsizetype>(state.range(0)));
+    for (auto _ : state) {
+        WorkFile::Contents out;
+        if (!WorkFile::parse(bytes, DocumentOptions{}, &map, &out))
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(out.data.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ImportRepeatedZoneSwitch)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -57,7 +57,9 @@ private:
 }
 
 // Reads bytes as a work file of either version. Whatever a read accepts must
-// write, and read back to the same options and the same written fields.
+// write, and read back to the same options and the same written fields; only a
+// set whose file would pass the reader's limits (a line its quotes lengthen,
+// the joined words of many zone switches) is refused, with its own message.
 inline void readWriteReadBack(const QByteArray& bytes, const LegacyKeyMap* keyMap)
 {
     WorkFile::Contents first;
@@ -65,8 +67,12 @@ inline void readWriteReadBack(const QByteArray& bytes, const LegacyKeyMap* keyMa
         return;
     QByteArray written;
     QString detail;
-    if (!WorkFile::format(first.options, first.data, &written, &detail))
-        broken("a file that was read cannot be written");
+    QString message;
+    if (!WorkFile::format(first.options, first.data, &written, &detail, &message)) {
+        if (message == WorkFile::writeErrorMessage())
+            broken("a file that was read cannot be written");
+        return;
+    }
     WorkFile::Contents second;
     if (!WorkFile::parse(written, first.options, nullptr, &second))
         broken("a written file does not read");

@@ -236,13 +236,13 @@ void FieldValueStore::Builder::add(QString id, FieldValue value)
     entries_.push_back({std::move(id), std::move(value)});
 }
 
-FieldValue* FieldValueStore::Builder::find(QStringView id)
+qsizetype FieldValueStore::Builder::indexOf(QStringView id) const
 {
-    for (Entry& e : entries_) {
-        if (e.id == id)
-            return &e.value;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].id == id)
+            return static_cast<qsizetype>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 bool FieldValueStore::Builder::build(FieldValueStore* out, QString* twice)

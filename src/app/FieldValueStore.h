@@ -85,9 +85,12 @@ public:
     public:
         void reserve(qsizetype n);
         void add(QString id, FieldValue value);
-        // The value added under id, or null; a search through every entry, for
-        // the rare value that is joined to later.
-        FieldValue* find(QStringView id);
+        qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
+        // The position of the first entry added under id, or -1: a search
+        // through every entry, for the rare value that is joined to later.
+        qsizetype indexOf(QStringView id) const;
+        // The value of the entry at position i (0 <= i < size()).
+        FieldValue& valueAt(qsizetype i) { return entries_[static_cast<size_t>(i)].value; }
         // The store of the entries; false, and *twice the id, when an id
         // stands twice: *out is then left as it was.
         bool build(FieldValueStore* out, QString* twice = nullptr);

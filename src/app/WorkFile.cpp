@@ -157,22 +157,59 @@ void addField(Entries* entries, const QString& id, QString value)
     entries->add(id, FieldValue::text(std::move(value)));
 }
 
+// The fields that old zone switches join their words to. Each field's entry is
+// looked for once, at its first switch; its text grows here, in place, and is
+// stored when the reading ends, so a file of many switches costs a step a line.
+class ZoneJoins {
+public:
+    void join(Entries* entries, const QString& id, const QString& words)
+    {
+        for (Joined& j : joined_) {
+            if (j.id == id) {
+                j.text += kJoint;
+                j.text += words;
+                return;
+            }
+        }
+        const qsizetype at = entries->indexOf(id);
+        if (at >= 0) {
+            joined_.push_back({id, at, entries->valueAt(at).toText() + kJoint + words});
+            return;
+        }
+        joined_.push_back({id, entries->size(), words});
+        addField(entries, id, words);
+    }
+
+    // Stores every joined text in its entry.
+    void store(Entries* entries)
+    {
+        for (Joined& j : joined_)
+            entries->valueAt(j.at) = FieldValue::text(std::move(j.text));
+        joined_.clear();
+    }
+
+private:
+    static constexpr QChar kJoint = QChar(u'、');
+    struct Joined {
+        QString id;
+        qsizetype at; // the entry's position
+        QString text;
+    };
+    std::vector<Joined> joined_;
+};
+
 // One field line of an earlier-version file: old key, its row in the map (null
 // for an unknown key) and value.
 void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value,
-    SharedCopies* ids, Entries* entries)
+    SharedCopies* ids, ZoneJoins* zones, Entries* entries)
 {
     if (!found)
         return; // unknown keys are dropped
     const LegacyKeyMap::Row& row = *found;
     if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
-        if (value != QLatin1String("1"))
-            return;
-        if (FieldValue* joined = entries->find(row.id))
-            *joined = FieldValue::text(joined->toText() + QStringLiteral("、") + row.words);
-        else
-            addField(entries, row.id, row.words);
+        if (value == QLatin1String("1"))
+            zones->join(entries, row.id, row.words);
         return;
     }
     if (row.copy.isEmpty() && !row.check)
@@ -187,7 +224,8 @@ void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row
     }
 }
 
-// The longest run of bytes without a CR (the decoded line is no longer).
+// The longest line's bytes, lines taken as the reader takes them: each ends at
+// a CR, and an LF right after it belongs to neither line.
 qint64 longestLine(const QByteArray& bytes)
 {
     qint64 longest = 0;
@@ -198,6 +236,8 @@ qint64 longestLine(const QByteArray& bytes)
         const char* stop = cr ? static_cast<const char*>(cr) : end;
         longest = qMax<qint64>(longest, stop - p);
         p = stop + 1;
+        if (p < end && *p == '\n')
+            ++p;
     }
     return longest;
 }
@@ -322,6 +362,22 @@ QString writeErrorMessage()
     return QStringLiteral("ファイルの保存中にエラーが発生しました。");
 }
 
+QString lineTooLongMessage(const QString& id)
+{
+    return writeErrorMessage() + QLatin1Char('\n')
+        + QStringLiteral(
+            "項目 %1 の内容が長すぎます。1 行が %2 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+              .arg(id)
+              .arg(MaxLineBytes);
+}
+
+QString fileTooLargeMessage()
+{
+    return writeErrorMessage() + QLatin1Char('\n')
+        + QStringLiteral("データが大きすぎます。%1 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+              .arg(MaxFileBytes);
+}
+
 // Value between double quotes, each quote inside doubled.
 QString quote(const QString& value)
 {
@@ -357,20 +413,39 @@ QString unquote(QStringView value)
 
 namespace {
 
+// The bytes read between two reports of a read's progress.
+constexpr qint64 kProgressStep = 256 * 1024;
+
+QString cancelled()
+{
+    return QStringLiteral("the read was cancelled");
+}
+
 // The header lines of bytes into *options and the fields of the other lines
 // into *entries, in their order; false with *detail at the first line that
-// does not read. An id standing twice is found when the store is built.
-bool parseLines(
-    const QByteArray& bytes, const LegacyKeyMap* keyMap, DocumentOptions* options, Entries* entries, QString* detail)
+// does not read, or with *stopped set when progress asked to stop. An id
+// standing twice is found when the store is built.
+bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progress& progress, DocumentOptions* options,
+    Entries* entries, QString* detail, bool* stopped)
 {
-    const char* p = bytes.constData();
+    const char* const begin = bytes.constData();
+    const char* p = begin;
     const char* const end = p + bytes.size();
+    const char* nextReport = p;
     // Every line's id and value together are no longer than the line and its
     // CR: the buffer holds them all.
     SharedText text(bytes.size() + 1);
     LegacyKeyMap::Row scratch; // for a map that fills in its rows
     SharedCopies ids;
+    ZoneJoins zones;
     while (p < end) {
+        if (progress && p >= nextReport) {
+            if (!progress(p - begin, end - begin)) {
+                *stopped = true;
+                return fail(detail, cancelled());
+            }
+            nextReport = p + kProgressStep;
+        }
         const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
         if (!stop)
             stop = end;
@@ -411,17 +486,18 @@ bool parseLines(
         if (v.isNull())
             v = text.take(value, valueEnd);
         if (keyMap)
-            translate(*keyMap, keyText, row, std::move(v), &ids, entries);
+            translate(*keyMap, keyText, row, std::move(v), &ids, &zones, entries);
         else
             entries->add(std::move(id), FieldValue::text(std::move(v)));
     }
+    zones.store(entries);
     return true;
 }
 
 } // namespace
 
-bool parse(
-    const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out, QString* detail)
+bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
+    QString* detail, const Progress& progress)
 {
     if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
         return fail(detail, QStringLiteral("a NUL byte: not a text file"));
@@ -430,7 +506,10 @@ bool parse(
     // Room for the lines of a full set at once: a line is 15 bytes or more.
     entries.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
     QString why;
-    const bool read = parseLines(bytes, keyMap, &result.options, &entries, &why);
+    bool stopped = false;
+    const bool read = parseLines(bytes, keyMap, progress, &result.options, &entries, &why, &stopped);
+    if (stopped)
+        return fail(detail, why);
     // An id standing twice comes before a later line that does not read.
     QString id;
     if (!entries.build(&result.data, &id))
@@ -445,8 +524,15 @@ bool parse(
     return false;
 }
 
-bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail)
+bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail, QString* message)
 {
+    // Every failure empties the bytes and names its fault.
+    const auto refuse = [&](const QString& why, const QString& userText = writeErrorMessage()) {
+        out->clear();
+        if (message)
+            *message = userText;
+        return fail(detail, why);
+    };
     // The header lines as text; they are short and ASCII.
     QString text;
     text.reserve(1024);
@@ -495,14 +581,14 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     };
     QString bad;
     p = Cp932::encodeInto(text, p, &bad);
-    if (!p) {
-        out->clear();
-        return fail(detail, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
-    }
+    if (!p)
+        return refuse(QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
     // One field line, its value's first quote at quote (-1: none); false where
     // code page 932 cannot hold a character.
+    const char* lineStart = p;
     const auto writeLine = [&](QStringView id, QStringView value, qsizetype quote) {
         makeRoom(id.size(), value.size());
+        lineStart = p;
         if (!(p = Cp932::encodeInto(id, p, &bad)))
             return false;
         *p++ = '=';
@@ -522,38 +608,55 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
         *p++ = '\n';
         return true;
     };
-    // A field id or value that breaks the lines is named before a character
-    // code page 932 cannot hold.
+    // A field id or value that breaks the lines is named before the first
+    // entry that cannot be written so that it reads back: a character code
+    // page 932 cannot hold, a line or a file longer than the reader takes.
+    enum class Fault { None, Character, Line, File };
+    Fault fault = Fault::None;
     QString unwritable;
+    qsizetype longLine = 0;
     for (const auto& entry : data.entries()) {
         const QString& id = entry.id;
         // A command button's state is not saved; its id starts "cmd" (tested
         // letter by letter: this runs for every field).
         if (id.size() >= 3 && id[0] == u'c' && id[1] == u'm' && id[2] == u'd')
             continue;
-        if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; })) {
-            out->clear();
-            return fail(detail, QStringLiteral("field id \"%1\" cannot be written").arg(id));
-        }
+        if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; }))
+            return refuse(QStringLiteral("field id \"%1\" cannot be written").arg(id));
         const QString value = entry.value.toText();
         // One look through the value: a line break, and its first quote.
         qsizetype quote = -1;
         for (qsizetype i = 0; i < value.size(); ++i) {
             const char16_t c = value.at(i).unicode();
-            if (c == u'\r' || c == u'\n') {
-                out->clear();
-                return fail(detail, QStringLiteral("field %1 holds a line break").arg(id));
-            }
+            if (c == u'\r' || c == u'\n')
+                return refuse(QStringLiteral("field %1 holds a line break").arg(id));
             if (c == u'"' && quote < 0)
                 quote = i;
         }
-        if (unwritable.isEmpty() && !writeLine(id, value, quote))
+        if (fault != Fault::None)
+            continue;
+        if (!writeLine(id, value, quote))
+            fault = Fault::Character;
+        else if ((longLine = p - lineStart - 2) > MaxLineBytes)
+            fault = Fault::Line;
+        else if (p - out->constData() > MaxFileBytes)
+            fault = Fault::File;
+        if (fault != Fault::None)
             unwritable = id;
     }
-    if (!unwritable.isEmpty()) {
-        out->clear();
-        return fail(
-            detail, QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::Character:
+        return refuse(QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+    case Fault::Line:
+        return refuse(QStringLiteral("field %1 makes a line of %2 bytes, longer than the %3 a line may hold")
+                          .arg(unwritable)
+                          .arg(longLine)
+                          .arg(MaxLineBytes),
+            lineTooLongMessage(unwritable));
+    case Fault::File:
+        return refuse(QStringLiteral("a file longer than %1 bytes").arg(MaxFileBytes), fileTooLargeMessage());
     }
     out->resize(p - out->constData());
     return true;
@@ -574,8 +677,9 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
 {
     QByteArray bytes;
     QString detail;
-    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail))
-        return failure(WorkFile::writeErrorMessage(), detail);
+    QString message;
+    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail, &message))
+        return failure(message, detail);
     if (!SafeFile::write(fileName, bytes, &detail))
         return failure(WorkFile::writeErrorMessage(), detail);
     // A save cut short earlier may have left its temporary file beside this one.
@@ -585,7 +689,8 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
     return {};
 }
 
-WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap)
+WorkFileResult InitializeDocuments(
+    DocumentSet& set, const QString& fileName, const LegacyKeyMap* keyMap, const WorkFile::Progress& progress)
 {
     if (fileName.isEmpty()) {
         set.replace(FieldValueStore(), set.options(), QString());
@@ -602,9 +707,17 @@ WorkFileResult InitializeDocuments(DocumentSet& set, const QString& fileName, co
     QByteArray bytes;
     QString detail;
     WorkFile::Contents contents;
+    bool stopped = false;
+    const WorkFile::Progress asked = !progress ? WorkFile::Progress() : [&](qint64 done, qint64 total) {
+        stopped = !progress(done, total);
+        return !stopped;
+    };
     if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail)
-        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail))
-        return failure(WorkFile::readErrorMessage(), detail);
+        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail, asked)) {
+        WorkFileResult result = failure(stopped ? QString() : WorkFile::readErrorMessage(), detail);
+        result.cancelled = stopped;
+        return result;
+    }
     set.replace(std::move(contents.data), contents.options, path);
     return {};
 }

@@ -215,7 +215,10 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
     stop(PrintOutcome::Previewed);
     const QRect place = host.placeTwips();
     driver->Preview(place.top(), place.left(), place.width(), place.height());
+    const QStringList leftOut = driver->leftOutPictures();
     driver->Terminate();
+    if (!leftOut.isEmpty())
+        host.showPicturesLeftOut(leftOut);
     return PrintOutcome::Previewed;
 }
 

@@ -69,6 +69,9 @@ public:
     virtual void progressDone() { }
     // "印刷できません": the template book could not be opened.
     virtual void showCannotPrint() = 0;
+    // After the preview of a job that left pictures out: each picture named
+    // with why it could not be drawn.
+    virtual void showPicturesLeftOut(const QStringList& pictures) { (void)pictures; }
     // After every PrintExcel: the id asked for and the sheet the driver drew.
     virtual void sheetHandedOver(const QString& asked, const QString& drawn)
     {

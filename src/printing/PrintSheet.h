@@ -30,6 +30,7 @@ public:
     void Preview(int iFormTop, int iFormLeft, int iFormWidth, int iFormHeight) override;
     void Terminate() override;
     QString drawnSheet() const override { return drawn_; }
+    QStringList leftOutPictures() const override { return report_ ? report_->leftOutPictures() : QStringList(); }
 
     const QString& BookName() const { return bookName_; }
     Report* ReportHandle() const { return report_.get(); }

@@ -3,6 +3,7 @@
 #include "printing/PrintValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     // The sheet the last PrintExcel filled ("KS010_01Tokyo"); "" when the book had none.
     virtual QString drawnSheet() const = 0;
+    // The pictures this job left out because they could not be drawn, each
+    // named with why; asked for after Preview, before Terminate.
+    virtual QStringList leftOutPictures() const { return {}; }
 };
 
 // Makes the driver of one print job (the real one, or a fake in tests).

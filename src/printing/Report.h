@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -64,6 +65,9 @@ public:
     virtual double TwipsPerPixelX() = 0;
     virtual double TwipsPerPixelY() = 0;
     virtual std::optional<ReportPicture> LoadPicture(const QString& path) = 0;
+    // The pictures of this job that LoadPicture could not load, each named
+    // with why, in the order first asked for.
+    virtual QStringList leftOutPictures() const { return {}; }
 };
 
 } // namespace q3

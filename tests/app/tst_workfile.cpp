@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,37 @@ class TestWorkFile : public QObject {
         return path;
     }
 
+    // Saves data over an old work file: when it fits, the file reads back to
+    // the same fields; otherwise the save fails with message and changes
+    // nothing.
+    void writeAtTheLimit(const FieldValueStore& data, bool fits, const QString& message)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("work.Q3W"));
+        const QByteArray old = "_OWNER=2\r\nS000003=\"old\"\r\n";
+        writeRaw(path, old);
+        DocumentSet set;
+        set.replace(data, DocumentOptions{}, path);
+        set.setDirty(true);
+        const Snapshot before(set);
+        const WorkFileResult written = SerializeDocuments(set, path);
+        if (!fits) {
+            QVERIFY(!written.ok);
+            QCOMPARE(written.message, message);
+            QVERIFY(Snapshot(set) == before);
+            QCOMPARE(readAll(path), old);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("work.Q3W")});
+            return;
+        }
+        QVERIFY2(written.ok, qPrintable(written.detail));
+        DocumentSet back;
+        const WorkFileResult read = InitializeDocuments(back, path);
+        QVERIFY2(read.ok, qPrintable(read.detail));
+        QCOMPARE(back.data().size(), data.size());
+        for (const auto& entry : data.entries())
+            QVERIFY(back.data().value(entry.id) == entry.value);
+    }
+
 private Q_SLOTS:
     void cleanup() { SafeFile::setDeviceWrapperForTests({}); }
 
@@ -249,8 +281,8 @@ private Q_SLOTS:
         FieldValueStore moved;
         {
             WorkFile::Contents c;
-            QVERIFY(WorkFile::parse(cp932(QStringLiteral("A=\"12\"\r\nB=\"第二\"\r\nC=\"x\"\r\nD=\"56\"\r\n")), {},
-                nullptr, &c));
+            QVERIFY(WorkFile::parse(
+                cp932(QStringLiteral("A=\"12\"\r\nB=\"第二\"\r\nC=\"x\"\r\nD=\"56\"\r\n")), {}, nullptr, &c));
             c.data.set(QStringLiteral("B"), FieldValue::text(QStringLiteral("own")));
             c.data.set(QStringLiteral("E"), FieldValue::text(QStringLiteral("new")));
             FieldValueStore copy(c.data);
@@ -448,6 +480,9 @@ private Q_SLOTS:
         QTest::newRow("bad header before a long line")
             << QByteArray("_OWNER=x\r\nA=\x81\r\nB=") + QByteArray(WorkFile::MaxLineBytes, 'b')
             << QStringLiteral("a line longer than %1 bytes").arg(WorkFile::MaxLineBytes);
+        QTest::newRow("a line at the limit after a CR LF")
+            << QByteArray("A=1\r\nB=") + QByteArray(WorkFile::MaxLineBytes - 2, 'b') + "\r\nA=2\r\n"
+            << QStringLiteral("field A stands twice");
     }
     void firstFaultIsNamed()
     {
@@ -693,6 +728,112 @@ private Q_SLOTS:
         QVERIFY(Snapshot(set) == before);
         QVERIFY(set.Dirty());
         QCOMPARE(readAll(folder.filePath(QStringLiteral("work.q3w"))), old);
+    }
+
+    // What the writer writes, the reader reads: a line or a file at the
+    // reader's limit is written and reads back; one byte more is refused before
+    // the old file is touched, naming why (and the field of a line).
+    void writtenLinesReadBack_data()
+    {
+        QTest::addColumn<QString>("value"); // of S000003: its line is id=, two quotes and the value
+        QTest::addColumn<bool>("fits");
+        const int room = int(WorkFile::MaxLineBytes) - 10; // the bytes left for the value
+        QTest::newRow("one-byte characters at the limit") << QString(room, QLatin1Char('a')) << true;
+        QTest::newRow("one byte over") << QString(room + 1, QLatin1Char('a')) << false;
+        QTest::newRow("double-byte characters at the limit") << QString(room / 2, QChar(u'漢')) << true;
+        QTest::newRow("double-byte characters one byte over")
+            << QString(room / 2, QChar(u'漢')) + QLatin1Char('a') << false;
+        QTest::newRow("doubled quotes at the limit") << QString(room / 2, QLatin1Char('"')) << true;
+        QTest::newRow("doubled quotes one byte over")
+            << QString(room / 2, QLatin1Char('"')) + QLatin1Char('a') << false;
+        QTest::newRow("a party name of 1.1 M characters") << QString(1100000, QChar(u'名')) << false;
+    }
+    void writtenLinesReadBack()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fits);
+        FieldValueStore data;
+        data.set(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("前")));
+        data.set(QStringLiteral("S000003"), FieldValue::text(value));
+        data.set(QStringLiteral("S000006"), FieldValue::text(QStringLiteral("後")));
+        writeAtTheLimit(data, fits, WorkFile::lineTooLongMessage(QStringLiteral("S000003")));
+    }
+
+    void writtenFilesReadBack_data()
+    {
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("at the limit") << true;
+        QTest::newRow("one byte over") << false;
+    }
+    void writtenFilesReadBack()
+    {
+        QFETCH(bool, fits);
+        // Lines of 1 MiB with their CR LF, sharing one value, then one line
+        // that fills the file to its limit, or one byte past it.
+        QByteArray header;
+        QVERIFY(WorkFile::format(DocumentOptions{}, {}, &header));
+        const QString full(int(WorkFile::MaxLineBytes) - 12, QLatin1Char('a')); // "S0000nn=", quotes, CR LF
+        FieldValueStore data;
+        qint64 size = header.size();
+        int n = 0;
+        while (WorkFile::MaxFileBytes - size > WorkFile::MaxLineBytes) {
+            data.set(QStringLiteral("S0000%1").arg(++n, 2, 10, QLatin1Char('0')), FieldValue::text(full));
+            size += WorkFile::MaxLineBytes;
+        }
+        const qint64 rest = WorkFile::MaxFileBytes - size - 12 + (fits ? 0 : 1);
+        data.set(QStringLiteral("S000100"), FieldValue::text(QString(int(rest), QLatin1Char('b'))));
+        writeAtTheLimit(data, fits, WorkFile::fileTooLargeMessage());
+    }
+
+    // A read tells how far it has come; stopped at any report it changes
+    // nothing and says nothing, and left to go on it reads the file.
+    void readProgress_data()
+    {
+        QTest::addColumn<bool>("earlier"); // an earlier-version file
+        QTest::addColumn<int>("stopAt"); // the report answered "stop"; -1 for none
+        QTest::newRow("stopped at the start") << false << 0;
+        QTest::newRow("stopped on the way") << false << 3;
+        QTest::newRow("read to the end") << false << -1;
+        QTest::newRow("earlier version stopped on the way") << true << 3;
+        QTest::newRow("earlier version read to the end") << true << -1;
+    }
+    void readProgress()
+    {
+        QFETCH(bool, earlier);
+        QFETCH(int, stopAt);
+        QByteArray bytes = "_OWNER=3\r\n";
+        for (int i = 0; i < 100000; ++i)
+            bytes += earlier ? QByteArray("B130000050200=\"1\"\r\n") : "F" + QByteArray::number(i) + "=\"value\"\r\n";
+        const QString path = file(earlier ? QStringLiteral("long.QDW") : QStringLiteral("long.Q3W"), bytes);
+        const KeyMapDouble map;
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        QList<qint64> reports;
+        QSet<qint64> totals;
+        const WorkFileResult r = InitializeDocuments(set, path, &map, [&](qint64 done, qint64 total) {
+            reports << done;
+            totals << total;
+            return reports.size() - 1 != stopAt;
+        });
+        QCOMPARE(totals, QSet<qint64>{bytes.size()});
+        QCOMPARE(reports.value(0, -1), 0);
+        for (qsizetype i = 1; i < reports.size(); ++i)
+            QVERIFY(reports[i - 1] < reports[i] && reports[i] < bytes.size());
+        if (stopAt >= 0) {
+            QCOMPARE(reports.size(), stopAt + 1);
+            QVERIFY(!r.ok);
+            QVERIFY(r.cancelled);
+            QVERIFY(r.message.isEmpty());
+            QVERIFY(Snapshot(set) == before);
+            return;
+        }
+        QVERIFY2(r.ok, qPrintable(r.detail));
+        QVERIFY(!r.cancelled);
+        QVERIFY(reports.size() >= bytes.size() / (512 * 1024));
+        QCOMPARE(set.options().OwnerCount, 3);
+        QCOMPARE(set.data().size(), earlier ? qsizetype(1) : qsizetype(100000));
+        QCOMPARE(set.FilePath(), path);
     }
 
     void legacyFile_data()

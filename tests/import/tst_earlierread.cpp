@@ -165,6 +165,30 @@ private Q_SLOTS:
         QCOMPARE(entries(out.data), store);
     }
 
+    // The words of a zone switch repeated a great many times are joined in one
+    // pass: a join that copied the text so far would take minutes here.
+    void repeatedZoneSwitchJoinsInOnePass()
+    {
+        constexpr int n = 1000000;
+        QByteArray bytes("B130000050300=\"1\"\r\n");
+        const QByteArray line("B130000050200=\"1\"\r\n");
+        bytes.reserve(bytes.size() + n * line.size());
+        for (int i = 0; i < n; ++i)
+            bytes += line;
+        const QDWImport map;
+        WorkFile::Contents out;
+        QString detail;
+        QVERIFY2(WorkFile::parse(bytes, DocumentOptions{}, &map, &out, &detail), qPrintable(detail));
+        QCOMPARE(out.data.size(), qsizetype(1));
+        const QString joined = out.data.value(QStringLiteral("S002006011")).toText();
+        const QString first = QStringLiteral("法第52条第7項適用区域");
+        const QString word = QStringLiteral("、法第22条区域");
+        QCOMPARE(joined.size(), first.size() + n * word.size());
+        QVERIFY(joined.startsWith(first + word));
+        QVERIFY(joined.endsWith(word + word));
+        QCOMPARE(joined.count(u'、'), qsizetype(n));
+    }
+
     void repeatedIdFails_data()
     {
         QTest::addColumn<QString>("file");

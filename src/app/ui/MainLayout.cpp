@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,36 @@ std::optional<double> toSingle(const QString& text)
 double keepWithin(double v, double low, double high)
 {
     return v > high ? (high < low ? low : high) : v < low ? low : v;
+}
+
+// p's size no larger than area's, then p moved inside area.
+void keepInside(Placement* p, const QRectF& area, double minWidth, double minHeight)
+{
+    p->width = keepWithin(p->width, minWidth, area.width());
+    p->height = keepWithin(p->height, minHeight, area.height());
+    p->left = keepWithin(p->left, area.left(), area.left() + area.width() - p->width);
+    p->top = keepWithin(p->top, area.top(), area.top() + area.height() - p->height);
+}
+
+// Whether one of the areas shows enough of p's title bar band.
+bool titleShown(const Placement& p, const QList<QRectF>& areas)
+{
+    const QRectF band(p.left, p.top, p.width, TitleBarHeight);
+    const double wanted = std::min(p.width, TitleBarShown);
+    for (const QRectF& area : areas) {
+        const QRectF shown = band.intersected(area);
+        if (shown.width() >= wanted && shown.height() >= std::min(band.height(), area.height()))
+            return true;
+    }
+    return false;
+}
+
+// The distance from point to the nearest point of area.
+double distance(const QPointF& point, const QRectF& area)
+{
+    const double dx = std::max({area.left() - point.x(), 0.0, point.x() - area.right()});
+    const double dy = std::max({area.top() - point.y(), 0.0, point.y() - area.bottom()});
+    return std::hypot(dx, dy);
 }
 
 } // namespace
@@ -107,7 +138,7 @@ int doScroll(int value, int delta, int min, int max)
 
 Placement mainPlacement(const std::optional<QString>& width, const std::optional<QString>& height,
     const std::optional<QString>& left, const std::optional<QString>& top, const QRectF& screenTwips,
-    const QRectF& desktopTwips, double twipsPerPixelX, double twipsPerPixelY)
+    const QList<QRectF>& availableTwips, double twipsPerPixelX, double twipsPerPixelY)
 {
     Placement p;
     const double designedW = DefaultWidthPixels * twipsPerPixelX;
@@ -125,13 +156,42 @@ Placement mainPlacement(const std::optional<QString>& width, const std::optional
         p.left = *l;
         p.top = *t;
     }
-    if (desktopTwips.isValid()) {
-        p.width = keepWithin(p.width, 0, desktopTwips.width());
-        p.height = keepWithin(p.height, 0, desktopTwips.height());
-        p.left = keepWithin(p.left, desktopTwips.left(), desktopTwips.left() + desktopTwips.width() - p.width);
-        p.top = keepWithin(p.top, desktopTwips.top(), desktopTwips.top() + desktopTwips.height() - p.height);
-    }
+    const QRectF kept = keepOnScreens(QRectF(p.left, p.top, p.width, p.height), availableTwips);
+    p.left = kept.left();
+    p.top = kept.top();
+    p.width = kept.width();
+    p.height = kept.height();
     return p;
+}
+
+QRectF keepOnScreens(const QRectF& outer, const QList<QRectF>& availableTwips)
+{
+    Placement p;
+    p.left = outer.left();
+    p.top = outer.top();
+    p.width = outer.width();
+    p.height = outer.height();
+    QList<QRectF> areas;
+    QRectF desktop;
+    for (const QRectF& area : availableTwips) {
+        if (area.isValid()) {
+            areas.append(area);
+            desktop |= area;
+        }
+    }
+    if (areas.isEmpty()) {
+        p.width = std::max(p.width, MinWindowWidth);
+        p.height = std::max(p.height, MinPlacedHeight);
+    } else {
+        keepInside(&p, desktop, MinWindowWidth, MinPlacedHeight);
+        if (!titleShown(p, areas)) {
+            const QPointF corner(p.left, p.top);
+            const auto nearest = std::min_element(areas.cbegin(), areas.cend(),
+                [&](const QRectF& a, const QRectF& b) { return distance(corner, a) < distance(corner, b); });
+            keepInside(&p, *nearest, MinWindowWidth, MinPlacedHeight);
+        }
+    }
+    return QRectF(p.left, p.top, p.width, p.height);
 }
 
 QString twipsText(double twips)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -14,6 +15,9 @@ inline constexpr double SplitterWidth = 195; // the splitter's grip
 inline constexpr double SplitterMargin = 120; // closest the splitter comes to either edge
 inline constexpr double PaneInset = 60; // tree view and bars stay this far inside their pane
 inline constexpr double MinWindowWidth = 2000; // outer width of the main window
+inline constexpr double MinPlacedHeight = 2000; // outer height of a window placed from the settings
+inline constexpr double TitleBarHeight = 300; // the band at the top of a window that holds its title bar
+inline constexpr double TitleBarShown = 1500; // the least width of that band a screen must show
 inline constexpr double TrackMargin = 900; // a focused field is brought this far into view
 inline constexpr int DefaultWidthPixels = 740;
 inline constexpr int DefaultHeightPixels = 460;
@@ -78,8 +82,8 @@ int doScroll(int value, int delta, int min, int max);
 // The main window's outer rectangle from the stored texts of "MainWidth",
 // "MainHeight", "MainLeft" and "MainTop" (nothing when a key is absent), on a
 // screen of the given size; everything in twips. A text that is no number or
-// lies far outside any desktop counts as absent; the rectangle is then kept
-// within desktopTwips (the screens' available area): no larger, and inside.
+// lies far outside any desktop counts as absent. The rectangle is then kept on
+// the screens' available areas (availableTwips, one a screen) by keepOnScreens.
 struct Placement {
     double left = 0;
     double top = 0;
@@ -89,7 +93,14 @@ struct Placement {
 };
 Placement mainPlacement(const std::optional<QString>& width, const std::optional<QString>& height,
     const std::optional<QString>& left, const std::optional<QString>& top, const QRectF& screenTwips,
-    const QRectF& desktopTwips, double twipsPerPixelX, double twipsPerPixelY);
+    const QList<QRectF>& availableTwips, double twipsPerPixelX, double twipsPerPixelY);
+
+// An outer rectangle (twips) kept on the screens' available areas (one a
+// screen): no smaller than MinWindowWidth by MinPlacedHeight, no larger than
+// the desktop they span and inside it, and with its title bar band shown by
+// one of the screens, at least TitleBarShown wide; a window whose band no
+// screen shows is kept inside the screen nearest its top left corner.
+QRectF keepOnScreens(const QRectF& outer, const QList<QRectF>& availableTwips);
 
 // A length as it is stored: the decimal text of a single-precision number.
 QString twipsText(double twips);

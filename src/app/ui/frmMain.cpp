@@ -39,6 +39,20 @@ namespace {
 
 frmMain* firstLoaded = nullptr;
 
+QRectF toTwips(const QRect& g, double tx, double ty)
+{
+    return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
+}
+
+// The available area of every screen of the desktop that s belongs to, in twips.
+QList<QRectF> availableTwips(const QScreen* s, double tx, double ty)
+{
+    QList<QRectF> areas;
+    for (const QScreen* sibling : s->virtualSiblings())
+        areas.append(toTwips(sibling->availableGeometry(), tx, ty));
+    return areas;
+}
+
 const QString SettingsSection = QStringLiteral("Settings");
 
 struct ToolbarEntry {
@@ -627,17 +641,15 @@ void frmMain::applyPlacement()
 {
     const double tx = twipsPerPixelX();
     const double ty = twipsPerPixelY();
-    const auto twips
-        = [tx, ty](const QRect& g) { return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty); };
     QRectF screenTwips(0, 0, 1024 * tx, 768 * ty);
-    QRectF desktopTwips = screenTwips;
+    QList<QRectF> areas{screenTwips};
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        screenTwips = twips(s->geometry());
-        desktopTwips = twips(s->availableVirtualGeometry());
+        screenTwips = toTwips(s->geometry(), tx, ty);
+        areas = availableTwips(s, tx, ty);
     }
     const auto read = [](const char* key) { return Settings::read(SettingsSection, QString::fromLatin1(key)); };
     const MainLayout::Placement p = MainLayout::mainPlacement(
-        read("MainWidth"), read("MainHeight"), read("MainLeft"), read("MainTop"), screenTwips, desktopTwips, tx, ty);
+        read("MainWidth"), read("MainHeight"), read("MainLeft"), read("MainTop"), screenTwips, areas, tx, ty);
     placementCentred_ = p.centred;
     wantedOuterSize_ = QSize(toPixelsX(p.width), toPixelsY(p.height));
     // The stored size is the outer one; the frame is added once it is known (correctOuterSize).
@@ -661,6 +673,20 @@ void frmMain::correctOuterSize()
         }
     }
     wantedOuterSize_ = QSize();
+    // With its frame and its least size now known, the window is kept on the
+    // screens once more.
+    if (const QScreen* s = screen()) {
+        const double tx = twipsPerPixelX();
+        const double ty = twipsPerPixelY();
+        const QRect outer = frameGeometry();
+        const QRectF kept = MainLayout::keepOnScreens(toTwips(outer, tx, ty), availableTwips(s, tx, ty));
+        const QRect keptPixels(
+            toPixelsX(kept.left()), toPixelsY(kept.top()), toPixelsX(kept.width()), toPixelsY(kept.height()));
+        if (keptPixels.size() != outer.size())
+            resize(size() + keptPixels.size() - outer.size());
+        if (keptPixels.topLeft() != outer.topLeft())
+            move(keptPixels.topLeft());
+    }
 }
 
 void frmMain::showEvent(QShowEvent* event)

@@ -191,7 +191,9 @@ void mnuFileOpen_Click(frmMain& main)
         return;
     SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
     main.setDefaultPath(dialog.InitialDirectory());
-    InitializeDocuments(&main, main.document(), dialog.FileName());
+    // A read the user cancelled leaves the set and the page as they were.
+    if (InitializeDocuments(&main, main.document(), dialog.FileName()).cancelled)
+        return;
     showNewSet(main);
 }
 

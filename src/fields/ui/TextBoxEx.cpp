@@ -4,6 +4,7 @@
 #include "fields/ui/FieldContext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -181,18 +182,40 @@ QString TextBoxEx::Recalc(QLineEdit* c, const DataFormat& format, int fRoundLeng
     return c->text();
 }
 
-QPixmap TextBoxEx::LoadPicture(const QString& path)
+TextBoxEx::Picture TextBoxEx::ReadPicture(const QString& path)
 {
     if (path.isEmpty())
-        return QPixmap();
+        return {};
     // Devices, pipes and folders are never opened.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(QFile::encodeName(path).toStdString()), error))
-        return QPixmap();
+    const auto status = std::filesystem::status(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (!std::filesystem::exists(status))
+        return {QImage(), QStringLiteral("ファイルが見つかりません")};
+    if (!std::filesystem::is_regular_file(status))
+        return {QImage(), QStringLiteral("通常のファイルではありません")};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    // The size from the file's header, asked before the read, which may leave
+    // the reader unable to tell it.
+    const QSize size = reader.size();
     const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (!image.isNull() && image.width() > 0 && image.height() > 0)
+        return {image, QString()};
+    // The reader refuses a picture whose pixels, four bytes each, would pass
+    // its allocation limit (in megabytes; 0 for none).
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+        return {QImage(), QStringLiteral("画像が大きすぎます（%1×%2 ピクセル）").arg(size.width()).arg(size.height())};
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return {QImage(), QStringLiteral("画像の形式に対応していません")};
+    case QImageReader::InvalidDataError:
+        return {QImage(), QStringLiteral("画像のデータが壊れているか、途中で切れています")};
+    case QImageReader::FileNotFoundError:
+        return {QImage(), QStringLiteral("ファイルが見つかりません")};
+    default:
+        return {QImage(), QStringLiteral("ファイルを読み込めません")};
+    }
 }
 
 void TextBoxEx::ShowPicture(QLineEdit* box, const QString& path)
@@ -204,11 +227,18 @@ void TextBoxEx::ShowPicture(QLineEdit* box, const QString& path)
     auto* image = page->findChild<QLabel*>(QLatin1Char('P') + id.mid(1), Qt::FindDirectChildrenOnly);
     if (!image)
         return;
-    const QPixmap picture = LoadPicture(path);
-    if (picture.isNull())
-        image->clear();
-    else
-        image->setPixmap(picture);
+    const Picture picture = ReadPicture(path);
+    if (!picture.image.isNull()) {
+        image->setPixmap(QPixmap::fromImage(picture.image));
+        return;
+    }
+    image->clear();
+    // A picture that cannot be drawn is named in its frame.
+    if (!picture.problem.isEmpty()) {
+        image->setAlignment(Qt::AlignCenter);
+        image->setWordWrap(true);
+        image->setText(QStringLiteral("画像を表示できません\n%1\n%2").arg(QFileInfo(path).fileName(), picture.problem));
+    }
 }
 
 } // namespace q3

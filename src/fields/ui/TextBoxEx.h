@@ -2,8 +2,9 @@
 
 #include "fields/ui/FieldWrapper.h"
 
+#include <QImage>
+
 class QLineEdit;
-class QPixmap;
 
 namespace q3 {
 
@@ -13,8 +14,8 @@ namespace q3 {
 // from input-method commits (a paste bypasses the filter); leaving the box
 // rounds and formats its number (Recalc) and runs its calculation; a "PICTURE"
 // box shows the picture file it names in the page's image "P" + id without
-// its first character. The calculation and the derived-field chain are the
-// context's.
+// its first character, or, when the file cannot be drawn, the file's name and
+// why. The calculation and the derived-field chain are the context's.
 class TextBoxEx : public FieldWrapper {
     Q_OBJECT
 public:
@@ -31,9 +32,15 @@ public:
     bool setValue(const QVariant& value) override;
     void load(const FieldValue* stored) override;
 
-    // Loads a picture file for a picture field: regular files only; a null
-    // pixmap when the path is empty or the file cannot be read as a picture.
-    static QPixmap LoadPicture(const QString& path);
+    // A picture file read for a picture field: its image, or a null image and
+    // why it cannot be drawn, in the user's words (no file, not a regular file,
+    // larger than the image reader's limit, damaged or cut short, a format the
+    // reader does not know). An empty path gives a null image and no problem.
+    struct Picture {
+        QImage image;
+        QString problem;
+    };
+    static Picture ReadPicture(const QString& path);
 
 protected:
     bool accepts(const QWidget* c) const override;

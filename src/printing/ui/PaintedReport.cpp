@@ -63,9 +63,14 @@ double PaintedReport::TwipsPerPixelY()
 
 std::optional<ReportPicture> PaintedReport::LoadPicture(const QString& path)
 {
-    const QImage image = TextBoxEx::LoadPicture(path).toImage();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+    const TextBoxEx::Picture read = TextBoxEx::ReadPicture(path);
+    const QImage& image = read.image;
+    if (image.isNull()) {
+        const QString named = QStringLiteral("%1：%2").arg(path, read.problem);
+        if (!leftOut_.contains(named))
+            leftOut_.append(named);
         return std::nullopt;
+    }
     pictures_.push_back(image);
     // The picture's own size at the screen's 96 pixels an inch, in hundredths of a millimetre.
     constexpr double kHundredthsPerPixel = 2540.0 / 96.0;

@@ -34,7 +34,10 @@ public:
     std::optional<int> DefaultPrinterColorMode() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
+    // A picture that cannot be drawn is left out of the sheet and named, with
+    // why, among the job's left-out pictures.
     std::optional<ReportPicture> LoadPicture(const QString& path) override;
+    QStringList leftOutPictures() const override { return leftOut_; }
 
     // The filled sheets as a PDF document; *pages the paper pages.
     QByteArray pdf(int* pages) const;
@@ -47,6 +50,7 @@ private:
     QString pdfPath_;
     std::shared_ptr<PdfOutcome> outcome_;
     std::vector<QImage> pictures_;
+    QStringList leftOut_;
 };
 
 // The print sheet driver of the program: the preview over the main window.

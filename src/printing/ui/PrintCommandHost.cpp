@@ -182,6 +182,12 @@ void MainPrintHost::showCannotPrint()
     MessageBox::show(&main_, QStringLiteral("印刷できません"), MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
 }
 
+void MainPrintHost::showPicturesLeftOut(const QStringList& pictures)
+{
+    MessageBox::show(&main_, QStringLiteral("次の画像は印刷できませんでした。\n") + pictures.join(QLatin1Char('\n')),
+        MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+}
+
 void MainPrintHost::sheetHandedOver(const QString& asked, const QString& drawn)
 {
     if (onSheet)

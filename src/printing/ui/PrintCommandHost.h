@@ -16,7 +16,8 @@ class frmMain;
 // The print command's host on the main window: the document tree's current
 // node, the page picker over its branch, print copies made hidden by the page
 // factory, the page shown, the busy pointer, a progress dialog for a job of
-// more than a second, and the message "印刷できません".
+// more than a second, the message "印刷できません", and after the job the one
+// message naming the pictures it left out.
 class MainPrintHost : public PrintCommandHost {
 public:
     MainPrintHost(frmMain& main, PrintSheetFactory drivers);
@@ -43,6 +44,8 @@ public:
     bool progress(int done, int total) override;
     void progressDone() override;
     void showCannotPrint() override;
+    // "次の画像は印刷できませんでした。" and the pictures, one a line.
+    void showPicturesLeftOut(const QStringList& pictures) override;
     void sheetHandedOver(const QString& asked, const QString& drawn) override;
 
     QProgressDialog* progressDialog() const { return progress_; }

@@ -1,4 +1,5 @@
 #include "app/ui/HtmlViewer.h"
+#include "app/ui/MainLayout.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmMain.h"
 #include "platform/Codec932.h"
@@ -141,6 +142,30 @@ private Q_SLOTS:
                                                                      .arg(w->frameGeometry().height())));
         QVERIFY(w->close());
         QVERIFY(std::abs(stored("MainLeft").toDouble()) <= desktop.right() * w->twipsPerPixelX());
+    }
+
+    // A tiny window stored in the far corner of a larger screen comes back at
+    // its least size, its title bar on the screen.
+    void absurdPlacementKeepsTheTitleBarOnTheScreen()
+    {
+        Settings::write(Section, QStringLiteral("MainWidth"), QStringLiteral("15"));
+        Settings::write(Section, QStringLiteral("MainHeight"), QStringLiteral("15"));
+        Settings::write(Section, QStringLiteral("MainLeft"), QStringLiteral("23999"));
+        Settings::write(Section, QStringLiteral("MainTop"), QStringLiteral("17999"));
+        auto w = loadedWindow();
+        QVERIFY(w);
+        const QRect frame = w->frameGeometry();
+        const QRect available = w->screen()->availableGeometry();
+        const QString place = QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(available.width())
+                                  .arg(available.height());
+        QVERIFY2(frame.width() >= px(*w, MainLayout::MinWindowWidth), qPrintable(place));
+        QVERIFY2(frame.height() >= px(*w, MainLayout::MinPlacedHeight), qPrintable(place));
+        QVERIFY2(available.contains(frame.topLeft()) && available.contains(frame.topRight()), qPrintable(place));
     }
 
     void minimizedCloseKeepsPlaceButStoresFolder()

@@ -218,8 +218,8 @@ private Q_SLOTS:
                 v[i] = stored[i];
         }
         // The screen, with a second one to its left.
-        const Placement p = MainLayout::mainPlacement(
-            v[0], v[1], v[2], v[3], QRectF(0, 0, 15360, 11520), QRectF(-15360, 0, 30720, 11520), 15, 15);
+        const Placement p = MainLayout::mainPlacement(v[0], v[1], v[2], v[3], QRectF(0, 0, 15360, 11520),
+            {QRectF(-15360, 0, 15360, 11520), QRectF(0, 0, 15360, 11520)}, 15, 15);
         QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
         QTEST(p.centred, "centred");
     }
@@ -247,14 +247,50 @@ private Q_SLOTS:
                                                      << QRectF(0, 0, 9000, 6000);
         QTest::newRow("negative size") << QStringList{QStringLiteral("-9000"), QStringLiteral("-1"),
             QStringLiteral("30"), QStringLiteral("30")}
-                                       << QRectF(30, 30, 0, 0);
+                                       << QRectF(30, 30, 2000, 2000);
     }
     void placementKeptOnTheScreen()
     {
         QFETCH(QStringList, stored);
         // A screen whose bottom 420 twips are a panel.
-        const Placement p = MainLayout::mainPlacement(
-            stored[0], stored[1], stored[2], stored[3], QRectF(0, 0, 15360, 11520), QRectF(0, 0, 15360, 11100), 15, 15);
+        const Placement p = MainLayout::mainPlacement(stored[0], stored[1], stored[2], stored[3],
+            QRectF(0, 0, 15360, 11520), {QRectF(0, 0, 15360, 11100)}, 15, 15);
+        QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
+    }
+
+    // Whatever the settings say, the window has its least size and a screen
+    // shows its title bar: a screen of 24000 x 18000 twips, and a second one
+    // to its right, shorter, either top-aligned or bottom-aligned.
+    void placementKeepsTheTitleBarOnAScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // width, height, left, top
+        QTest::addColumn<QList<QRectF>>("screens");
+        QTest::addColumn<QRectF>("expected");
+        const QList<QRectF> one{QRectF(0, 0, 24000, 18000)};
+        const QList<QRectF> topAligned{QRectF(0, 0, 24000, 18000), QRectF(24000, 0, 15360, 11520)};
+        const QList<QRectF> bottomAligned{QRectF(0, 0, 24000, 18000), QRectF(24000, 3600, 15360, 14400)};
+        QTest::newRow("a tiny window in the far corner")
+            << QStringList{"15", "15", "23999", "17999"} << one << QRectF(22000, 16000, 2000, 2000);
+        QTest::newRow("far below and left")
+            << QStringList{"-1e30", "-1e30", "-1e30", "1e30"} << one << QRectF(0, 16000, 2000, 2000);
+        QTest::newRow("infinite") << QStringList{"inf", "-inf", "inf", "inf"} << one << QRectF(6450, 5550, 11100, 6900);
+        QTest::newRow("below the shorter screen")
+            << QStringList{"9000", "3000", "30000", "14000"} << topAligned << QRectF(30000, 8520, 9000, 3000);
+        QTest::newRow("above the lower screen")
+            << QStringList{"9000", "3000", "35000", "0"} << bottomAligned << QRectF(30360, 3600, 9000, 3000);
+        QTest::newRow("above the lower screen, nearer the other")
+            << QStringList{"9000", "3000", "27000", "0"} << bottomAligned << QRectF(15000, 0, 9000, 3000);
+        QTest::newRow("title bar across both screens")
+            << QStringList{"9000", "6000", "20000", "12000"} << topAligned << QRectF(20000, 12000, 9000, 6000);
+        QTest::newRow("larger than the desktop")
+            << QStringList{"99999", "99999", "0", "0"} << topAligned << QRectF(0, 0, 39360, 18000);
+    }
+    void placementKeepsTheTitleBarOnAScreen()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QList<QRectF>, screens);
+        const Placement p
+            = MainLayout::mainPlacement(stored[0], stored[1], stored[2], stored[3], screens.first(), screens, 15, 15);
         QTEST(QRectF(p.left, p.top, p.width, p.height), "expected");
     }
 

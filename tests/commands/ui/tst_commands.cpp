@@ -2,6 +2,7 @@
 #include "app/DocumentSet.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
+#include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
 #include "commands/DialogPaths.h"
 #include "commands/ui/Commands.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +495,46 @@ private Q_SLOTS:
         QCOMPARE(w->document().options().OwnerCount, 1);
         QVERIFY(w->document().Dirty());
         QCOMPARE(GetSaveLoadDialogPath(), work_->path() + QLatin1Char('/'));
+    }
+
+    // An open cancelled from its progress dialog leaves the set, the window's
+    // title and the page shown as they were, and says nothing.
+    void cancelledOpenKeepsTheSetAndPage()
+    {
+        const QString longFile = path(QStringLiteral("long.Q3W"));
+        {
+            DocumentSet big;
+            for (int i = 0; i < 200000; ++i)
+                big.data().set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+            QVERIFY(SerializeDocuments(big, longFile).ok);
+        }
+        auto w = window();
+        w->show();
+        w->tree()->setCurrentItem(w->documentTree().findNode(QStringLiteral("S002006")));
+        QWidget* page = w->currentPage();
+        QVERIFY(page);
+        w->document().writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("題")));
+        const QString title = w->windowTitle();
+        answers_ = {Answer::No};
+        choices_ = {longFile};
+        setReadProgressDelayForTests(0);
+        bool pressed = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (auto* dialog = w->findChild<QProgressDialog*>(); dialog && dialog->isVisible()) {
+                dialog->cancel();
+                pressed = true;
+            }
+        });
+        w->mnuFileOpen()->trigger();
+        setReadProgressDelayForTests(-1);
+        QVERIFY(pressed);
+        QCOMPARE(askedTexts().size(), 1); // the save question only
+        QCOMPARE(openedTitle(*w), QStringLiteral("題"));
+        QCOMPARE(w->document().FilePath(), QString());
+        QVERIFY(w->document().Dirty());
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(w->currentPage(), page);
+        QCOMPARE(DocumentTreeView::nodeKey(w->tree()->currentItem()), QStringLiteral("S002006"));
     }
 
     void openStartsInTheRememberedFolder()

@@ -1,5 +1,6 @@
 #include "app/DocumentSet.h"
 #include "fields/ui/FieldWiring.h"
+#include "fields/ui/PictureFiles.h"
 #include "fields/ui/TextBoxEx.h"
 #include "pages/LayoutLoader.h"
 #include "pages/ui/SubForm.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -581,6 +583,53 @@ private Q_SLOTS:
         edit->clear();
         QVERIFY(!hasPicture());
         QCOMPARE(stored(Picture), QString());
+    }
+
+    // A picture that cannot be drawn is named in its frame, with why.
+    void undrawablePictureIsNamed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("larger than the reader takes") << "oversized" << "画像が大きすぎます";
+        QTest::newRow("cut short") << "truncated" << "画像のデータが壊れているか、途中で切れています";
+        QTest::newRow("missing") << "missing" << "ファイルが見つかりません";
+        QTest::newRow("a pipe") << "pipe" << "通常のファイルではありません";
+        QTest::newRow("no picture") << "text" << "画像の形式に対応していません";
+    }
+    void undrawablePictureIsNamed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QString path = dir.filePath(kind + QStringLiteral(".png"));
+        if (kind == QLatin1String("oversized"))
+            path = test::oversizedPicture(dir.path());
+        else if (kind == QLatin1String("truncated"))
+            path = test::truncatedPicture(dir.path());
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("text"))
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        QVERIFY(!path.isEmpty());
+        const QString good = dir.filePath(QStringLiteral("good.png"));
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(good, "PNG"));
+
+        auto* frame = page_->findChild<QLabel*>(QStringLiteral("P998001008"));
+        QVERIFY(frame);
+        QLineEdit* edit = box(Picture);
+        edit->setText(path);
+        QVERIFY(frame->pixmap().isNull());
+        QVERIFY2(frame->text().contains(QFileInfo(path).fileName()), qPrintable(frame->text()));
+        QVERIFY2(frame->text().contains(why), qPrintable(frame->text()));
+        edit->setText(good);
+        QCOMPARE(frame->pixmap().size(), QSize(8, 6));
+        QCOMPARE(frame->text(), QString());
+        edit->setText(path);
+        edit->clear();
+        QVERIFY(frame->pixmap().isNull());
+        QCOMPARE(frame->text(), QString());
     }
 };
 

@@ -1,12 +1,14 @@
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
 #include "app/ui/frmMain.h"
+#include "fields/ui/PictureFiles.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/PrintCommandFixture.h"
+#include "printing/ui/PaintedReport.h"
 #include "printing/ui/PrintCommandHost.h"
 #include "printing/ui/frmChildTree.h"
 
@@ -17,6 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -284,6 +287,36 @@ private Q_SLOTS:
             (QStringList{"Initialize", "StartExcel\tSub005\tJapan\tSUB005", "PrintExcel\tKS022\tJapan", "Terminate"}));
         QVERIFY(!main_->findChild<QProgressDialog*>());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Pictures that cannot be drawn are left out of the print and named, with
+    // why, in one message after the job, which prints every page all the same.
+    void undrawablePicturesAreNamedAfterThePrint()
+    {
+        QTemporaryDir dir;
+        const QString oversized = test::oversizedPicture(dir.path());
+        const QString truncated = test::truncatedPicture(dir.path());
+        QVERIFY(!oversized.isEmpty() && !truncated.isEmpty());
+        const auto print = [&](const QString& name) {
+            auto outcome = std::make_shared<PdfOutcome>();
+            const QString pdf = dir.filePath(name);
+            MainPrintHost host(*main_, [pdf, outcome] { return createPdfPrintSheet(pdf, outcome); });
+            select(QStringLiteral("S003006"));
+            return RunPrintCommand(host) == PrintOutcome::Previewed && outcome->written ? outcome->pages : -1;
+        };
+        const int pages = print(QStringLiteral("without.pdf"));
+        QVERIFY(pages >= 1);
+        QVERIFY(asked_.isEmpty());
+
+        main_->SetDirtyFromName(QStringLiteral("S003006001"), FieldValue::text(oversized));
+        main_->SetDirtyFromName(QStringLiteral("S003006002"), FieldValue::text(truncated));
+        QCOMPARE(print(QStringLiteral("with.pdf")), pages);
+        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(asked_.first().icon, MessageBox::Icon::Warning);
+        const QStringList lines = asked_.first().text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(1).startsWith(oversized) && lines.at(1).contains(QStringLiteral("画像が大きすぎます")));
+        QVERIFY(lines.at(2).startsWith(truncated) && lines.at(2).contains(QStringLiteral("途中で切れています")));
     }
 };
 
