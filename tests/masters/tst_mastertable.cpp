@@ -1,5 +1,6 @@
 #include "masters/MasterTable.h"
 
+#include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
 
 #include <QTest>
@@ -227,6 +228,41 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
         QCOMPARE(test::readBytes(MasterFilePath()), old);
         QCOMPARE(MasterTable().size(), 2); // the table keeps the change
+    }
+
+    // A save of the master or of a choice table cut short leaves its temporary
+    // in the table folder; the next save of that file removes it, and nothing
+    // else: the user's copies beside it stay.
+    void saveRemovesItsLeftoverTemporary_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("master") << "MASTER.csv";
+        QTest::newRow("choice table") << "TBL_KABE.csv";
+    }
+    void saveRemovesItsLeftoverTemporary()
+    {
+        QFETCH(QString, file);
+        test::TempFolders folders;
+        const QString folder = folders.userCsv();
+        const QByteArray table = "1,\"a\"\r\n";
+        QVERIFY(test::writeBytes(folder + QStringLiteral("/.") + file + QStringLiteral(".quendra3-save"), table));
+        const QStringList copies = {file + QStringLiteral(".backup"), file + QStringLiteral(".241201")};
+        for (const QString& name : copies)
+            QVERIFY(test::writeBytes(folder + QLatin1Char('/') + name, table));
+        LoadChoiceTables();
+        if (file == QLatin1String("MASTER.csv")) {
+            RegistMaster(-1, record(QStringLiteral("甲")));
+            QVERIFY(SaveMaster());
+        } else {
+            QVERIFY(RegistChoice(QStringLiteral("TBL_KABE"), QStringLiteral("板張り")));
+            QVERIFY(SerialChoice(QStringLiteral("TBL_KABE")));
+        }
+        QStringList expected = copies;
+        expected << file;
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+        for (const QString& name : copies)
+            QCOMPARE(test::readBytes(folder + QLatin1Char('/') + name), table);
     }
 
     void registReplacesOrAppends()
