@@ -1,5 +1,6 @@
 #include "masters/MasterTable.h"
 
+#include "masters/CSVStream.h"
 #include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
 
@@ -414,6 +415,49 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(ImportMasterFile(bad, {}, &error), -1);
         QVERIFY(!error.isEmpty());
+    }
+
+    // What the master writes, its reader takes: an import that would make the
+    // master file larger than that is refused whole, saying why, the table and
+    // its file as they were; one that makes it just as large goes in and reads back.
+    void importStaysWithinWhatTheReaderTakes_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::addColumn<int>("added");
+        QTest::newRow("up to the limit") << 0 << 1;
+        QTest::newRow("a byte past it") << 1 << -1;
+    }
+    void importStaysWithinWhatTheReaderTakes()
+    {
+        QFETCH(int, over);
+        QFETCH(int, added);
+        test::TempFolders folders;
+        // A line of one name: twelve quoted texts, six quoted flags, CR LF.
+        const auto party = [](qint64 lineBytes) {
+            MasterRecord r;
+            r.FullName = QString(lineBytes - 85, u'a');
+            return r;
+        };
+        const qint64 half = CSVStream::MaxFileBytes / 2;
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("export.csv"));
+        MasterTable() = {party(half + over)};
+        QVERIFY(SaveMaster(exported));
+        QCOMPARE(QFileInfo(exported).size(), half + over);
+        MasterTable() = {party(half)};
+        QVERIFY(SaveMaster());
+        const QByteArray old = test::readBytes(MasterFilePath());
+
+        QString error;
+        QCOMPARE(ImportMasterFile(exported, {}, &error), added);
+        if (added < 0) {
+            QVERIFY2(error.contains(QString::number(CSVStream::MaxFileBytes)), qPrintable(error));
+            QCOMPARE(MasterTable().size(), 1);
+            QCOMPARE(test::readBytes(MasterFilePath()), old);
+        }
+        MasterTable().clear();
+        QVERIFY(LoadMaster());
+        QCOMPARE(MasterTable().size(), added < 0 ? 1 : 2);
     }
 
     void importThatCannotBeSavedAddsNothing()
