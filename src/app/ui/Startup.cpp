@@ -64,7 +64,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
 
     // 1. One instance per user, unless ./.debug exists.
     SingleInstance instance;
-    if (!instance.acquire() && !SingleInstance::debugMarkerPresent())
+    if (instance.acquire() != SingleInstance::Lock::Taken && !SingleInstance::debugMarkerPresent())
         return 0;
 
     // Caches built once are filled beside the window's construction.
