@@ -252,6 +252,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("outcome");
         QTest::newRow("regular file") << "file" << QByteArray("read 2, not refused, written");
+        QTest::newRow("link to a regular file") << "link" << QByteArray("read 2, not refused, written");
         QTest::newRow("fifo") << "fifo" << QByteArray("read none, refused, not written");
         QTest::newRow("link to a device") << "device" << QByteArray("read none, refused, not written");
         QTest::newRow("sparse 4 GB file") << "large" << QByteArray("read none, refused, not written");
@@ -269,6 +270,9 @@ private Q_SLOTS:
             QCOMPARE(mkfifo(name.constData(), 0644), 0);
         } else if (kind == QLatin1String("device")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(writeAll(dir.filePath(QStringLiteral("real.ini")), start));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.ini")), path));
         } else {
             QVERIFY(writeAll(path, start));
             if (kind == QLatin1String("large"))
@@ -307,9 +311,9 @@ private Q_SLOTS:
         ::close(report[0]);
         QVERIFY2(ended, "reading the settings did not end");
         QCOMPARE(QByteArray(buffer, n > 0 ? n : 0), outcome);
-        if (kind == QLatin1String("file"))
+        if (kind == QLatin1String("file") || kind == QLatin1String("link"))
             QCOMPARE(readAll(path), QByteArray("[Options]\nPaperStyle=3\n"));
-        else
+        if (kind != QLatin1String("file"))
             QCOMPARE(describeNode(path), before);
     }
 
