@@ -129,8 +129,10 @@ QString unescapedValue(QByteArrayView bytes)
     while (i < n) {
         const char c = bytes[i];
         if (c == '\\') {
-            if (++i == n)
+            if (++i == n) {
+                chopLimit = text.size(); // a last lone backslash keeps the blanks before it
                 break;
+            }
             const char e = bytes[i++];
             bool done = false;
             for (const auto& code : named) {
@@ -249,6 +251,8 @@ Sections parse(QByteArrayView data)
                 section.clear();
             else if (name.compare("%general", Qt::CaseInsensitive) == 0)
                 section = QString::fromLatin1(name.sliced(1));
+            else if (name.isEmpty())
+                section = QStringLiteral("/"); // "[]": keys of no name QSettings reads, kept apart
             else
                 section = unescapedKey(name);
             continue;

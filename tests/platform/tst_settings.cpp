@@ -204,6 +204,12 @@ private Q_SLOTS:
         QTest::newRow("key of no section") << QByteArray("[General]\nOwnerCount=3\n") << ""
                                            << "OwnerCount"
                                            << "3";
+        QTest::newRow("keys under an empty section name") << QByteArray("[]\nOwnerCount=3\n") << ""
+                                                          << "OwnerCount"
+                                                          << "<none>";
+        QTest::newRow("blanks before a last backslash") << QByteArray("[Settings]\nDefaultPath=a \\") << "Settings"
+                                                        << "DefaultPath"
+                                                        << "a ";
         QTest::newRow("section named General") << QByteArray("[%General]\nOwnerCount=3\n") << "General"
                                                << "OwnerCount"
                                                << "3";
