@@ -682,8 +682,6 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
         return failure(message, detail);
     if (!SafeFile::write(fileName, bytes, &detail))
         return failure(WorkFile::writeErrorMessage(), detail);
-    // A save cut short earlier may have left its temporary file beside this one.
-    SafeFile::removeLeftovers(fileName, "_DOCUMENT=");
     set.setFilePath(fileName);
     set.setDirty(false);
     return {};

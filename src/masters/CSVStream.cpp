@@ -238,6 +238,20 @@ std::optional<CsvRowList> CSVStream::ReadToEnd(bool containsEmptyLines)
     return rows;
 }
 
+bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    if (bytes.size() > CSVStream::MaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("ファイル \"%1\" に書き込めませんでした。\n"
+                                    "内容が %2 バイトになり、読み込める大きさ（%3 バイトまで）を超えます。")
+                         .arg(path)
+                         .arg(bytes.size())
+                         .arg(CSVStream::MaxFileBytes);
+        return false;
+    }
+    return SafeFile::write(path, bytes, error);
+}
+
 QString CsvOneLine(QString text)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))

@@ -22,6 +22,11 @@ QString CsvOneLine(QString text);
 // quotes doubled.
 QString CsvQuoted(const QString& text);
 
+// Writes the bytes of a table file (a choice table, the master, an export) to
+// path. False, with the file at path unchanged and *error saying why, when the
+// bytes are more than the reader takes (CSVStream::MaxFileBytes) or the write fails.
+bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // Cuts the text of a comma-separated file into its lines: at every CR LF and at
 // every LF without a CR before it. A lone CR stays inside its line; a double
 // quote never joins lines. The piece after the last line end is included, so a
@@ -66,7 +71,8 @@ using CsvRowList = QList<CsvKeyedRow>;
 class CSVStream {
 public:
     // No table, master or import file is larger (a master table of 50,000 parties
-    // is under 16 MB).
+    // is under 16 MB): the one limit of the table files, which the reader refuses
+    // past and WriteCsvFile never writes past.
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
     CSVStream() = default;

@@ -3,7 +3,6 @@
 #include "masters/CSVStream.h"
 #include "masters/CsvFolder.h"
 #include "platform/Codec932.h"
-#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +39,6 @@ ChoiceTable* findTable(const QString& name)
     NamedTable* named = findNamed(name);
     return named && named->table ? &*named->table : nullptr;
 }
-
 
 // Keys are written bare; one that would not read back as itself is quoted.
 QString writtenKey(const QString& key)
@@ -256,7 +254,7 @@ bool SerialChoice(const QString& name, QString* error)
         return false;
     }
     QDir().mkpath(CsvFolder::path());
-    return SafeFile::write(ChoiceTablePath(name), bytes, error);
+    return WriteCsvFile(ChoiceTablePath(name), bytes, error);
 }
 
 } // namespace q3

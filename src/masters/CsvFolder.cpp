@@ -38,7 +38,7 @@ bool ensureUserCopy(const QString& fileName)
     if (!QDir().mkpath(path()))
         return false;
     // The installed tables are already code page 932: they are copied byte for byte.
-    return SafeFile::write(target, bytes);
+    return WriteCsvFile(target, bytes);
 }
 
 } // namespace q3::CsvFolder

@@ -4,7 +4,6 @@
 #include "masters/CsvFolder.h"
 #include "platform/Codec932.h"
 #include "platform/Numbers.h"
-#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,7 +200,7 @@ bool SaveMaster(const QString& path, QString* error)
     }
     if (toMasterFile)
         QDir().mkpath(CsvFolder::path());
-    return SafeFile::write(target, bytes, error);
+    return WriteCsvFile(target, bytes, error);
 }
 
 QString MasterBadLineList(const QList<int>& lineNumbers)

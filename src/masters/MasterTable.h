@@ -81,7 +81,8 @@ bool LoadMaster(QString* error = nullptr);
 // Writes the table to path, or to the master file when path is empty: every
 // field quoted, flags as "True" or "False", CR LF line ends, line breaks in a
 // text written as spaces. False when the write fails (the old file stays
-// whole) or the master file failed to load; *error then says why.
+// whole), when the file would be larger than the reader takes, or when the
+// master file failed to load; *error then says why.
 bool SaveMaster(const QString& path = QString(), QString* error = nullptr);
 
 // The list of bad lines in the import question: the first ten as "n行目", then
@@ -95,8 +96,9 @@ using MasterImportConfirm = std::function<bool(const QString& question)>;
 
 // Appends the records of an import file (lines of 18 or more fields) and saves
 // the table to the master file. Returns the number appended, -2 when confirm
-// declined (nothing changes), -1 when the file cannot be read or the save fails
-// (the table is then as before; *error says why). An empty confirm accepts.
+// declined (nothing changes), -1 when the file cannot be read or the save fails,
+// also when the master file would grow past what its reader takes (the table and
+// its file are then as before; *error says why). An empty confirm accepts.
 int ImportMasterFile(const QString& path, const MasterImportConfirm& confirm, QString* error = nullptr);
 
 // Stores a record: id -1 appends and returns the new count; an id of the table

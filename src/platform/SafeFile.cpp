@@ -1,9 +1,7 @@
 #include "platform/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -63,16 +61,25 @@ bool flushed(QIODevice* device, QString* reason)
     return false;
 }
 
-bool isTempName(const QString& name, const QString& prefix)
+// The file a write of path replaces: path itself or, for a link, the end of its
+// chain of links (empty when the chain does not end).
+QString finalTarget(const QString& path)
 {
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    }
-    return true;
+    QFileInfo info(path);
+    for (int depth = 0; depth < 64 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? QString() : info.absoluteFilePath();
+}
+
+QString temporaryPath(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".quendra3-save");
+}
+
+QString systemError()
+{
+    return qt_error_string(errno);
 }
 
 } // namespace
@@ -91,24 +98,52 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     // A pipe or device would be replaced by a regular file.
     if (info.exists() && !info.isFile())
         return fail(error, describe(path, notRegular()));
-    // A read-only target must stay read-only; QSaveFile would replace it. The
-    // owner's write bit is the read-only attribute (root may write anything).
+    // A read-only target must stay read-only. The owner's write bit is the
+    // read-only attribute (root may write anything).
     if (info.exists() && !info.permissions().testFlag(QFileDevice::WriteOwner))
         return fail(error, describe(path, QStringLiteral("ファイルは読み取り専用です。")));
+    const QString target = finalTarget(path);
+    if (target.isEmpty())
+        return fail(error, describe(path, notRegular()));
+    const QByteArray targetName = QFile::encodeName(target);
+    const QString temporary = temporaryPath(target);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, describe(path, file.errorString()));
+    // What a write cut short left under the temporary name goes; anything else of
+    // that name (a link, a folder) is left as it is and stops the write below.
+    struct stat st { };
+    if (::lstat(temporaryName.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(temporaryName.constData());
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return fail(error,
+                describe(
+                    path, QStringLiteral("一時ファイルの名前 \"%1\" は別のものに使われています。").arg(temporary)));
+        return fail(error, describe(path, systemError()));
+    }
+    QFile file;
     std::unique_ptr<QIODevice> wrapped;
+    bool open = true;
+    const auto cancel = [&](const QString& reason) {
+        wrapped.reset();
+        file.close();
+        if (open)
+            ::close(fd);
+        ::unlink(temporaryName.constData());
+        return fail(error, describe(path, reason));
+    };
+    // The replaced file's permissions stay; a new file gets the usual ones.
+    if (::stat(targetName.constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return cancel(systemError());
+
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return cancel(file.errorString());
     QIODevice* device = &file;
     if (wrapper()) {
         wrapped = wrapper()(&file);
         device = wrapped.get();
     }
-    const auto cancel = [&](const QString& reason) {
-        file.cancelWriting();
-        return fail(error, describe(path, reason));
-    };
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = device->write(bytes.constData() + written, bytes.size() - written);
@@ -116,13 +151,20 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
             return cancel(device->errorString().isEmpty() ? file.errorString() : device->errorString());
         written += n;
     }
-    // commit() flushes too, but loses an error of that last write and would put
-    // a short file in place of the old one: the buffer is flushed and checked first.
+    // The last buffered write may fail only when flushed: checked before the file
+    // takes the target's place, as is the sync to the disk and the close.
     QString reason;
     if ((wrapped && !flushed(wrapped.get(), &reason)) || !flushed(&file, &reason))
         return cancel(reason);
-    if (!file.commit())
-        return fail(error, describe(path, file.errorString()));
+    wrapped.reset();
+    file.close();
+    if (::fsync(fd) != 0)
+        return cancel(systemError());
+    open = false;
+    if (::close(fd) != 0)
+        return cancel(systemError());
+    if (::rename(temporaryName.constData(), targetName.constData()) != 0)
+        return cancel(systemError());
     return true;
 }
 
@@ -166,27 +208,6 @@ bool read(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* erro
         return fail(error, describeRead(path, tooLarge));
     *bytes = std::move(data);
     return true;
-}
-
-void removeLeftovers(const QString& path, QByteArrayView signature)
-{
-    const QFileInfo given(path);
-    // A link's target is the file written, and its temporaries lie beside it.
-    const QFileInfo target(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const QDir dir = target.absoluteDir();
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || !isTempName(entry.fileName(), prefix))
-            continue;
-        QFile file(entry.absoluteFilePath());
-        if (entry.size() != 0) {
-            if (!file.open(QIODevice::ReadOnly) || !file.read(signature.size()).startsWith(signature))
-                continue;
-            file.close();
-        }
-        file.remove();
-    }
 }
 
 } // namespace q3::SafeFile

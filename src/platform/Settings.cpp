@@ -1,48 +1,476 @@
 #include "platform/Settings.h"
 
 #include "platform/Numbers.h"
+#include "platform/SafeFile.h"
 
-#include <QSettings>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <cmath>
-#include <memory>
 
 namespace q3::Settings {
 namespace {
 
-std::unique_ptr<QSettings>& instance()
+// The file in the INI form that QSettings reads and writes: sections in
+// brackets ("[General]" for keys of no section), one "key=value" line per key,
+// keys and values escaped as QSettings escapes them, in UTF-8.
+using Section = QMap<QString, QString>;
+using Sections = QMap<QString, Section>;
+
+struct Store {
+    bool loaded = false;
+    bool changed = false;
+    bool writeQueued = false;
+    QString refusal;
+    Sections sections;
+};
+
+Store& store()
 {
-    static std::unique_ptr<QSettings> s;
+    static Store s;
     return s;
 }
 
-QSettings& store()
+QString& testFolder()
 {
-    auto& s = instance();
-    if (!s)
-        s = std::make_unique<QSettings>(
-            QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QUENDRA3"), QStringLiteral("QUENDRA3"));
-    return *s;
+    static QString folder;
+    return folder;
 }
 
-QString fullKey(const QString& section, const QString& key)
+QString filePath()
 {
-    return section + QLatin1Char('/') + key;
+    const QString folder = testFolder().isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        : testFolder();
+    return folder + QStringLiteral("/QUENDRA3/QUENDRA3.ini");
+}
+
+// Reading -------------------------------------------------------------------
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// A key or section name: "\" stands for "/", "%XX" and "%UXXXX" for the
+// character of that code.
+QString unescapedKey(QByteArrayView bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QString key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == u'\\') {
+            key += u'/';
+            ++i;
+            continue;
+        }
+        if (c != u'%' || i + 1 == text.size()) {
+            key += c;
+            ++i;
+            continue;
+        }
+        const bool wide = text.at(i + 1) == u'U';
+        const qsizetype first = i + (wide ? 2 : 1);
+        const qsizetype digits = wide ? 4 : 2;
+        bool ok = false;
+        const ushort code = first + digits <= text.size() ? text.sliced(first, digits).toUShort(&ok, 16) : 0;
+        if (!ok) {
+            key += u'%';
+            ++i;
+            continue;
+        }
+        key += QChar(code);
+        i = first + digits;
+    }
+    return key;
+}
+
+void chopBlanks(QString& text, qsizetype limit)
+{
+    while (text.size() > limit && (text.endsWith(u' ') || text.endsWith(u'\t')))
+        text.chop(1);
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A value: blanks around it dropped unless quoted, quotes removed, C escapes
+// ("\n", "\x41", "\101", "\"") replaced, a backslash before a line end joining
+// lines. A comma is part of the text: the program keeps no lists.
+QString unescapedValue(QByteArrayView bytes)
+{
+    static constexpr char named[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+        {'v', '\v'}, {'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
+    QString text;
+    bool quoted = false;
+    bool inQuotes = false;
+    qsizetype i = 0;
+    const qsizetype n = bytes.size();
+    const auto skipBlanks = [&] {
+        while (i < n && (bytes[i] == ' ' || bytes[i] == '\t'))
+            ++i;
+    };
+    skipBlanks();
+    qsizetype chopLimit = 0;
+    while (i < n) {
+        const char c = bytes[i];
+        if (c == '\\') {
+            if (++i == n) {
+                chopLimit = text.size(); // a last lone backslash keeps the blanks before it
+                break;
+            }
+            const char e = bytes[i++];
+            bool done = false;
+            for (const auto& code : named) {
+                if (e == code[0]) {
+                    text += QLatin1Char(code[1]);
+                    done = true;
+                    break;
+                }
+            }
+            if (!done && (e == 'x' || (e >= '0' && e <= '7'))) {
+                const int base = e == 'x' ? 16 : 8;
+                char16_t code = e == 'x' ? 0 : char16_t(e - '0');
+                bool any = e != 'x';
+                while (i < n) {
+                    const int digit = hexValue(bytes[i]);
+                    if (digit < 0 || digit >= base)
+                        break;
+                    code = char16_t(code * base + digit);
+                    any = true;
+                    ++i;
+                }
+                if (any)
+                    text += QChar(code);
+            } else if (!done && (e == '\n' || e == '\r')) {
+                if (i < n && (bytes[i] == '\n' || bytes[i] == '\r') && bytes[i] != e)
+                    ++i;
+            }
+            chopLimit = text.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                chopLimit = text.size();
+            }
+        } else {
+            qsizetype j = i + 1;
+            while (j < n && bytes[j] != '\\' && bytes[j] != '"')
+                ++j;
+            text += QString::fromUtf8(bytes.sliced(i, j - i));
+            i = j;
+        }
+    }
+    if (!quoted)
+        chopBlanks(text, chopLimit);
+    // A text that begins with "@" is written with a second one, one that holds
+    // a null character inside "@String(…)".
+    if (text.startsWith(QLatin1String("@@")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("@String(")) && text.endsWith(u')'))
+        text = text.sliced(8, text.size() - 9);
+    return text;
+}
+
+// The next line of data from pos: its text without the line end, with a comment
+// (";" outside quotes) cut off; a quoted text or a backslash may carry it over
+// line ends. *equals is the place of its first "=" outside quotes, or -1.
+bool nextLine(QByteArrayView data, qsizetype& pos, QByteArrayView* line, qsizetype* equals)
+{
+    const qsizetype n = data.size();
+    while (pos < n) {
+        while (pos < n && isBlank(data[pos]))
+            ++pos;
+        if (pos < n && data[pos] == ';') {
+            while (pos < n && data[pos] != '\n' && data[pos] != '\r')
+                ++pos;
+            continue;
+        }
+        break;
+    }
+    if (pos >= n)
+        return false;
+    const qsizetype start = pos;
+    bool inQuotes = false;
+    *equals = -1;
+    qsizetype i = pos;
+    for (; i < n; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\') {
+            if (i + 1 < n) {
+                ++i;
+                if (i + 1 < n && ((data[i] == '\n' && data[i + 1] == '\r') || (data[i] == '\r' && data[i + 1] == '\n')))
+                    ++i;
+            }
+        } else if (inQuotes) {
+            continue;
+        } else if (c == '=') {
+            if (*equals < 0)
+                *equals = i - start;
+        } else if (c == '\n' || c == '\r' || c == ';') {
+            break;
+        }
+    }
+    *line = data.sliced(start, i - start);
+    pos = i;
+    return true;
+}
+
+Sections parse(QByteArrayView data)
+{
+    if (data.startsWith("\xef\xbb\xbf"))
+        data = data.sliced(3);
+    Sections sections;
+    QString section;
+    qsizetype pos = 0;
+    QByteArrayView line;
+    qsizetype equals = -1;
+    while (nextLine(data, pos, &line, &equals)) {
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed().toByteArray();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                section.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.sliced(1));
+            else if (name.isEmpty())
+                section = QStringLiteral("/"); // "[]": keys of no name QSettings reads, kept apart
+            else
+                section = unescapedKey(name);
+            continue;
+        }
+        if (equals < 0)
+            continue;
+        const QString key = unescapedKey(line.first(equals).trimmed());
+        if (!key.isEmpty())
+            sections[section].insert(key, unescapedValue(line.sliced(equals + 1)));
+    }
+    return sections;
+}
+
+// Writing -------------------------------------------------------------------
+
+void appendHex(QByteArray& out, uint code, int width)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (int shift = (width - 1) * 4; shift >= 0; shift -= 4)
+        out += digits[(code >> shift) & 0xf];
+}
+
+void appendEscapedKey(QByteArray& out, const QString& key)
+{
+    for (const QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c == u'/') {
+            out += '\\';
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+            || c == u'-' || c == u'.') {
+            out += char(c);
+        } else if (c <= 0xff) {
+            out += '%';
+            appendHex(out, c, 2);
+        } else {
+            out += "%U";
+            appendHex(out, c, 4);
+        }
+    }
+}
+
+bool isHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+void appendEscapedValue(QByteArray& out, QString text)
+{
+    if (text.contains(QChar::Null))
+        text = QStringLiteral("@String(") + text + QLatin1Char(')');
+    else if (text.startsWith(u'@'))
+        text.prepend(u'@');
+    const qsizetype start = out.size();
+    bool needsQuotes = false;
+    bool escapeHexDigit = false;
+    qsizetype wide = -1; // the first of a run of characters written in UTF-8
+    const auto endWide = [&](qsizetype end) {
+        if (wide >= 0)
+            out += QStringView(text).sliced(wide, end - wide).toUtf8();
+        wide = -1;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x7f) {
+            if (wide < 0)
+                wide = i;
+            escapeHexDigit = false;
+            continue;
+        }
+        endWide(i);
+        if (c == u';' || c == u',' || c == u'=')
+            needsQuotes = true;
+        if (escapeHexDigit && isHexDigit(c)) {
+            out += "\\x";
+            out += QByteArray::number(c, 16);
+            continue;
+        }
+        escapeHexDigit = false;
+        switch (c) {
+        case u'\0':
+            out += "\\0";
+            escapeHexDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
+        case u'"':
+        case u'\\':
+            out += '\\';
+            out += char(c);
+            break;
+        default:
+            if (c <= 0x1f) {
+                out += "\\x";
+                out += QByteArray::number(c, 16);
+                escapeHexDigit = true;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    endWide(text.size());
+    if (needsQuotes || (out.size() > start && (out.at(start) == ' ' || out.endsWith(' ')))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+QByteArray format(const Sections& sections)
+{
+    QByteArray out;
+    for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
+        if (s.value().isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += '\n';
+        QByteArray name;
+        appendEscapedKey(name, s.key());
+        if (name.isEmpty())
+            out += "[General]";
+        else if (name.compare("general", Qt::CaseInsensitive) == 0)
+            out += "[%" + name + ']';
+        else
+            out += '[' + name + ']';
+        out += '\n';
+        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k) {
+            appendEscapedKey(out, k.key());
+            out += '=';
+            appendEscapedValue(out, k.value());
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+
+Store& loaded()
+{
+    Store& s = store();
+    if (s.loaded)
+        return s;
+    s.loaded = true;
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return s;
+    QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(path, MaxFileBytes, &bytes, &error)) {
+        s.refusal
+            = QStringLiteral(
+                  "設定ファイルを読み込めませんでした。既定の設定で起動し、この設定ファイルには書き込みません。\n")
+            + error;
+        return s;
+    }
+    s.sections = parse(bytes);
+    return s;
+}
+
+// A change is written once the events of the moment are handled, as a sync
+// would write it.
+void queueWrite(Store& s)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (s.writeQueued || !app || QThread::currentThread() != app->thread())
+        return;
+    s.writeQueued = true;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            store().writeQueued = false;
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
 
 std::optional<QString> read(const QString& section, const QString& key)
 {
-    const QVariant v = store().value(fullKey(section, key));
-    if (!v.isValid())
+    const Sections& sections = loaded().sections;
+    const auto s = sections.constFind(section);
+    if (s == sections.cend())
         return std::nullopt;
-    return v.toString();
+    const auto k = s->constFind(key);
+    if (k == s->cend())
+        return std::nullopt;
+    return *k;
 }
 
 void write(const QString& section, const QString& key, const QString& value)
 {
-    store().setValue(fullKey(section, key), value);
+    Store& s = loaded();
+    Section& keys = s.sections[section];
+    const auto k = keys.constFind(key);
+    if (k != keys.cend() && *k == value)
+        return;
+    keys.insert(key, value);
+    s.changed = true;
+    queueWrite(s);
 }
 
 void write(const QString& section, const QString& key, int value)
@@ -57,8 +485,23 @@ void write(const QString& section, const QString& key, bool value)
 
 bool sync()
 {
-    store().sync();
-    return store().status() == QSettings::NoError;
+    Store& s = store();
+    if (!s.loaded)
+        return true; // nothing read, nothing changed
+    if (!s.refusal.isEmpty())
+        return false;
+    if (!s.changed)
+        return true;
+    const QString path = filePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !SafeFile::write(path, format(s.sections)))
+        return false;
+    s.changed = false;
+    return true;
+}
+
+QString refusal()
+{
+    return loaded().refusal;
 }
 
 std::optional<int> toInt(const QString& text)
@@ -88,12 +531,13 @@ std::optional<bool> toFlag(const QString& text)
 void setFolderForTests(const QString& dir)
 {
     closeForTests();
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    testFolder() = dir;
 }
 
 void closeForTests()
 {
-    instance().reset();
+    sync();
+    store() = Store();
 }
 
 } // namespace q3::Settings

@@ -1,24 +1,37 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
 namespace q3 {
 
-// Per-user settings of application "QUENDRA3": an INI file with the sections
-// "Options" (document option defaults) and "Settings" (window placement, folders).
-// Values are text; Booleans are written "True"/"False", numbers as decimal text.
+// Per-user settings of application "QUENDRA3": the INI file
+// ~/.config/QUENDRA3/QUENDRA3.ini, as QSettings reads and writes it, with the
+// sections "Options" (document option defaults) and "Settings" (window
+// placement, folders). Values are text; Booleans are written "True"/"False",
+// numbers as decimal text.
+//
+// The file is read once, on first use, through SafeFile::read: only a regular
+// file (or a link to one) of at most MaxFileBytes, opened without waiting. Any
+// other file is refused: the defaults are used, refusal() says why, and the
+// file is not written in this run. Changes are written through SafeFile::write
+// by sync(), and once the events of the moment are handled.
 namespace Settings {
+
+inline constexpr qint64 MaxFileBytes = 1024 * 1024;
 
 // The stored text of section/key, or nothing when the key is absent.
 std::optional<QString> read(const QString& section, const QString& key);
 void write(const QString& section, const QString& key, const QString& value);
 void write(const QString& section, const QString& key, int value);
 void write(const QString& section, const QString& key, bool value);
-// False when the settings file could not be written.
+// False when the settings file could not be written or was refused.
 bool sync();
+
+// Why the settings file was refused, in the user's language; empty when it was
+// read or there was none.
+QString refusal();
 
 // Conversions of the stored texts, as the settings store has always read them:
 // a number from decimal text (a fraction rounds to the nearest, a half to even),

@@ -5,11 +5,24 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace q3 {
+namespace {
+
+SingleInstance::Lock unavailable(QString* reason, const QString& why)
+{
+    if (reason)
+        *reason = why;
+    return SingleInstance::Lock::Unavailable;
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(const QString& lockPath)
     : path_(lockPath)
@@ -22,20 +35,31 @@ SingleInstance::~SingleInstance()
         ::close(fd_); // the lock goes with the file's last descriptor
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Lock SingleInstance::acquire(QString* reason)
 {
     if (fd_ >= 0)
-        return true;
+        return Lock::Taken;
+    // A missing folder is made for the user alone.
+    const QFileInfo info(path_);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return unavailable(reason, qt_error_string(errno));
+    }
     // Never through a link: the lock may be in a shared folder.
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
+        return unavailable(reason, qt_error_string(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        if (error == EWOULDBLOCK)
+            return Lock::HeldByAnother;
+        return unavailable(reason, qt_error_string(error));
     }
     fd_ = fd;
-    return true;
+    return Lock::Taken;
 }
 
 bool SingleInstance::debugMarkerPresent()
@@ -46,12 +70,12 @@ bool SingleInstance::debugMarkerPresent()
 
 QString SingleInstance::defaultLockPath()
 {
-    // One lock per user: the runtime folder is the user's own; the shared
-    // temporary folder gets the user id in the name.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!dir.isEmpty())
-        return dir + QStringLiteral("/quendra3.lock");
-    return QDir::tempPath() + QStringLiteral("/quendra3-%1.lock").arg(::getuid());
+    // One lock per user, in a folder no other user can write to.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/quendra3.lock");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/QUENDRA3/quendra3.lock");
 }
 
 } // namespace q3

@@ -665,18 +665,28 @@ private Q_SLOTS:
     }
 
     // A save cut short leaves its temporary file beside the work file; the next
-    // save of that file removes it, and nothing else.
+    // save of that file removes it, and nothing else: the user's copies stay,
+    // whatever they are named and however much they look like a work file.
     void saveRemovesItsLeftoverTemporary()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("house.Q3W"));
-        writeRaw(path + QStringLiteral(".k3Jd9Q"), "_DOCUMENT=0\r\n_FORMAT=1\r\nS0000");
-        writeRaw(path + QStringLiteral(".backup"), "a copy of my own");
+        const QByteArray work = readAll(kData + QStringLiteral("roundtrip.q3w"));
+        QVERIFY(work.startsWith("_DOCUMENT="));
+        writeRaw(folder.filePath(QStringLiteral(".house.Q3W.quendra3-save")), "_DOCUMENT=0\r\n_FORMAT=1\r\nS0000");
+        const QStringList copies = {QStringLiteral("house.Q3W.backup"), QStringLiteral("house.Q3W.241201"),
+            QStringLiteral("house.Q3W.orig01"), QStringLiteral("house.Q3W.k3Jd9Q")};
+        for (const QString& name : copies)
+            writeRaw(folder.filePath(name), work);
         DocumentSet set;
         fillWork(set);
         QVERIFY(SerializeDocuments(set, path).ok);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
-            (QStringList{QStringLiteral("house.Q3W"), QStringLiteral("house.Q3W.backup")}));
+        QStringList expected = copies;
+        expected << QStringLiteral("house.Q3W");
+        expected.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& name : copies)
+            QCOMPARE(readAll(folder.filePath(name)), work);
     }
 
     void failedWriteKeepsOldFile_data()

@@ -338,6 +338,29 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(ChoiceTablePath(QStringLiteral("TBL_YANE"))).size(), 70LL * 1000 * 1000);
     }
 
+    // What a table writes, its reader takes: a table that would write a file
+    // larger than that is not written, and the old file stays.
+    void tableTooLargeToReadBackIsNotWritten()
+    {
+        test::TempFolders folders;
+        const QString path = folders.userCsv() + QStringLiteral("/TBL_YANE.csv");
+        QVERIFY(test::writeCp932(path, QStringLiteral("1,\"瓦葺き\"\r\n")));
+        const QByteArray old = test::readBytes(path);
+        LoadChoiceTables();
+        // Key, comma, two quotes and CR LF beside the text: one byte past the limit.
+        QVERIFY(RegistChoice(QStringLiteral("TBL_YANE"), QString(CSVStream::MaxFileBytes - old.size() - 6 + 1, u'a')));
+        QString error;
+        QVERIFY(!SerialChoice(QStringLiteral("TBL_YANE"), &error));
+        QVERIFY2(error.contains(path) && error.contains(QString::number(CSVStream::MaxFileBytes)), qPrintable(error));
+        QCOMPARE(test::readBytes(path), old);
+        QVERIFY(DeleteChoice(QStringLiteral("TBL_YANE"), ChoiceTexts(QStringLiteral("TBL_YANE")).constLast()));
+        QVERIFY(RegistChoice(QStringLiteral("TBL_YANE"), QString(CSVStream::MaxFileBytes - old.size() - 6, u'a')));
+        QVERIFY(SerialChoice(QStringLiteral("TBL_YANE")));
+        QCOMPARE(QFileInfo(path).size(), CSVStream::MaxFileBytes);
+        LoadChoiceTables();
+        QCOMPARE(ChoiceTexts(QStringLiteral("TBL_YANE")).size(), 2);
+    }
+
     void readOnlyFolderKeepsOldFile()
     {
         test::TempFolders folders;

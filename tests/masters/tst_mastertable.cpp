@@ -1,5 +1,7 @@
 #include "masters/MasterTable.h"
 
+#include "masters/CSVStream.h"
+#include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
 
 #include <QTest>
@@ -229,6 +231,41 @@ private Q_SLOTS:
         QCOMPARE(MasterTable().size(), 2); // the table keeps the change
     }
 
+    // A save of the master or of a choice table cut short leaves its temporary
+    // in the table folder; the next save of that file removes it, and nothing
+    // else: the user's copies beside it stay.
+    void saveRemovesItsLeftoverTemporary_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("master") << "MASTER.csv";
+        QTest::newRow("choice table") << "TBL_KABE.csv";
+    }
+    void saveRemovesItsLeftoverTemporary()
+    {
+        QFETCH(QString, file);
+        test::TempFolders folders;
+        const QString folder = folders.userCsv();
+        const QByteArray table = "1,\"a\"\r\n";
+        QVERIFY(test::writeBytes(folder + QStringLiteral("/.") + file + QStringLiteral(".quendra3-save"), table));
+        const QStringList copies = {file + QStringLiteral(".backup"), file + QStringLiteral(".241201")};
+        for (const QString& name : copies)
+            QVERIFY(test::writeBytes(folder + QLatin1Char('/') + name, table));
+        LoadChoiceTables();
+        if (file == QLatin1String("MASTER.csv")) {
+            RegistMaster(-1, record(QStringLiteral("甲")));
+            QVERIFY(SaveMaster());
+        } else {
+            QVERIFY(RegistChoice(QStringLiteral("TBL_KABE"), QStringLiteral("板張り")));
+            QVERIFY(SerialChoice(QStringLiteral("TBL_KABE")));
+        }
+        QStringList expected = copies;
+        expected << file;
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+        for (const QString& name : copies)
+            QCOMPARE(test::readBytes(folder + QLatin1Char('/') + name), table);
+    }
+
     void registReplacesOrAppends()
     {
         for (int i = 1; i <= 4; ++i)
@@ -378,6 +415,49 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(ImportMasterFile(bad, {}, &error), -1);
         QVERIFY(!error.isEmpty());
+    }
+
+    // What the master writes, its reader takes: an import that would make the
+    // master file larger than that is refused whole, saying why, the table and
+    // its file as they were; one that makes it just as large goes in and reads back.
+    void importStaysWithinWhatTheReaderTakes_data()
+    {
+        QTest::addColumn<int>("over");
+        QTest::addColumn<int>("added");
+        QTest::newRow("up to the limit") << 0 << 1;
+        QTest::newRow("a byte past it") << 1 << -1;
+    }
+    void importStaysWithinWhatTheReaderTakes()
+    {
+        QFETCH(int, over);
+        QFETCH(int, added);
+        test::TempFolders folders;
+        // A line of one name: twelve quoted texts, six quoted flags, CR LF.
+        const auto party = [](qint64 lineBytes) {
+            MasterRecord r;
+            r.FullName = QString(lineBytes - 85, u'a');
+            return r;
+        };
+        const qint64 half = CSVStream::MaxFileBytes / 2;
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("export.csv"));
+        MasterTable() = {party(half + over)};
+        QVERIFY(SaveMaster(exported));
+        QCOMPARE(QFileInfo(exported).size(), half + over);
+        MasterTable() = {party(half)};
+        QVERIFY(SaveMaster());
+        const QByteArray old = test::readBytes(MasterFilePath());
+
+        QString error;
+        QCOMPARE(ImportMasterFile(exported, {}, &error), added);
+        if (added < 0) {
+            QVERIFY2(error.contains(QString::number(CSVStream::MaxFileBytes)), qPrintable(error));
+            QCOMPARE(MasterTable().size(), 1);
+            QCOMPARE(test::readBytes(MasterFilePath()), old);
+        }
+        MasterTable().clear();
+        QVERIFY(LoadMaster());
+        QCOMPARE(MasterTable().size(), added < 0 ? 1 : 2);
     }
 
     void importThatCannotBeSavedAddsNothing()

@@ -47,6 +47,30 @@ private:
     qint64 room_;
 };
 
+// A device that passes some bytes to the file and then ends its process, like a
+// kill in the middle of a save.
+class KilledWriter : public QIODevice {
+public:
+    explicit KilledWriter(QIODevice* target)
+        : target_(target)
+    {
+        open(WriteOnly);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        target_->write(data, qMin<qint64>(len, 100));
+        qobject_cast<QFileDevice*>(target_)->flush();
+        ::raise(SIGKILL);
+        return -1;
+    }
+
+private:
+    QIODevice* target_;
+};
+
 // What a write in a child process came to: 0 written, 1 refused with a message,
 // 2 refused without one, 128 + n killed by signal n.
 int writeInChild(const std::function<void()>& prepare, const QString& path, const QByteArray& bytes)
@@ -261,25 +285,109 @@ private Q_SLOTS:
         QVERIFY(error.contains(status));
     }
 
-    void leftoversOfThisFileAreRemoved()
+    // A save looks at one name beside its target, its own temporary: the user's
+    // copies stay, whatever they are called and hold.
+    void saveLeavesEverythingButItsOwnTemporary()
+    {
+        QTemporaryDir dir;
+        const QByteArray work = "_DOCUMENT=0\r\n_FORMAT=1\r\n";
+        const QStringList kept = {QStringLiteral("house.Q3W.backup"), QStringLiteral("house.Q3W.Ab3dE9"),
+            QStringLiteral("plan.Q3W.241201"), QStringLiteral("plan.Q3W.orig01"),
+            QStringLiteral(".other.Q3W.quendra3-save"), QStringLiteral("house.Q3W.quendra3-save")};
+        for (const QString& name : kept)
+            QVERIFY(SafeFile::write(dir.filePath(name), work));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("house.Q3W.backup")),
+            dir.filePath(QStringLiteral(".house.Q3W.quendra3-save"))));
+        QVERIFY(SafeFile::write(dir.filePath(QStringLiteral("house.Q3W")), work));
+        QVERIFY(SafeFile::write(dir.filePath(QStringLiteral("plan.Q3W")), work));
+        QStringList expected = kept;
+        expected << QStringLiteral("house.Q3W") << QStringLiteral("plan.Q3W");
+        expected.sort();
+        QCOMPARE(QDir(dir.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            expected);
+        for (const QString& name : kept)
+            QCOMPARE(readAll(dir.filePath(name)), work);
+    }
+
+    // A write killed before its rename leaves its temporary beside the file it
+    // replaces (for a link, beside the link's target) and the old file whole; the
+    // next write of that file takes the temporary's name again and leaves nothing.
+    void leftoverOfAKilledWriteGoesAtTheNextWrite_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("file") << false;
+        QTest::newRow("link to a file in another folder") << true;
+    }
+    void leftoverOfAKilledWriteGoesAtTheNextWrite()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString file = dir.filePath(throughLink ? QStringLiteral("real/house.Q3W") : QStringLiteral("house.Q3W"));
+        const QString path = dir.filePath(QStringLiteral("house.Q3W"));
+        QVERIFY(SafeFile::write(file, "old"));
+        if (throughLink)
+            QVERIFY(QFile::link(file, path));
+        const auto killedMidWrite = [] {
+            SafeFile::setDeviceWrapperForTests(
+                [](QIODevice* target) { return std::make_unique<KilledWriter>(target); });
+        };
+        QCOMPARE(writeInChild(killedMidWrite, path, QByteArray(100000, 'x')), 128 + SIGKILL);
+        const QString leftover = QFileInfo(file).absolutePath() + QStringLiteral("/.house.Q3W.quendra3-save");
+        QVERIFY(QFileInfo(leftover).isFile());
+        QCOMPARE(readAll(file), QByteArray("old"));
+
+        QVERIFY(SafeFile::write(path, "new"));
+        QCOMPARE(readAll(file), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(leftover));
+        QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+    }
+
+    // Something else under the temporary's name stops the write: it is neither
+    // followed nor removed, and the target stays as it was.
+    void temporaryNameHeldByOtherThanAFileStopsTheWrite_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("link to nothing") << "dangling";
+        QTest::newRow("folder") << "folder";
+    }
+    void temporaryNameHeldByOtherThanAFileStopsTheWrite()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("house.Q3W"));
+        const QString temporary = dir.filePath(QStringLiteral(".house.Q3W.quendra3-save"));
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        QVERIFY(SafeFile::write(path, "old"));
+        if (what == QLatin1String("link")) {
+            QVERIFY(SafeFile::write(victim, "mine"));
+            QVERIFY(QFile::link(victim, temporary));
+        } else if (what == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(victim, temporary));
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(QFileInfo(temporary).fileName()));
+        }
+        const QByteArray before = describeNode(temporary);
+        QString error;
+        QVERIFY(!SafeFile::write(path, "new", &error));
+        QVERIFY2(error.contains(temporary), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(describeNode(temporary), before);
+        QCOMPARE(describeNode(victim), what == QLatin1String("link") ? QByteArray("file mine") : QByteArray("missing"));
+    }
+
+    void replacedFileKeepsItsPermissions()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("house.Q3W"));
-        const auto make = [&](const char* name, const QByteArray& bytes) {
-            QVERIFY(SafeFile::write(dir.filePath(QLatin1String(name)), bytes));
-        };
-        make("house.Q3W", "_DOCUMENT=0\r\n");
-        make("house.Q3W.Ab3dE9", "_DOCUMENT=0\r\n_FOR");
-        make("house.Q3W.q0Zk1x", "");
-        make("house.Q3W.backup", "my own copy");
-        make("house.Q3W.old", "_DOCUMENT=0\r\n");
-        make("house.Q3W.Ab3dE9x", "_DOCUMENT=0\r\n");
-        make("other.Q3W.Ab3dE9", "_DOCUMENT=0\r\n");
-        SafeFile::removeLeftovers(path, "_DOCUMENT=");
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-            (QStringList{QStringLiteral("house.Q3W"), QStringLiteral("house.Q3W.Ab3dE9x"),
-                QStringLiteral("house.Q3W.backup"), QStringLiteral("house.Q3W.old"),
-                QStringLiteral("other.Q3W.Ab3dE9")}));
+        QVERIFY(SafeFile::write(path, "old"));
+        const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, mode));
+        QVERIFY(SafeFile::write(path, "new"));
+        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
     }
 
     void missingFolderFails()

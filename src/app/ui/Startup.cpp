@@ -4,7 +4,9 @@
 #include "app/ui/Version.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmSplash.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,6 +48,34 @@ QString commandLineFile(const QStringList& arguments)
     return line;
 }
 
+bool TakeSingleInstance(SingleInstance& instance)
+{
+    QString reason;
+    switch (instance.acquire(&reason)) {
+    case SingleInstance::Lock::Taken:
+        return true;
+    case SingleInstance::Lock::HeldByAnother:
+        return SingleInstance::debugMarkerPresent();
+    case SingleInstance::Lock::Unavailable:
+        break;
+    }
+    // A check that cannot be made does not keep the user out.
+    MessageBox::error(nullptr,
+        QStringLiteral("二重起動を確かめるロックファイル \"%1\" を使えませんでした。\n%2\nこのまま起動します。")
+            .arg(instance.lockPath(), reason));
+    return true;
+}
+
+void NameRefusedSettings(frmMain& main)
+{
+    const QString refusal = Settings::refusal();
+    if (refusal.isEmpty())
+        return;
+    QObject::connect(
+        &main, &frmMain::firstShown, &main, [&main, refusal] { MessageBox::error(&main, refusal); },
+        Qt::QueuedConnection);
+}
+
 int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     const std::function<std::future<void>()>& prepare)
 {
@@ -64,7 +94,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
 
     // 1. One instance per user, unless ./.debug exists.
     SingleInstance instance;
-    if (!instance.acquire() && !SingleInstance::debugMarkerPresent())
+    if (!TakeSingleInstance(instance))
         return 0;
 
     // Caches built once are filled beside the window's construction.
@@ -86,6 +116,7 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     if (prepared.valid())
         prepared.wait();
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
+    NameRefusedSettings(main);
     QuitOnFirstPaint quitter;
     if (measuring)
         main.installEventFilter(&quitter);

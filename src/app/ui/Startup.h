@@ -9,6 +9,7 @@
 namespace q3 {
 
 class frmMain;
+class SingleInstance;
 
 // Start-up: single instance, splash screen, main window; returns the exit code.
 // wire, when given, fills the main window's hooks before its load step runs.
@@ -20,6 +21,15 @@ class frmMain;
 // tables, layouts); the main window's load step starts when it is done.
 int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire = {},
     const std::function<std::future<void>()>& prepare = {});
+
+// The single-instance step of start-up: whether the start goes on. Another
+// instance holding the lock ends it quietly, unless ./.debug exists; a lock that
+// cannot be taken at all is named in a message with its reason, and the start
+// goes on.
+bool TakeSingleInstance(SingleInstance& instance);
+
+// Names a refused settings file in a message once the main window is shown.
+void NameRefusedSettings(frmMain& main);
 
 // The work file named on the command line: the arguments joined by blanks,
 // surrounding double quotes removed.

@@ -314,13 +314,14 @@ void mnuImportMaster_Click(frmMain& main)
     if (dialog.ShowDialog(nullptr) != 1)
         return;
     SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
-    const int n = ImportMaster(dialog.FileName(), &main);
+    QString error;
+    const int n = ImportMaster(dialog.FileName(), &main, &error);
     if (n > 0)
         tell(&main, CommandTexts::importedMessage(n), MessageBox::Icon::Information);
     else if (n == 0)
         tell(&main, CommandTexts::nothingImportedMessage(), MessageBox::Icon::Warning);
     else if (n != -2)
-        tell(&main, CommandTexts::importErrorMessage(), MessageBox::Icon::Warning);
+        tell(&main, CommandTexts::importErrorMessage() + QStringLiteral("\r\n") + error, MessageBox::Icon::Warning);
 }
 
 void InstallCommands(frmMain& main)

@@ -800,8 +800,12 @@ private Q_SLOTS:
         QTest::newRow("bad line, cancel") << malformed << QList<Answer>{Answer::Cancel} << QString() << 0;
         QTest::newRow("empty file") << QStringLiteral("empty.csv") << QList<Answer>{}
                                     << QStringLiteral("追加するレコードは見つかりませんでした。") << 0;
+        // The error names its reason.
         QTest::newRow("unreadable") << QStringLiteral("missing.csv") << QList<Answer>{}
-                                    << QStringLiteral("読み込み中にエラーが発生しました。") << 0;
+                                    << QStringLiteral("読み込み中にエラーが発生しました。\r\n"
+                                                      "ファイル \"<file>\" を読み込めませんでした。\n"
+                                                      "ファイルがありません。")
+                                    << 0;
     }
     void importOutcomes()
     {
@@ -812,8 +816,10 @@ private Q_SLOTS:
         QFile(path(QStringLiteral("empty.csv"))).open(QIODevice::WriteOnly);
         auto w = window();
         answers_ = answers;
-        choices_ = {QDir::isAbsolutePath(file) ? file : path(file)};
+        const QString chosen = QDir::isAbsolutePath(file) ? file : path(file);
+        choices_ = {chosen};
         w->mnuImportMaster()->trigger();
+        message.replace(QStringLiteral("<file>"), chosen);
         QStringList texts = askedTexts();
         if (file.endsWith(QLatin1String("malformed.csv"))) {
             QVERIFY(!texts.isEmpty());
