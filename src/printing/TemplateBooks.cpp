@@ -389,7 +389,7 @@ QRect TemplateSheet::rect(const SheetCell& cell) const
 bool TemplateSheet::printed(const ControlLayout& c)
 {
     // A picture field's path shows on screen only; its picture is printed.
-    return c.visible && c.kind != ControlKind::CommandButton
+    return c.visible && !c.screenOnly && c.kind != ControlKind::CommandButton
         && !(c.kind == ControlKind::TextBox && c.tag == QLatin1String("PICTURE"));
 }
 

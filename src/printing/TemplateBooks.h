@@ -52,8 +52,8 @@ public:
     // The cell's place on the sheet, twips.
     QRect rect(const SheetCell& cell) const;
 
-    // Whether a control is drawn on paper: not hidden, no command button and no
-    // picture field's path.
+    // Whether a control is drawn on paper: not hidden, not marked screen-only,
+    // no command button and no picture field's path.
     static bool printed(const ControlLayout& c);
     // The sheet cut into paper pages of at most pageHeight twips: the tops of
     // the pages. A cut never passes through a text or a picture; only a single

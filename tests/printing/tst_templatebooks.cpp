@@ -52,6 +52,7 @@ private Q_SLOTS:
     void variables();
     void buildingSheetsOfBuildingOne();
     void pageTopsAtRows();
+    void noScreenInstructionOnPaper();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -174,6 +175,41 @@ void TestTemplateBooks::pageTopsAtRows()
     QVERIFY(small.size() >= 200);
     for (int i = 1; i < small.size(); ++i)
         QVERIFY(small.at(i) > small.at(i - 1) && small.at(i) - small.at(i - 1) <= 200);
+}
+
+// The labels that speak to the screen's user stay off every sheet of every book.
+void TestTemplateBooks::noScreenInstructionOnPaper()
+{
+    QStringList books{QStringLiteral("SUB002J"), QStringLiteral("SUB002T"), QStringLiteral("SUB002O"),
+        QStringLiteral("SUB002N"), QStringLiteral("SUB002K")};
+    for (int d = 1; d <= 10; ++d) {
+        const QString number = QStringLiteral("%1").arg(d, 3, 10, QLatin1Char('0'));
+        if (d != 2)
+            books << QStringLiteral("SUB") + number;
+        books << QStringLiteral("PLN") + number;
+    }
+    int sheets = 0;
+    for (const QString& name : books) {
+        const TemplateBook* b = TemplateLibrary::compiled()->book(name);
+        if (!b)
+            continue;
+        for (const TemplateSheet& s : b->sheets) {
+            ++sheets;
+            for (const SheetSection& section : s.sections()) {
+                for (const ControlLayout& c : section.page->controls) {
+                    if (c.kind != ControlKind::Label || !TemplateSheet::printed(c))
+                        continue;
+                    const bool instruction = c.caption.startsWith(QChar(u'◎'))
+                        || c.caption.contains(QStringLiteral("で入力してください"))
+                        || c.caption.contains(QStringLiteral("を選択してください"))
+                        || c.caption.contains(QStringLiteral("を記入してください"))
+                        || c.caption.contains(QStringLiteral("搭載されておりません"));
+                    QVERIFY2(!instruction, qPrintable(name + QLatin1Char(' ') + s.name() + QLatin1Char(' ') + c.caption));
+                }
+            }
+        }
+    }
+    QVERIFY(sheets > 300);
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)
