@@ -1,6 +1,7 @@
 #include "printing/TemplateBooks.h"
 
 #include "pages/LayoutLoader.h"
+#include "pages/PlanNotice.h"
 
 #include <QMap>
 
@@ -8,6 +9,29 @@
 #include <map>
 
 namespace q3 {
+
+// Pages the library makes for its sheets: the 計画通知 style's relabelled
+// copies of the layouts, kept where they stay put for the books' lifetime.
+struct MadePages {
+    std::deque<PageLayout> pages;
+    QHash<const PageLayout*, const PageLayout*> planNotice;
+
+    // The page as the 計画通知 style shows it (the layout itself when no caption changes).
+    const PageLayout* planNoticePage(const PageLayout* p)
+    {
+        const auto it = planNotice.constFind(p);
+        if (it != planNotice.cend())
+            return *it;
+        PageLayout copy = *p;
+        const PageLayout* out = p;
+        if (PlanNotice::relabel(copy)) {
+            pages.push_back(std::move(copy));
+            out = &pages.back();
+        }
+        planNotice.insert(p, out);
+        return out;
+    }
+};
 
 namespace {
 
@@ -118,8 +142,9 @@ int ownerVariantFor(int n)
 
 class BookMaker {
 public:
-    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName)
+    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName, MadePages& made)
         : name_(bookName)
+        , made_(made)
     {
         // "SUB002T", "PLN004": prefix, document, edition letter.
         if (bookName.size() < 6)
@@ -178,7 +203,7 @@ private:
                 continue;
             if ((document_ == QLatin1String("002")) && onBuildingOne(id) && id.mid(6, 2) != QLatin1String("01"))
                 continue;
-            BookPage bp{p, id, edition, slot, 0};
+            BookPage bp{plan_ ? made_.planNoticePage(p) : p, id, edition, slot, 0};
             if (ownerCounted(id) && slot.size() > 2 && slot.at(slot.size() - 2) == QLatin1Char('_'))
                 bp.owners = slot.back().digitValue();
             pages_.push_back(bp);
@@ -343,6 +368,7 @@ private:
     }
 
     QString name_;
+    MadePages& made_;
     QString document_;
     bool plan_ = false;
     bool perEdition_ = false;
@@ -446,8 +472,11 @@ const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
 
 TemplateLibrary::TemplateLibrary(std::vector<const PageLayout*> pages)
     : pages_(std::move(pages))
+    , made_(std::make_unique<MadePages>())
 {
 }
+
+TemplateLibrary::~TemplateLibrary() = default;
 
 std::shared_ptr<const TemplateLibrary> TemplateLibrary::compiled()
 {
@@ -464,7 +493,7 @@ const TemplateBook* TemplateLibrary::book(const QString& name) const
 {
     auto it = books_.find(name);
     if (it == books_.end())
-        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name).make()));
+        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name, *made_).make()));
     return it->get();
 }
 

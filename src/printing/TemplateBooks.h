@@ -70,6 +70,8 @@ private:
     QHash<QString, QList<SheetCell>> cells_;
 };
 
+struct MadePages;
+
 // A template book: its sheets by name.
 class TemplateBook {
 public:
@@ -88,11 +90,13 @@ public:
 // come from the page for n owners; some sheets join two (KS005, the Tokyo floor
 // pairs, the Kobe building pairs, the Nagoya and Kobe demolition notice).
 // Building sheets exist for building 1 only: the driver prints every building
-// there. Books are made when first asked for.
+// there. The 計画通知 books show the captions the 計画通知 style gives the
+// pages (PlanNotice). Books are made when first asked for.
 class TemplateLibrary {
 public:
     // The pages must outlive the library.
     explicit TemplateLibrary(std::vector<const PageLayout*> pages);
+    ~TemplateLibrary();
     // The library over the program's page layouts, made once.
     static std::shared_ptr<const TemplateLibrary> compiled();
 
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<TemplateBook> makeBook(const QString& name) const;
 
     std::vector<const PageLayout*> pages_;
+    std::unique_ptr<MadePages> made_; // pages made for the sheets, kept for the books
     mutable QHash<QString, std::shared_ptr<TemplateBook>> books_;
 };
 

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void buildingSheetsOfBuildingOne();
     void pageTopsAtRows();
     void noScreenInstructionOnPaper();
+    void planNoticeCaptions_data();
+    void planNoticeCaptions();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -210,6 +212,42 @@ void TestTemplateBooks::noScreenInstructionOnPaper()
         }
     }
     QVERIFY(sheets > 300);
+}
+
+void TestTemplateBooks::planNoticeCaptions_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("attachment heading") << "PLN002" << "KT030_01" << "lblTitle" << "(計画通知書：第二面別紙)";
+    QTest::newRow("notifier") << "PLN007" << "KT008" << "lblName" << "通知者官職";
+    QTest::newRow("completion notifier") << "PLN008" << "KT016" << "lblName" << "通知者官職";
+    QTest::newRow("application keeps its caption") << "SUB007" << "KS025" << "lblName" << "申請者氏名";
+    QTest::newRow("application attachment") << "SUB002J" << "KS008_01" << "lblTitle" << "(確認申請書：第二面別紙)";
+}
+
+// The 計画通知 books print the captions the 計画通知 style shows on screen.
+void TestTemplateBooks::planNoticeCaptions()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    const TemplateBook* b = TemplateLibrary::compiled()->book(book);
+    QVERIFY(b);
+    const TemplateSheet* s = b->sheet(sheet);
+    QVERIFY(s);
+    QStringList found;
+    for (const SheetSection& section : s->sections()) {
+        if (const ControlLayout* c = section.page->control(control))
+            found << c->caption;
+    }
+    QCOMPARE(found, QStringList{caption});
+    // The layouts themselves keep the 確認申請 captions.
+    const PageLayout* layout = PageLayouts::instance().find(s->sections().front().page->name);
+    QVERIFY(layout && layout->control(control));
+    QVERIFY(!layout->control(control)->caption.contains(QStringLiteral("通知")));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)
