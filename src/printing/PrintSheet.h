@@ -30,6 +30,7 @@ public:
     void Preview(int iFormTop, int iFormLeft, int iFormWidth, int iFormHeight) override;
     void Terminate() override;
     QString drawnSheet() const override { return drawn_; }
+    void SetWorkTitle(const QString& title) override { workTitle_ = title; }
 
     const QString& BookName() const { return bookName_; }
     Report* ReportHandle() const { return report_.get(); }
@@ -51,6 +52,7 @@ private:
     QString bookName_;
     std::shared_ptr<const TemplateLibrary> library_;
     QString drawn_;
+    QString workTitle_;
 };
 
 } // namespace q3

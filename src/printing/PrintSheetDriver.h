@@ -34,6 +34,10 @@ public:
 
     // The sheet the last PrintExcel filled ("KS010_01Tokyo"); "" when the book had none.
     virtual QString drawnSheet() const = 0;
+
+    // The work the job prints (the work's title, field S000003; "" for none),
+    // named in the printed document's title beside the document.
+    virtual void SetWorkTitle(const QString& title) { (void)title; }
 };
 
 // Makes the driver of one print job (the real one, or a fake in tests).

@@ -4,6 +4,7 @@
 #include "fields/ui/TextBoxEx.h"
 #include "platform/SafeFile.h"
 #include "platform/ui/MessageBox.h"
+#include "printing/FormFurniture.h"
 #include "printing/ui/SheetPainter.h"
 
 #include <QAction>
@@ -80,6 +81,21 @@ QImage PaintedReport::picture(int handle) const
     return pictures_[size_t(handle - 1)];
 }
 
+QString PaintedReport::documentTitle() const
+{
+    QString document;
+    for (const FilledSheet& s : sheets()) {
+        if (const FormFurniture* f = FormTable::compiled().find(s.sheet->name()); f && !f->title.isEmpty()) {
+            document = f->title;
+            break;
+        }
+    }
+    const QString& work = previewOptions().workTitle;
+    if (document.isEmpty() || work.isEmpty())
+        return document.isEmpty() ? (work.isEmpty() ? previewOptions().caption : work) : document;
+    return document + QStringLiteral(" – ") + work;
+}
+
 QByteArray PaintedReport::pdf(int* pages) const
 {
     QByteArray bytes;
@@ -91,7 +107,7 @@ QByteArray PaintedReport::pdf(int* pages) const
         writer.setPageLayout(SheetPainter::pageLayout());
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("QUENDRA3"));
-        writer.setTitle(previewOptions().caption);
+        writer.setTitle(documentTitle());
         QPainter painter(&writer);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
         n = sheetPainter.paint(painter, writer, sheets());
@@ -129,6 +145,7 @@ void PaintedReport::OutPreView(int left, int top, int width, int height)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPainter::pageLayout());
+    printer.setDocName(documentTitle());
     if (colorMode() == int(QPrinter::GrayScale))
         printer.setColorMode(QPrinter::GrayScale);
     QPrintPreviewDialog dialog(&printer, owner_);

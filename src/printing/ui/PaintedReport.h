@@ -38,6 +38,9 @@ public:
 
     // The filled sheets as a PDF document; *pages the paper pages.
     QByteArray pdf(int* pages) const;
+    // The printed document's title: the form's title of the first sheet with
+    // one and the work ("確認申請書（建築物） – ○○新築工事").
+    QString documentTitle() const;
     QImage picture(int handle) const;
 
 private:

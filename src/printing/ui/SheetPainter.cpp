@@ -1,5 +1,6 @@
 #include "printing/ui/SheetPainter.h"
 
+#include "printing/PrintData.h"
 #include "printing/ui/PrintFonts.h"
 
 #include <QFontMetricsF>
@@ -156,9 +157,13 @@ void SheetPainter::paintSheet(QPainter& painter, const FilledSheet& filled, int 
                     drawText(painter, r, value, mark, 0);
                     drawText(painter, r.adjusted(int(w) + 30, 0, 0, 0), c.caption.mid(1), text, 0);
                 } else if (numberedCaption(c.caption)) {
-                    drawText(painter, r, c.caption, text, 0);
+                    // No number stored: the box prints unticked, "(３)".
+                    const QString off = CheckPrintValue(c.caption, FieldValue::number(0)).value_or(QString());
+                    const double w = face(mark, kFontSize).metrics.horizontalAdvance(off);
+                    drawText(painter, r, off, mark, 0);
+                    drawText(painter, r.adjusted(int(w) + 30, 0, 0, 0), c.caption.mid(1), text, 0);
                 } else {
-                    drawText(painter, r, value, mark, 0);
+                    drawText(painter, r, value.isEmpty() ? QStringLiteral("□") : value, mark, 0);
                     drawText(painter, r.adjusted(kFontSize + 60, 0, 0, 0), c.caption, text, 0);
                 }
                 break;

@@ -1,4 +1,5 @@
 #include "commands/ui/FileDialogs.h"
+#include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
 #include "printing/ui/SheetPainter.h"
@@ -42,6 +43,7 @@ PageLayout formPage()
     p.controls.push_back(number);
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001003"), {240, 1200, 1500, 300}, QStringLiteral("新築")));
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001004"), {2400, 1200, 1500, 300}, QStringLiteral("増築")));
+    p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001006"), {4800, 1200, 1500, 300}, QStringLiteral("③防火")));
     ControlLayout path = control(ControlKind::TextBox, QStringLiteral("S099001005"), {6000, 1800, 4000, 300});
     path.tag = QStringLiteral("PICTURE");
     p.controls.push_back(path);
@@ -129,11 +131,15 @@ private Q_SLOTS:
     void initTestCase();
     void valuesAreText();
     void checkMarksRender();
+    void checkBoxWithoutANumber_data();
+    void checkBoxWithoutANumber();
     void pictureFitsItsCell_data();
     void pictureFitsItsCell();
     void tallPageContinues();
     void storedValuesOfARealSheet();
     void previewWindow();
+    void documentTitle_data();
+    void documentTitle();
 
 private:
     // Prints the sheet with values through the driver into a PDF; the pages written.
@@ -210,6 +216,39 @@ void TestSheetPainter::checkMarksRender()
     };
     QVERIFY(inked(240) > 10);
     QVERIFY(inked(2400) > 10);
+}
+
+void TestSheetPainter::checkBoxWithoutANumber_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("stored"); // the store's value
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("plain box ticked") << "S999001003" << "1" << "☑新築";
+    QTest::newRow("plain box, no number") << "S999001003" << "True" << "□新築";
+    QTest::newRow("plain box, empty") << "S999001003" << "" << "□新築";
+    QTest::newRow("numbered box ticked") << "S999001006" << "1" << "(③)防火";
+    QTest::newRow("numbered box unticked") << "S999001006" << "0" << "(３)防火";
+    QTest::newRow("numbered box, no number") << "S999001006" << "True" << "(３)防火";
+}
+
+// A check box whose stored value is no number gets no print value: it prints
+// unticked, never its circled caption, which would read as ticked.
+void TestSheetPainter::checkBoxWithoutANumber()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, stored);
+    QFETCH(QString, printed);
+    FieldValueStore store;
+    store.set(id, FieldValue::text(stored));
+    PrintValues v;
+    std::vector<const ControlLayout*> controls;
+    for (const ControlLayout& c : form_.controls)
+        controls.push_back(&c);
+    AddPrintData(controls, store, v);
+    const QString pdf = dir_.filePath(QStringLiteral("nonumber.pdf"));
+    QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
+    const QRect cell = form_.control(id)->geometry;
+    QCOMPARE(textIn(pdf, cell).remove(QLatin1Char(' ')), printed);
 }
 
 void TestSheetPainter::pictureFitsItsCell_data()
@@ -347,6 +386,42 @@ void TestSheetPainter::previewWindow()
     QCOMPARE(geometry.size(), QSize(900, 700));
     QVERIFY(hadSave);
     QCOMPARE(textIn(saved, {1800, 240, 4000, 300}), QStringLiteral("保存"));
+}
+
+void TestSheetPainter::documentTitle_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("form and work") << "Sub002" << "KS003_01" << "桜丘新築工事" << "確認申請書（建築物） – 桜丘新築工事";
+    QTest::newRow("no work") << "Sub002" << "KS003_01" << "" << "確認申請書（建築物）";
+    QTest::newRow("no form") << "Sub999" << "KS999" << "桜丘新築工事" << "桜丘新築工事";
+}
+
+// The PDF's title names the document and the work, not the preview window.
+void TestSheetPainter::documentTitle()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QString, work);
+    QFETCH(QString, title);
+    const QString pdf = dir_.filePath(QStringLiteral("title.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    const auto compiled = TemplateLibrary::compiled();
+    PrintSheet job([&](QObject*) { return std::make_unique<PaintedReport>(pdf, outcome); },
+        [&] { return book == QLatin1String("Sub999") ? library_ : compiled; });
+    job.Initialize(nullptr);
+    job.SetWorkTitle(work);
+    QVERIFY(job.StartExcel(book, QStringLiteral("Japan")));
+    job.PrintExcel(sheet, QStringLiteral("Japan"), PrintValues());
+    job.Preview(0, 0, 9000, 9000);
+    job.Terminate();
+    QVERIFY(outcome->written);
+    const QStringList info = run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n'));
+    const auto line = std::find_if(info.begin(), info.end(), [](const QString& l) { return l.startsWith(QLatin1String("Title:")); });
+    QVERIFY(line != info.end());
+    QCOMPARE(line->mid(6).trimmed(), title);
 }
 
 QTEST_MAIN(TestSheetPainter)
