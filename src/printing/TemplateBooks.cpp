@@ -400,6 +400,7 @@ TemplateSheet::TemplateSheet(QString name, const std::vector<const PageLayout*>&
         top += p->height;
     }
     height_ = top;
+    bands_ = SheetBands(sections_);
 }
 
 const ControlLayout& TemplateSheet::control(const SheetCell& cell) const

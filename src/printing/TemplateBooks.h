@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/PageLayout.h"
+#include "printing/SheetBands.h"
 
 #include <QHash>
 #include <QList>
@@ -16,12 +17,6 @@ namespace q3 {
 // The print faces: values and labels in Mincho, check marks in Gothic.
 inline constexpr char16_t PrintMinchoFont[] = u"IPAex明朝";
 inline constexpr char16_t PrintGothicFont[] = u"IPAexゴシック";
-
-// One page drawn on a sheet, top twips below the sheet's top.
-struct SheetSection {
-    const PageLayout* page = nullptr;
-    int top = 0;
-};
 
 // A cell of a sheet: control `control` of section `section`.
 struct SheetCell {
@@ -43,6 +38,8 @@ public:
     int contentWidth() const { return contentWidth_; }
     int height() const { return height_; }
     const std::vector<SheetSection>& sections() const { return sections_; }
+    // Its bands, the room of its texts and its repeated blocks.
+    const SheetBands& bands() const { return bands_; }
     const std::vector<const PageLayout*>& pages() const { return pages_; }
 
     bool hasVariable(const QString& name) const { return cells_.contains(name); }
@@ -67,6 +64,7 @@ private:
     int height_ = 0;
     std::vector<const PageLayout*> pages_;
     std::vector<SheetSection> sections_;
+    SheetBands bands_;
     QHash<QString, QList<SheetCell>> cells_;
 };
 
