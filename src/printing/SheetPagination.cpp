@@ -34,7 +34,7 @@ public:
         double used = 0;
         size_t i = 0;
         while (i < items_.size()) {
-            const double add = (i == start ? 0 : gap(i, pitch)) + height(i, pitch);
+            const double add = (i == start && i > 0 ? 0 : gap(i, pitch)) + height(i, pitch);
             if (i == start || used + add <= page_) {
                 used += add;
                 ++i;
@@ -155,7 +155,7 @@ PaperLayout layOutPaper(const std::vector<PaperItem>& items, double pageHeight, 
             ++page;
             y = 0;
         }
-        if (i != starts[page])
+        if (i != starts[page] || i == 0)
             y += p.gap(i, pitch);
         const double h = p.height(i, pitch);
         out.places[i] = {int(page), items[i].atFoot ? std::max(y, pageHeight - h) : y, h};

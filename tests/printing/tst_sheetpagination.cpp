@@ -92,7 +92,7 @@ void TestSheetPagination::rules_data()
         << "IrrrBrrrBrrr" << 2400.0 << "Irrr|Brrr|Brrr";
     QTest::newRow("no lone row on the last page") << "rrrrr" << 1300.0 << "rrr|rr";
     QTest::newRow("no heading and lone row either") << "rrrrhr" << 1400.0 << "rrr|rhr";
-    QTest::newRow("a lone row stays where the row before would not fit") << "rrrrX" << 1400.0 << "rrrr|X";
+    QTest::newRow("a lone row stays where the row before would not fit") << "rrrrX" << 1500.0 << "rrrr|X";
     QTest::newRow("the foot stays with the last row") << "rrrF" << 1500.0 << "rr|rF";
     QTest::newRow("a row taller than a page stands alone") << "rXr" << 1500.0 << "r|X|r";
     QTest::newRow("an item that would leave the page nearly empty breaks")

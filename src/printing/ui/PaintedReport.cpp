@@ -108,6 +108,7 @@ QByteArray PaintedReport::pdf(int* pages) const
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("QUENDRA3"));
         writer.setTitle(documentTitle());
+        SheetPainter::preparePaper(writer, sheets());
         QPainter painter(&writer);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
         n = sheetPainter.paint(painter, writer, sheets());
@@ -152,6 +153,7 @@ void PaintedReport::OutPreView(int left, int top, int width, int height)
     dialog.setWindowTitle(previewOptions().caption);
     dialog.setGeometry(left, top, std::max(width, 200), std::max(height, 200));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) {
+        SheetPainter::preparePaper(*p, sheets());
         QPainter painter(p);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
         sheetPainter.paint(painter, *p, sheets());

@@ -306,7 +306,9 @@ void TestSheetPainter::tallPageContinues()
     for (const ControlLayout& c : tall_.controls)
         v.add(c.name, QStringLiteral("行") + c.name.right(3));
     const int pages = print(QStringLiteral("KS998"), v, pdf);
-    QCOMPARE(pages, 3);
+    // 75 rows a screen row apart: three pages at the screen's pitch, two with
+    // the rows tightened.
+    QCOMPARE(pages, 2);
     // Every row is on paper once, whole, and the rows run on from page to page.
     QStringList rows;
     for (int page = 1; page <= pages; ++page) {
