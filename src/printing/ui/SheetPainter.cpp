@@ -94,10 +94,11 @@ public:
     {
         if (knots_.empty())
             return y;
+        // Before the first band and after the last, space as between two bands at most.
         if (y <= knots_.front().first)
-            return knots_.front().second - (knots_.front().first - y) * pitch_;
+            return knots_.front().second - std::min(knots_.front().first - y, double(kMostGap)) * pitch_;
         if (y >= knots_.back().first)
-            return knots_.back().second + (y - knots_.back().first) * pitch_;
+            return knots_.back().second + std::min(y - knots_.back().first, double(kMostGap)) * pitch_;
         const auto it = std::upper_bound(
             knots_.begin(), knots_.end(), y, [](double v, const std::pair<double, double>& k) { return v < k.first; });
         const auto& [y1, p1] = *it;
