@@ -57,7 +57,7 @@ public:
     QRect textRoom(int section, int control) const;
 
     // The gap between the texts of a value and the control beside it, twips.
-    static constexpr int TextGap = 60;
+    static constexpr int TextGap = 90;
 
 private:
     std::vector<SheetBand> bands_;

@@ -129,11 +129,11 @@ void TestSheetBands::roomOfTexts_data()
     QTest::addColumn<int>("right");
     // A value widens into the free space to its right, up to the page's margin.
     QTest::newRow("value") << "S999001001" << 1800 << 12060 - 120 - SheetBands::TextGap;
-    // A label ends before the value beside it.
-    QTest::newRow("label before a value") << "Label2" << 240 << 1800 - SheetBands::TextGap;
-    // A number set right keeps clear of the circled number after it and
-    // widens to the left, up to the label before it.
-    QTest::newRow("number set right") << "S999001030" << 240 + 1500 + SheetBands::TextGap << 3300 - SheetBands::TextGap;
+    // A label keeps its own box, which ends before the value beside it.
+    QTest::newRow("label before a value") << "Label2" << 240 << 1740;
+    // A number set right keeps clear of the circled number after it; the
+    // label before it leaves it no more than its own box.
+    QTest::newRow("number set right") << "S999001030" << 1800 << 3300 - SheetBands::TextGap;
     // A label keeps its box where a value is written into its spaces.
     QTest::newRow("label around a value") << "Label11" << 240 << 6240;
 }

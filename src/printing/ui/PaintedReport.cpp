@@ -96,7 +96,7 @@ QString PaintedReport::documentTitle() const
     return document + QStringLiteral(" – ") + work;
 }
 
-QByteArray PaintedReport::pdf(int* pages) const
+QByteArray PaintedReport::pdf(int* pages, std::vector<int>* faces) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -111,7 +111,7 @@ QByteArray PaintedReport::pdf(int* pages) const
         SheetPainter::preparePaper(writer, sheets());
         QPainter painter(&writer);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
-        n = sheetPainter.paint(painter, writer, sheets());
+        n = sheetPainter.paint(painter, writer, sheets(), faces);
         painter.end();
     }
     if (pages)
@@ -137,10 +137,14 @@ void PaintedReport::OutPreView(int left, int top, int width, int height)
 {
     if (!pdfPath_.isEmpty()) {
         int pages = 0;
-        const QByteArray bytes = pdf(&pages);
+        std::vector<int> faces;
+        const QByteArray bytes = pdf(&pages, &faces);
         QString error;
         outcome_->written = SafeFile::write(pdfPath_, bytes, &error);
         outcome_->pages = pages;
+        outcome_->faces.clear();
+        for (size_t i = 0; i < faces.size() && i < sheets().size(); ++i)
+            outcome_->faces.emplace_back(sheets()[i].sheet->name(), faces[i]);
         outcome_->error = error;
         return;
     }

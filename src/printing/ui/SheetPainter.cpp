@@ -660,11 +660,16 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     return placed.pages;
 }
 
-int SheetPainter::paint(QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets)
+int SheetPainter::paint(
+    QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets, std::vector<int>* faces)
 {
     int pages = 0;
-    for (const FilledSheet& filled : sheets)
-        pages += paintFace(painter, device, filled, pages == 0);
+    for (const FilledSheet& filled : sheets) {
+        const int n = paintFace(painter, device, filled, pages == 0);
+        pages += n;
+        if (faces)
+            faces->push_back(n);
+    }
     return pages;
 }
 

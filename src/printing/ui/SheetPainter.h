@@ -48,8 +48,10 @@ public:
     // Sets the device's paper for the first of sheets; before painting begins.
     static void preparePaper(QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets);
     // Paints the sheets onto device through painter (active on it), one paper
-    // page after another; returns the number of paper pages.
-    int paint(QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets);
+    // page after another; returns the number of paper pages, and in faces
+    // (when given) the pages each sheet took.
+    int paint(QPainter& painter, QPagedPaintDevice& device, const std::vector<FilledSheet>& sheets,
+        std::vector<int>* faces = nullptr);
 
 private:
     struct Face {
