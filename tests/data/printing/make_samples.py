@@ -48,10 +48,11 @@ SAMPLES = {
         "structure": "鉄骨造",
         "site_area": 25400.00, "building_area": 2310.40, "floor_area": 3120.55, "height": 14.20, "stories": 4,
     },
-    # Osaka edition: one building with the ventilation attachment.
+    # Osaka edition: one building of eight floors, with the fourth face's
+    # attachment and its reverse, the ventilation sheet.
     "osaka": {
         "options": {"PaperStyle": 1, "ConfirmLimit": True, "ConfirmPref": 2, "OwnerCount": 1,
-                    "BuildCount": 1, "floors": [4], "ConfirmFirst": True},
+                    "BuildCount": 1, "floors": [8], "ConfirmFirst": True},
         "work": "天満橋二丁目共同住宅新築工事",
         "kana": "テンマバシニチョウメキョウドウジュウタクシンチクコウジ",
         "site": "大阪府大阪市北区天満橋二丁目３番５",
@@ -59,7 +60,7 @@ SAMPLES = {
         "owners": [("天満橋住宅株式会社　代表取締役　中村一郎", "ﾃﾝﾏﾊﾞｼｼﾞｭｳﾀｸｶﾌﾞｼｷｶﾞｲｼｬ")],
         "others": 1, "area": 1288.40, "use": ("08030", "共同住宅"),
         "structure": "鉄筋コンクリート造",
-        "site_area": 540.12, "building_area": 322.08, "floor_area": 1288.40, "height": 13.95, "stories": 4,
+        "site_area": 540.12, "building_area": 322.08, "floor_area": 2288.40, "height": 25.95, "stories": 8,
     },
     # No authority edition, the 建築物概要 on the 第一面: long names, large areas.
     "common": {
@@ -279,11 +280,42 @@ def third_face(sample):
     }
 
 
+ROOMS = ["居間・食事室", "洋室１", "洋室２", "和室", "寝室", "子供室", "書斎", "納戸"]
+SPACES = ["天井裏", "小屋裏", "床下", "収納"]
+
+
+def ventilation(code, floors):
+    """The ventilation sheet of a building (its rooms and their air, the measures above the ceilings)."""
+    if floors < 7:
+        return {}
+    out = {}
+    base = f"SO002{code}002002"
+    for r, room in enumerate(ROOMS):
+        area = 8.5 + 3.25 * r
+        height = 2.40 + 0.05 * (r % 3)
+        first = 1 + 9 * r
+        cells = [room, f"{area:.3f}", f"{height:.2f}", f"{area * height:.3f}", "第三種機械換気",
+                 str(int(area * height * 0.5) + 1), str(int(area * height * 0.5) + 2), "0", ""]
+        for k, v in enumerate(cells):
+            if v:
+                out[base + digits(first + k, 3)] = v
+    for k, room in enumerate(ROOMS):
+        out[base + digits(109 + k, 3)] = room
+    for s_, space in enumerate(SPACES):
+        out[base + digits(118 + s_, 3)] = space
+        for k in range(len(ROOMS)):
+            out[base + digits(126 + k * 8 + s_, 3)] = "気密層で区画" if s_ % 2 == 0 else "通気止め"
+    return out
+
+
 def fill_sample(name, sample, layouts, q3probe):
     rng = random.Random(name)
     filler = Filler(name, sample, rng)
     values = dict(third_face(sample))
     opts = sample["options"]
+    if opts.get("ConfirmLimit") and opts.get("ConfirmPref") == 2:
+        for i, code in enumerate(["007", "008", "009", "015", "016", "017", "018", "019"][: opts["BuildCount"]]):
+            values.update(ventilation(code, opts["floors"][i]))
     tree = probe(q3probe, "tree", *option_args(opts))
     owners = sample["owners"]
     building = 0
@@ -293,8 +325,8 @@ def fill_sample(name, sample, layouts, q3probe):
         if key.startswith("K002") and len(key) == 7:
             building += 1
         page = layouts.get(page_name(key))
-        if page is None:
-            continue
+        if page is None or re.fullmatch(r"SubO002\d{3}002002", page_name(key)):
+            continue  # no page, or the ventilation sheet, filled from the building's rooms
         labels = []
         floor = None
         m = re.search(r"第五面\((\d+)\)", f[3])
@@ -349,6 +381,8 @@ def fill_sample(name, sample, layouts, q3probe):
             if v is None:
                 continue
             values[n] = clip(v, c)
+    if opts["PaperStyle"] == 2:
+        values["T002001001"] = "Ｒ０６－建－００１２３"
     values["S000002"] = sample["kana"]
     values["S000003"] = sample["work"]
     values["S000004"] = sample["site"]
