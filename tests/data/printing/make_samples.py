@@ -148,6 +148,18 @@ class Filler:
             return None
         if "階の名称" in tip or "F1、P1" in tip:
             return None
+        if "指定番号" in tip or "認定番号" in tip or "号数" in tip:
+            return str(self.rng.randint(1, 4)) if "号数" in tip else digits(self.rng.randint(100, 9999), 4)
+        if "給排水" in tip:
+            return "給排水・衛生設備、電気設備、換気設備"
+        if "屋根の仕上げ" in tip:
+            return "化粧スレート葺き"
+        if "外壁の仕上げ" in tip:
+            return "窯業系サイディング張り"
+        if "軒裏の仕上げ" in tip:
+            return "ケイ酸カルシウム板張り"
+        if "水洗" in tip:
+            return "水洗"
         if "区分コード" in tip:
             return s["use"][0]
         if "具体的な用途" in tip or "用途の名称" in tip or "用途名" in tip:
@@ -319,16 +331,21 @@ def fill_sample(name, sample, layouts, q3probe):
     tree = probe(q3probe, "tree", *option_args(opts))
     owners = sample["owners"]
     building = 0
+    next_floor = [0]
+    skip_row = [False]
     for line in tree.splitlines():
         f = line.split("\t")
         key = f[2]
         if key.startswith("K002") and len(key) == 7:
             building += 1
+            # The floor table lists the building's floors from the top down.
+            next_floor[0] = opts["floors"][building - 1] if building - 1 < len(opts["floors"]) else 1
         page = layouts.get(page_name(key))
         if page is None or re.fullmatch(r"SubO002\d{3}002002", page_name(key)):
             continue  # no page, or the ventilation sheet, filled from the building's rooms
         labels = []
         floor = None
+
         m = re.search(r"第五面\((\d+)\)", f[3])
         if m:
             floor = int(m.group(1))
@@ -369,6 +386,24 @@ def fill_sample(name, sample, layouts, q3probe):
             if kind == "check":
                 values[n] = "1" if check_on(c, rng) else "0"
                 continue
+            tip = c["tip"]
+            if "最上階から下の階へ順に" in tip and building > 0 and "次の" not in tip:
+                skip_row[0] = next_floor[0] < 1
+                if not skip_row[0]:
+                    values[n] = str(next_floor[0])
+                    next_floor[0] -= 1
+                continue
+            if building > 0 and page_name(key).endswith(("001", "002")) and page_name(key)[3:6] == "002" \
+                    and tip in ("申請をしようとする部分", "既存部分", ""):
+                if skip_row[0]:
+                    continue
+                if tip == "申請をしようとする部分":
+                    row_area = sample["floor_area"] / max(1, opts["floors"][building - 1])
+                    values[n] = f"{row_area:.3f}"
+                    continue
+                if tip == "既存部分":
+                    values[n] = "0.000"
+                    continue
             if labels and c["fmtText"] == "0" and c["len"] and c["len"] <= 2 and labels[-1] in ("令和", "年", "月"):
                 values[n] = {"令和": "6", "年": str(rng.randint(4, 9)), "月": str(rng.randint(1, 28))}[labels[-1]]
                 continue
