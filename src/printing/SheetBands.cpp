@@ -66,6 +66,7 @@ SheetBands::SheetBands(const std::vector<SheetSection>& sections)
 {
     bandOf_.resize(sections.size());
     room_.resize(sections.size());
+    std::vector<QString> groups; // the rows of each group's block
     for (size_t s = 0; s < sections.size(); ++s) {
         const PageLayout& page = *sections[s].page;
         const int dy = sections[s].top;
@@ -204,7 +205,15 @@ SheetBands::SheetBands(const std::vector<SheetSection>& sections)
                     }
                 }
             }
-            repeats_.push_back({int(firstBand) + start, bestPeriod, bestCount});
+            QString block;
+            for (int k = start; k < start + bestPeriod; ++k)
+                block += sig[size_t(k)] + QLatin1Char('|');
+            int group = 0;
+            while (group < int(groups.size()) && groups[size_t(group)] != block)
+                ++group;
+            if (group == int(groups.size()))
+                groups.push_back(block);
+            repeats_.push_back({int(firstBand) + start, bestPeriod, bestCount, group});
             i = start + bestPeriod * bestCount;
         }
     }

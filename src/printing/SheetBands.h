@@ -34,10 +34,13 @@ struct SheetBand {
 
 // Blocks that repeat the same rows (other owners, other designers, the rows
 // of a table): count blocks of period bands each, the first from band first.
+// Runs of the same blocks (a table and its continuation on the next page)
+// share their group.
 struct SheetRepeat {
     int first = 0;
     int period = 0;
     int count = 0;
+    int group = 0;
 };
 
 // The bands of a sheet and what they tell the paper: each printed control's

@@ -373,31 +373,61 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     };
 
     // The bands kept: every repeated block up to the last one filled, at
-    // least one, and as many as the owner count the sheet's name carries.
+    // least one, and on an owner-count sheet as many as its count; the
+    // blocks of a group run on from one of its runs to the next.
     std::vector<bool> kept(bands.size(), true);
     int owners = 0;
     {
         QString edition;
         const QString family = FormTable::familyOf(sheet.name(), &edition);
         const qsizetype at = family.size();
-        if (sheet.name().mid(at, 2) == QLatin1String("_0") && sheet.name().size() > at + 2)
+        if (QStringList{QStringLiteral("KS001"), QStringLiteral("KS003"), QStringLiteral("KS005")}.contains(family)
+            && sheet.name().mid(at, 2) == QLatin1String("_0") && sheet.name().size() > at + 2)
             owners = sheet.name().at(at + 2).digitValue();
     }
-    for (const SheetRepeat& r : layout.repeats()) {
+    const std::vector<SheetRepeat>& repeats = layout.repeats();
+    for (const SheetRepeat& g : repeats) {
+        if (&g != &*std::find_if(repeats.begin(), repeats.end(), [&g](const SheetRepeat& r) { return r.group == g.group; }))
+            continue; // the group's first run counts them all
         int last = 0;
-        for (int k = 0; k < r.count; ++k) {
-            for (int b = r.first + k * r.period; b < r.first + (k + 1) * r.period; ++b) {
-                const SheetBand& band = bands[size_t(b)];
-                const PageLayout& page = *sheet.sections()[size_t(band.section)].page;
-                for (const int i : band.controls) {
-                    if (filledValue(page.controls[size_t(i)]))
-                        last = std::max(last, k + 1);
+        int before = 0; // the blocks of the group's earlier runs
+        for (const SheetRepeat& r : repeats) {
+            if (r.group != g.group)
+                continue;
+            for (int k = 0; k < r.count; ++k) {
+                for (int b = r.first + k * r.period; b < r.first + (k + 1) * r.period; ++b) {
+                    const SheetBand& band = bands[size_t(b)];
+                    const PageLayout& page = *sheet.sections()[size_t(band.section)].page;
+                    for (const int i : band.controls) {
+                        if (filledValue(page.controls[size_t(i)]))
+                            last = std::max(last, before + k + 1);
+                    }
                 }
             }
+            before += r.count;
         }
-        const int keep = std::max({1, last, owners});
-        for (int b = r.first + keep * r.period; b < r.first + r.count * r.period; ++b)
-            kept[size_t(b)] = false;
+        int keep = std::max({1, last, owners});
+        for (const SheetRepeat& r : repeats) {
+            if (r.group != g.group)
+                continue;
+            const int here = std::clamp(keep, 0, r.count);
+            for (int b = r.first + here * r.period; b < r.first + r.count * r.period; ++b)
+                kept[size_t(b)] = false;
+            keep -= here;
+        }
+    }
+    // A page of the sheet whose blocks were all dropped drops its headings too.
+    for (size_t s = 0; s < sheet.sections().size(); ++s) {
+        bool rows = false;
+        bool dropped = false;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            rows = rows || (bands[b].section == int(s) && kept[b] && !bands[b].heading);
+            dropped = dropped || (bands[b].section == int(s) && !kept[b]);
+        }
+        for (size_t b = 0; dropped && !rows && b < bands.size(); ++b) {
+            if (bands[b].section == int(s))
+                kept[b] = false;
+        }
     }
 
     // The texts of every band set in their rooms, and the least height they need.

@@ -69,6 +69,28 @@ PageLayout tallPage()
     return p;
 }
 
+// A table of floors over two pages: a heading, then blocks of a floor's
+// number before "階" and its area, three on the page and three on its
+// continuation.
+PageLayout floorPage(const QString& name, const QString& tag, int first)
+{
+    PageLayout p;
+    p.name = name;
+    p.width = 12060;
+    p.height = 3000;
+    p.tag = tag;
+    p.controls.push_back(control(ControlKind::Label, QStringLiteral("Label1"), {240, 240, 3000, 240}, QStringLiteral("【階別用途別】")));
+    for (int k = 0; k < 3; ++k) {
+        const int y = 600 + k * 720;
+        const QString n = QStringLiteral("%1").arg(first + 2 * k, 3, 10, QLatin1Char('0'));
+        p.controls.push_back(control(ControlKind::TextBox, QStringLiteral("S999003") + n, {240, y, 600, 285}));
+        p.controls.push_back(control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 2), {900, y, 300, 285}, QStringLiteral("階")));
+        p.controls.push_back(control(ControlKind::TextBox,
+            QStringLiteral("S999003%1").arg(first + 2 * k + 1, 3, 10, QLatin1Char('0')), {1800, y + 330, 2000, 285}));
+    }
+    return p;
+}
+
 QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
@@ -136,6 +158,8 @@ private Q_SLOTS:
     void pictureFitsItsCell_data();
     void pictureFitsItsCell();
     void tallPageContinues();
+    void repeatedBlocksUpToTheLastFilled_data();
+    void repeatedBlocksUpToTheLastFilled();
     void storedValuesOfARealSheet();
     void previewWindow();
     void documentTitle_data();
@@ -148,13 +172,17 @@ private:
     QTemporaryDir dir_;
     PageLayout form_ = formPage();
     PageLayout tall_ = tallPage();
+    PageLayout floors_ = floorPage(QStringLiteral("Sub999003"), QStringLiteral("KS997/"), 1);
+    PageLayout floorsNext_ = floorPage(QStringLiteral("Sub999003_2"), QStringLiteral("KS997/"), 7);
+    PageLayout counted_ = floorPage(QStringLiteral("Sub999004"), QStringLiteral("KS996_03/"), 1);
     std::shared_ptr<const TemplateLibrary> library_;
 };
 
 void TestSheetPainter::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    library_ = std::make_shared<const TemplateLibrary>(std::vector<const PageLayout*>{&form_, &tall_});
+    library_ = std::make_shared<const TemplateLibrary>(
+        std::vector<const PageLayout*>{&form_, &tall_, &floors_, &floorsNext_, &counted_});
 }
 
 int TestSheetPainter::print(const QString& sheet, const PrintValues& values, const QString& pdf)
@@ -322,6 +350,37 @@ void TestSheetPainter::tallPageContinues()
     for (const ControlLayout& c : tall_.controls)
         expected << QStringLiteral("行") + c.name.right(3);
     QCOMPARE(rows, expected);
+}
+
+void TestSheetPainter::repeatedBlocksUpToTheLastFilled_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("filled"); // the floors' numbers given
+    QTest::addColumn<int>("blocks"); // the floors printed
+    QTest::addColumn<int>("pages");
+    QTest::newRow("none filled: one block") << "KS997" << QStringList{} << 1 << 1;
+    QTest::newRow("up to the last filled") << "KS997" << QStringList{"S999003001", "S999003005"} << 3 << 1;
+    QTest::newRow("on into the continuation") << "KS997" << QStringList{"S999003009"} << 5 << 1;
+    // A sheet's building number is no owner count.
+    QTest::newRow("numbered sheet") << "KS996_03" << QStringList{"S999003001"} << 1 << 1;
+}
+
+// The blocks of a table print up to the last one filled, at least one; a
+// continuation of empty blocks prints nothing, not even its heading.
+void TestSheetPainter::repeatedBlocksUpToTheLastFilled()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, filled);
+    QFETCH(int, blocks);
+    QFETCH(int, pages);
+    PrintValues v;
+    for (const QString& id : filled)
+        v.add(id, QStringLiteral("12"));
+    const QString pdf = dir_.filePath(QStringLiteral("blocks.pdf"));
+    QCOMPARE(print(sheet, v, pdf), pages);
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QCOMPARE(int(text.count(QStringLiteral("階"))) - int(text.count(QStringLiteral("【階別用途別】"))), blocks);
+    QCOMPARE(int(text.count(QStringLiteral("【階別用途別】"))), blocks > 3 ? 2 : 1);
 }
 
 void TestSheetPainter::storedValuesOfARealSheet()
