@@ -1,8 +1,14 @@
 // Printing a full 確認申請書 (8 buildings of 20 floors) to PDF through the print
 // sheet driver, against drawing the same texts and lines straight onto a
-// QPdfWriter. Counters: sheets asked, sheets drawn, paper pages, peak memory.
+// QPdfWriter: every label, value and check mark of the sheets at its screen
+// place, and every text and box of the forms' furniture, without setting them
+// in their rooms or laying the faces out. Counters: sheets asked, sheets
+// drawn, paper pages, peak memory; the paired run reports the ratio.
+
+#include "PairedRuns.h"
 
 #include "pages/LayoutLoader.h"
+#include "printing/FormFurniture.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
 #include "printing/ui/PrintFonts.h"
@@ -67,65 +73,54 @@ long peakMiB()
     return usage.ru_maxrss / 1024;
 }
 
-void BM_PrintApplication(benchmark::State& state)
+// Prints the sheets through the driver to a PDF in memory; its pages.
+int printApplication(const std::shared_ptr<const TemplateLibrary>& library, const QStringList& ids,
+    const PrintValues& values, int* drawn)
 {
-    const auto library = TemplateLibrary::compiled();
-    const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
-    if (!book) {
-        state.SkipWithError("no book SUB002J");
-        return;
+    auto outcome = std::make_shared<PdfOutcome>();
+    PrintSheet job([&](QObject*) { return std::make_unique<PaintedReport>(QStringLiteral("/dev/null"), outcome); },
+        [&] { return library; });
+    job.Initialize(nullptr);
+    job.StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan"));
+    *drawn = 0;
+    for (const QString& id : ids) {
+        job.PrintExcel(id, QStringLiteral("Japan"), values);
+        *drawn += job.drawnSheet().isEmpty() ? 0 : 1;
     }
-    const QStringList ids = fullApplication();
-    const PrintValues values = fullValues(*book);
-    int drawn = 0;
+    auto* report = static_cast<PaintedReport*>(job.ReportHandle());
     int pages = 0;
-    for (auto _ : state) {
-        auto outcome = std::make_shared<PdfOutcome>();
-        PrintSheet job([&](QObject*) { return std::make_unique<PaintedReport>(QStringLiteral("/dev/null"), outcome); },
-            [&] { return library; });
-        job.Initialize(nullptr);
-        job.StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan"));
-        drawn = 0;
-        for (const QString& id : ids) {
-            job.PrintExcel(id, QStringLiteral("Japan"), values);
-            drawn += job.drawnSheet().isEmpty() ? 0 : 1;
-        }
-        auto* report = static_cast<PaintedReport*>(job.ReportHandle());
-        const QByteArray pdf = report->pdf(&pages);
-        benchmark::DoNotOptimize(pdf.size());
-        job.Terminate();
-    }
-    state.counters["asked"] = double(ids.size());
-    state.counters["drawn"] = drawn;
-    state.counters["pages"] = pages;
-    state.counters["peakMiB"] = double(peakMiB());
+    const QByteArray pdf = report->pdf(&pages);
+    benchmark::DoNotOptimize(pdf.size());
+    job.Terminate();
+    return pages;
 }
 
-// The same texts and lines drawn straight onto a QPdfWriter, page breaks taken as given.
-void BM_BarePdf(benchmark::State& state)
-{
-    const auto library = TemplateLibrary::compiled();
-    const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
-    if (!book) {
-        state.SkipWithError("no book SUB002J");
-        return;
+// The same texts and lines drawn straight onto a QPdfWriter, page breaks taken
+// as given: the sheets' controls at their screen places, then each face's
+// furniture (its texts a line each and its boxes) on its first page.
+class BarePdf {
+public:
+    BarePdf(const TemplateBook& book, const QStringList& ids, const PrintValues& values)
+        : values_(values)
+    {
+        for (const QString& id : ids) {
+            if (const TemplateSheet* s = book.sheet(PrintSheet::SheetName(id)))
+                sheets_.push_back(s);
+        }
+        mincho_ = QFont(printFamily(QString::fromUtf16(PrintMinchoFont)));
+        mincho_.setPixelSize(180);
+        title_ = mincho_;
+        title_.setPixelSize(320);
+        gothic_ = QFont(printFamily(QString::fromUtf16(PrintGothicFont)));
+        gothic_.setPixelSize(180);
     }
-    const QStringList ids = fullApplication();
-    const PrintValues values = fullValues(*book);
-    std::vector<const TemplateSheet*> sheets;
-    for (const QString& id : ids) {
-        if (const TemplateSheet* s = book->sheet(PrintSheet::SheetName(id)))
-            sheets.push_back(s);
-    }
-    QFont mincho(printFamily(QString::fromUtf16(PrintMinchoFont)));
-    mincho.setPixelSize(180);
-    QFont gothic(printFamily(QString::fromUtf16(PrintGothicFont)));
-    gothic.setPixelSize(180);
-    int pages = 0;
-    for (auto _ : state) {
+
+    int draw()
+    {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
+        int pages = 0;
         {
             QPdfWriter writer(&buffer);
             writer.setPageLayout(SheetPainter::pageLayout());
@@ -139,9 +134,9 @@ void BM_BarePdf(benchmark::State& state)
             };
             const double scale = writer.width() / double(SheetPainter::StandardWidth);
             const int pageHeight = int(writer.height() / scale);
-            pages = 0;
-            for (const TemplateSheet* s : sheets) {
+            for (const TemplateSheet* s : sheets_) {
                 const QList<int> tops = s->pageTops(pageHeight);
+                const FormFurniture* form = FormTable::compiled().find(s->name());
                 for (qsizetype i = 0; i < tops.size(); ++i) {
                     const int top = tops.at(i);
                     const int bottom = i + 1 < tops.size() ? tops.at(i + 1) : s->height();
@@ -150,6 +145,30 @@ void BM_BarePdf(benchmark::State& state)
                     painter.save();
                     current = nullptr;
                     painter.scale(scale, scale);
+                    if (form && i == 0) {
+                        int y = 200;
+                        setFont(&mincho_);
+                        for (const QString* t : {&form->form, &form->face, &form->section}) {
+                            painter.drawText(QPointF(240, y), *t);
+                            y += 240;
+                        }
+                        setFont(&title_);
+                        painter.drawText(QPointF(4000, y), form->title);
+                        setFont(&mincho_);
+                        for (const QString& d : form->declaration)
+                            painter.drawText(QPointF(240, y += 240), d);
+                        for (const std::vector<FormBox>& row : form->boxes) {
+                            const double w = 11580.0 / double(row.size());
+                            for (size_t k = 0; k < row.size(); ++k) {
+                                painter.drawRect(QRectF(240 + double(k) * w, y, w, 840));
+                                painter.drawText(QPointF(300 + double(k) * w, y + 200), row[k].caption);
+                                int ly = y + 200;
+                                for (const QString& line : row[k].lines)
+                                    painter.drawText(QPointF(360 + double(k) * w, ly += 240), line);
+                            }
+                            y += 840;
+                        }
+                    }
                     painter.translate(0, -top);
                     for (const SheetSection& section : s->sections()) {
                         for (const ControlLayout& c : section.page->controls) {
@@ -160,16 +179,16 @@ void BM_BarePdf(benchmark::State& state)
                             if (c.kind == ControlKind::Line) {
                                 painter.drawLine(c.line.translated(0, section.top));
                             } else if (c.kind == ControlKind::Label) {
-                                setFont(&mincho);
+                                setFont(&mincho_);
                                 painter.drawText(at, c.caption);
                             } else if (c.kind == ControlKind::CheckBox) {
-                                setFont(&gothic);
+                                setFont(&gothic_);
                                 painter.drawText(at, QStringLiteral("☑"));
-                                setFont(&mincho);
+                                setFont(&mincho_);
                                 painter.drawText(at + QPointF(240, 0), c.caption);
                             } else if (isField(c.kind)) {
-                                setFont(&mincho);
-                                painter.drawText(at, values.text(c.name));
+                                setFont(&mincho_);
+                                painter.drawText(at, values_.text(c.name));
                             }
                         }
                     }
@@ -178,15 +197,76 @@ void BM_BarePdf(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(bytes.size());
+        return pages;
     }
+
+private:
+    const PrintValues& values_;
+    std::vector<const TemplateSheet*> sheets_;
+    QFont mincho_;
+    QFont title_;
+    QFont gothic_;
+};
+
+void BM_PrintApplication(benchmark::State& state)
+{
+    const auto library = TemplateLibrary::compiled();
+    const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
+    if (!book) {
+        state.SkipWithError("no book SUB002J");
+        return;
+    }
+    const QStringList ids = fullApplication();
+    const PrintValues values = fullValues(*book);
+    int drawn = 0;
+    int pages = 0;
+    for (auto _ : state)
+        pages = printApplication(library, ids, values, &drawn);
+    state.counters["asked"] = double(ids.size());
+    state.counters["drawn"] = drawn;
     state.counters["pages"] = pages;
     state.counters["peakMiB"] = double(peakMiB());
+}
+
+void BM_BarePdf(benchmark::State& state)
+{
+    const auto library = TemplateLibrary::compiled();
+    const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
+    if (!book) {
+        state.SkipWithError("no book SUB002J");
+        return;
+    }
+    const PrintValues values = fullValues(*book);
+    BarePdf bare(*book, fullApplication(), values);
+    int pages = 0;
+    for (auto _ : state)
+        pages = bare.draw();
+    state.counters["pages"] = pages;
+    state.counters["peakMiB"] = double(peakMiB());
+}
+
+// The two back to back in each round: the ratio of the print to the bare drawing.
+void BM_PrintVersusBare(benchmark::State& state)
+{
+    const auto library = TemplateLibrary::compiled();
+    const TemplateBook* book = library->book(QStringLiteral("SUB002J"));
+    if (!book) {
+        state.SkipWithError("no book SUB002J");
+        return;
+    }
+    const QStringList ids = fullApplication();
+    const PrintValues values = fullValues(*book);
+    BarePdf bare(*book, ids, values);
+    int drawn = 0;
+    q3bench::runPaired(
+        state, [&] { printApplication(library, ids, values, &drawn); }, [&] { bare.draw(); });
 }
 
 } // namespace
 
 BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintApplication)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintVersusBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 int main(int argc, char** argv)
 {

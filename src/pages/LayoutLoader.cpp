@@ -31,7 +31,7 @@ const QSet<QString>& controlKeys()
         QStringLiteral("format"), QStringLiteral("len"), QStringLiteral("right"), QStringLiteral("readonly"),
         QStringLiteral("tip"), QStringLiteral("color"), QStringLiteral("at"), QStringLiteral("x"), QStringLiteral("w"),
         QStringLiteral("h"), QStringLiteral("if"), QStringLiteral("gap"), QStringLiteral("elsewhere"),
-        QStringLiteral("tips")};
+        QStringLiteral("tips"), QStringLiteral("screenOnly")};
     return keys;
 }
 
@@ -288,6 +288,7 @@ private:
                 : read_.toInt(col, c.name + QStringLiteral(" color")).value_or(-1);
         }
         c.fieldElsewhere = o.contains(QLatin1String("elsewhere")) && read_.toFlag(o.value(QLatin1String("elsewhere")));
+        c.screenOnly = o.contains(QLatin1String("screenOnly")) && read_.toFlag(o.value(QLatin1String("screenOnly")));
 
         if (c.kind == ControlKind::Line)
             rows_.placeLine(c, head);

@@ -49,6 +49,7 @@ struct ControlLayout {
     QString toolTipText;
     int foreColor = -1; // colour value (0x00BBGGRR); -1: the default text colour
     bool fieldElsewhere = false; // a button whose own id is no field of its page
+    bool screenOnly = false; // speaks to the screen's user only: not printed on the sheets
     bool operator==(const ControlLayout&) const = default;
 };
 

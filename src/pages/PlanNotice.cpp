@@ -1,5 +1,7 @@
 #include "pages/PlanNotice.h"
 
+#include "pages/PageLayout.h"
+
 namespace q3::PlanNotice {
 
 QString titleCaption(const QString& pageName, const QString& caption)
@@ -21,6 +23,25 @@ QString nameCaption(const QString& caption)
     QString text = caption;
     text.replace(QStringLiteral("申請者氏名"), QStringLiteral("通知者官職"));
     return text;
+}
+
+bool relabel(PageLayout& page)
+{
+    bool changed = false;
+    for (ControlLayout& c : page.controls) {
+        if (c.kind != ControlKind::Label || c.caption.isEmpty())
+            continue;
+        QString caption = c.caption;
+        if (c.name == QLatin1String("lblTitle"))
+            caption = titleCaption(page.name, caption);
+        else if (c.name == QLatin1String("lblName"))
+            caption = nameCaption(caption);
+        if (caption != c.caption) {
+            c.caption = caption;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace q3::PlanNotice

@@ -4,6 +4,8 @@
 
 namespace q3 {
 
+struct PageLayout;
+
 // Captions of a page shown in the 計画通知 style.
 namespace PlanNotice {
 
@@ -11,6 +13,10 @@ namespace PlanNotice {
 QString titleCaption(const QString& pageName, const QString& caption);
 // The new caption of the page's label lblName.
 QString nameCaption(const QString& caption);
+
+// The page as the 計画通知 style shows it: its lblTitle and lblName relabelled
+// as above (an empty caption stays empty). False when no caption changed.
+bool relabel(PageLayout& page);
 
 } // namespace PlanNotice
 

@@ -191,8 +191,10 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
     total += int(templates.size());
     host.setBusy(true);
     std::unique_ptr<PrintSheetDriver> driver = host.createDriver();
-    if (driver)
+    if (driver) {
         driver->Initialize(host.owner());
+        driver->SetWorkTitle(store.value(QStringLiteral("S000003")).toText().trimmed());
+    }
     if (!driver || !driver->StartExcel(sID, sPref)) {
         stop(PrintOutcome::CannotPrint);
         host.showCannotPrint();

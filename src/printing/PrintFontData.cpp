@@ -6,7 +6,9 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -273,6 +275,178 @@ void appendTable(QByteArray& d, const Table& table, const QByteArray& data)
     d += data;
 }
 
+
+qint16 s16(const QByteArray& d, qsizetype at)
+{
+    return qint16(u16(d, at));
+}
+
+void set16(QByteArray& d, qsizetype at, quint16 v)
+{
+    qToBigEndian(v, d.data() + at);
+}
+
+// The outline of one simple glyph: its data in glyf, points and contours.
+struct Outline {
+    qsizetype at = 0;
+    qsizetype length = 0;
+    int contours = 0;
+    int points = 0;
+    int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+bool glyphOffsets(const QByteArray& d, const Table& loca, bool longOffsets, quint16 glyph, quint32* from, quint32* to)
+{
+    if (longOffsets) {
+        *from = u32(d, loca.offset + 4 * qsizetype(glyph));
+        *to = u32(d, loca.offset + 4 * qsizetype(glyph) + 4);
+    } else {
+        *from = 2u * u16(d, loca.offset + 2 * qsizetype(glyph));
+        *to = 2u * u16(d, loca.offset + 2 * qsizetype(glyph) + 2);
+    }
+    return *from <= *to;
+}
+
+bool simpleOutline(const QByteArray& d, const Table& glyf, const Table& loca, bool longOffsets, quint16 glyph, Outline* o)
+{
+    quint32 from = 0;
+    quint32 to = 0;
+    if (!glyphOffsets(d, loca, longOffsets, glyph, &from, &to) || to - from < 12 || to > glyf.length)
+        return false;
+    o->at = glyf.offset + qsizetype(from);
+    o->length = qsizetype(to - from);
+    o->contours = s16(d, o->at);
+    if (o->contours <= 0)
+        return false; // empty or itself made of others
+    o->xMin = s16(d, o->at + 2);
+    o->yMin = s16(d, o->at + 4);
+    o->xMax = s16(d, o->at + 6);
+    o->yMax = s16(d, o->at + 8);
+    o->points = u16(d, o->at + 10 + 2 * qsizetype(o->contours - 1)) + 1;
+    return o->xMax > o->xMin && o->yMax > o->yMin;
+}
+
+// Gives the face a ballot box with check (U+2611) where it has the white
+// square (U+25A1) and the check mark (U+2713) but no ☑: a new glyph made of
+// the two, the mark drawn inside the square. The marks of a check box then
+// come from one face at one size. Returns false (out unchanged) when the face
+// lacks what it needs.
+bool addCheckedBox(QByteArray& out, std::map<quint32, quint16>& map)
+{
+    const auto square = map.find(0x25A1);
+    const auto check = map.find(0x2713);
+    if (map.count(0x2611) || square == map.end() || check == map.end())
+        return false;
+    Table head, maxp, loca, glyf, hhea, hmtx;
+    if (!findTable(out, "head", &head) || !findTable(out, "maxp", &maxp) || !findTable(out, "loca", &loca)
+        || !findTable(out, "glyf", &glyf) || !findTable(out, "hhea", &hhea) || !findTable(out, "hmtx", &hmtx)
+        || head.length < 54 || maxp.length < 6 || hhea.length < 36)
+        return false;
+    const bool longOffsets = s16(out, head.offset + 50) == 1;
+    const int glyphs = u16(out, maxp.offset + 4);
+    const int metrics = u16(out, hhea.offset + 34);
+    if (glyphs >= 0xFFFF || metrics < 1 || metrics > glyphs
+        || qsizetype(loca.length) < (longOffsets ? 4 : 2) * qsizetype(glyphs + 1)
+        || qsizetype(hmtx.length) < 4 * qsizetype(metrics) + 2 * qsizetype(glyphs - metrics)
+        || square->second >= glyphs || check->second >= glyphs)
+        return false;
+    Outline box;
+    Outline tick;
+    if (!simpleOutline(out, glyf, loca, longOffsets, square->second, &box)
+        || !simpleOutline(out, glyf, loca, longOffsets, check->second, &tick))
+        return false;
+
+    // The mark scaled into the square's inside, an eighth of its side from each edge.
+    const double side = std::min(box.xMax - box.xMin, box.yMax - box.yMin);
+    const double room = side * 0.75;
+    const double scale = std::min(1.99, std::min(room / (tick.xMax - tick.xMin), room / (tick.yMax - tick.yMin)));
+    const double dx = (box.xMin + box.xMax) / 2.0 - scale * (tick.xMin + tick.xMax) / 2.0;
+    const double dy = (box.yMin + box.yMax) / 2.0 - scale * (tick.yMin + tick.yMax) / 2.0;
+    QByteArray glyph;
+    put16(glyph, quint16(-1)); // made of other glyphs
+    put16(glyph, quint16(box.xMin));
+    put16(glyph, quint16(box.yMin));
+    put16(glyph, quint16(box.xMax));
+    put16(glyph, quint16(box.yMax));
+    // ARG_1_AND_2_ARE_WORDS | ARGS_ARE_XY_VALUES | MORE_COMPONENTS | USE_MY_METRICS
+    put16(glyph, 0x0223);
+    put16(glyph, square->second);
+    put16(glyph, 0);
+    put16(glyph, 0);
+    // ARG_1_AND_2_ARE_WORDS | ARGS_ARE_XY_VALUES | WE_HAVE_A_SCALE
+    put16(glyph, 0x000B);
+    put16(glyph, check->second);
+    put16(glyph, quint16(qint16(std::lround(dx))));
+    put16(glyph, quint16(qint16(std::lround(dy))));
+    put16(glyph, quint16(qint16(std::lround(scale * 16384))));
+
+    // The glyph after the last one; the offsets in long form where short ones would not reach.
+    quint32 unused = 0;
+    quint32 end = 0;
+    if (!glyphOffsets(out, loca, longOffsets, quint16(glyphs - 1), &unused, &end) || end > glyf.length)
+        return false;
+    QByteArray newGlyf = out.mid(glyf.offset, end);
+    while (newGlyf.size() % 4)
+        newGlyf.append('\0');
+    const quint32 start = quint32(newGlyf.size());
+    newGlyf += glyph;
+    const bool writeLong = longOffsets || newGlyf.size() > 0x1FFFE;
+    QByteArray newLoca;
+    for (int g = 0; g <= glyphs; ++g) {
+        quint32 from = start;
+        quint32 to = 0;
+        if (g < glyphs)
+            glyphOffsets(out, loca, longOffsets, quint16(g), &from, &to);
+        if (writeLong)
+            put32(newLoca, from);
+        else
+            put16(newLoca, quint16(from / 2));
+    }
+    if (writeLong)
+        put32(newLoca, quint32(newGlyf.size()));
+    else
+        put16(newLoca, quint16(newGlyf.size() / 2));
+
+    // Every glyph with its own advance, the new one with the square's.
+    QByteArray newHmtx;
+    int advance = 0;
+    int squareAdvance = 0;
+    for (int g = 0; g < glyphs; ++g) {
+        int lsb = 0;
+        if (g < metrics) {
+            advance = u16(out, hmtx.offset + 4 * qsizetype(g));
+            lsb = s16(out, hmtx.offset + 4 * qsizetype(g) + 2);
+        } else {
+            lsb = s16(out, hmtx.offset + 4 * qsizetype(metrics) + 2 * qsizetype(g - metrics));
+        }
+        if (g == square->second)
+            squareAdvance = advance;
+        put16(newHmtx, quint16(advance));
+        put16(newHmtx, quint16(qint16(lsb)));
+    }
+    put16(newHmtx, quint16(squareAdvance));
+    put16(newHmtx, quint16(qint16(box.xMin)));
+
+    set16(out, maxp.offset + 4, quint16(glyphs + 1));
+    if (u32(out, maxp.offset) == 0x00010000 && maxp.length >= 32) {
+        const auto atLeast = [&out, &maxp](qsizetype at, int v) {
+            if (u16(out, maxp.offset + at) < v)
+                set16(out, maxp.offset + at, quint16(v));
+        };
+        atLeast(10, box.points + tick.points); // maxCompositePoints
+        atLeast(12, box.contours + tick.contours); // maxCompositeContours
+        atLeast(28, 2); // maxComponentElements
+        atLeast(30, 1); // maxComponentDepth
+    }
+    set16(out, hhea.offset + 34, quint16(glyphs + 1));
+    set16(out, head.offset + 50, writeLong ? 1 : 0);
+    appendTable(out, glyf, newGlyf);
+    appendTable(out, loca, newLoca);
+    appendTable(out, hmtx, newHmtx);
+    map[0x2611] = quint16(glyphs);
+    return true;
+}
+
 } // namespace
 
 QByteArray PrepareFaceForPdf(const QByteArray& font, const QString& family)
@@ -286,6 +460,8 @@ QByteArray PrepareFaceForPdf(const QByteArray& font, const QString& family)
     std::map<quint32, quint16> map;
     if (!readCharMap(font, cmap, &map) || map.empty())
         return QByteArray();
+    QByteArray out = font;
+    addCheckedBox(out, map);
     // The characters of each glyph; drop those code page 932 lacks where one it holds remains.
     std::map<quint16, std::vector<quint32>> byGlyph;
     for (const auto& [c, g] : map)
@@ -311,7 +487,6 @@ QByteArray PrepareFaceForPdf(const QByteArray& font, const QString& family)
     const QByteArray newMap = writeCharMap(map);
     if (newMap.isEmpty())
         return QByteArray();
-    QByteArray out = font;
     appendTable(out, cmap, newMap);
     appendTable(out, name, writeNames(family, postScriptName(font, name)));
     return out;

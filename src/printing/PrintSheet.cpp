@@ -214,6 +214,7 @@ void PrintSheet::Preview(int iFormTop, int iFormLeft, int iFormWidth, int iFormH
     options.overFit = -1;
     options.caption = QStringLiteral("印刷プレビュー");
     options.saveName = QStringLiteral(" ");
+    options.workTitle = workTitle_;
     report_->PutPreviewOptions(options);
     report_->OutPreView(left, top, width, height);
 }

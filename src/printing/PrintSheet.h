@@ -31,6 +31,7 @@ public:
     void Terminate() override;
     QString drawnSheet() const override { return drawn_; }
     QStringList leftOutPictures() const override { return report_ ? report_->leftOutPictures() : QStringList(); }
+    void SetWorkTitle(const QString& title) override { workTitle_ = title; }
 
     const QString& BookName() const { return bookName_; }
     Report* ReportHandle() const { return report_.get(); }
@@ -52,6 +53,7 @@ private:
     QString bookName_;
     std::shared_ptr<const TemplateLibrary> library_;
     QString drawn_;
+    QString workTitle_;
 };
 
 } // namespace q3

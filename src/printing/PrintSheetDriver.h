@@ -38,6 +38,10 @@ public:
     // The pictures this job left out because they could not be drawn, each
     // named with why; asked for after Preview, before Terminate.
     virtual QStringList leftOutPictures() const { return {}; }
+
+    // The work the job prints (the work's title, field S000003; "" for none),
+    // named in the printed document's title beside the document.
+    virtual void SetWorkTitle(const QString& title) { (void)title; }
 };
 
 // Makes the driver of one print job (the real one, or a fake in tests).

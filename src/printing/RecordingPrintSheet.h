@@ -28,6 +28,9 @@ public:
     void Preview(int iFormTop, int iFormLeft, int iFormWidth, int iFormHeight) override;
     void Terminate() override;
     QString drawnSheet() const override { return drawn_; }
+    // Kept, not logged: the title the job was given.
+    void SetWorkTitle(const QString& title) override { workTitle_ = title; }
+    const QString& workTitle() const { return workTitle_; }
 
     const std::vector<Call>& calls() const { return calls_; }
     // The sTemplate of every PrintExcel call, in order.
@@ -42,6 +45,7 @@ private:
     bool allBooks_ = true;
     bool open_ = false;
     QString drawn_;
+    QString workTitle_;
     QObject* owner_ = nullptr;
 };
 

@@ -25,6 +25,7 @@ struct PreviewOptions {
     int overFit = 0;
     QString caption;
     QString saveName;
+    QString workTitle; // the work printed, named in the document's title
 };
 
 // The report of one print job: a template book opened by name, sheets begun one

@@ -1,6 +1,7 @@
 #include "printing/TemplateBooks.h"
 
 #include "pages/LayoutLoader.h"
+#include "pages/PlanNotice.h"
 
 #include <QMap>
 
@@ -8,6 +9,81 @@
 #include <map>
 
 namespace q3 {
+
+// Pages the library makes for its sheets: the 計画通知 style's relabelled
+// copies of the layouts and the excerpts of layouts that other sheets carry,
+// kept where they stay put for the books' lifetime.
+struct MadePages {
+    std::deque<PageLayout> pages;
+    QHash<const PageLayout*, const PageLayout*> planNotice;
+    QHash<QString, const PageLayout*> excerpts;
+
+    // The rows of source that show the fields ids (each with the headings
+    // right above it), in their order on source, below the controls lead
+    // (placed from the top); a page of its own, named source's name + suffix.
+    const PageLayout* excerpt(
+        const PageLayout& source, const QStringList& ids, const QString& suffix, const std::vector<ControlLayout>& lead)
+    {
+        const QString name = source.name + suffix;
+        if (const PageLayout* held = excerpts.value(name))
+            return held;
+        const SheetBands bands({SheetSection{&source, 0}});
+        const std::vector<SheetBand>& b = bands.bands();
+        std::vector<bool> take(b.size(), false);
+        for (const QString& id : ids) {
+            const int at = bands.bandOf(0, source.indexOf(id));
+            if (at < 0)
+                continue;
+            take[size_t(at)] = true;
+            for (int k = at - 1; k >= 0 && k >= at - 2 && b[size_t(k)].heading; --k)
+                take[size_t(k)] = true;
+        }
+        PageLayout page;
+        page.name = name;
+        page.width = source.width;
+        page.tag = source.tag;
+        page.source = source.source;
+        int y = 0;
+        for (const ControlLayout& c : lead) {
+            page.controls.push_back(c);
+            y = std::max(y, c.geometry.top() + c.geometry.height());
+        }
+        int previous = -1;
+        for (size_t k = 0; k < b.size(); ++k) {
+            if (!take[k])
+                continue;
+            y += previous >= 0 && size_t(previous) + 1 == k ? b[k].top - b[size_t(previous)].bottom : 120;
+            const int dy = y - b[k].top;
+            for (const int i : b[k].controls) {
+                ControlLayout c = source.controls[size_t(i)];
+                c.geometry.translate(0, dy);
+                page.controls.push_back(c);
+            }
+            y += b[k].bottom - b[k].top;
+            previous = int(k);
+        }
+        page.height = y + 240;
+        pages.push_back(std::move(page));
+        excerpts.insert(name, &pages.back());
+        return &pages.back();
+    }
+
+    // The page as the 計画通知 style shows it (the layout itself when no caption changes).
+    const PageLayout* planNoticePage(const PageLayout* p)
+    {
+        const auto it = planNotice.constFind(p);
+        if (it != planNotice.cend())
+            return *it;
+        PageLayout copy = *p;
+        const PageLayout* out = p;
+        if (PlanNotice::relabel(copy)) {
+            pages.push_back(std::move(copy));
+            out = &pages.back();
+        }
+        planNotice.insert(p, out);
+        return out;
+    }
+};
 
 namespace {
 
@@ -116,10 +192,42 @@ int ownerVariantFor(int n)
     return n <= 1 ? 1 : (n <= 6 ? 2 : 3);
 }
 
+// The 【建築物概要】 a first face carries: the work's name, then the rows of
+// the third face that show 地名地番, 主要用途, 工事種別, 敷地面積, 建築面積,
+// 延べ面積, 構造, 階数 and 最高の高さ.
+QStringList outlineItems()
+{
+    return {QStringLiteral("S000004"), QStringLiteral("S002006040"), QStringLiteral("S002006042"),
+        QStringLiteral("S002006035"), QStringLiteral("S002006049"), QStringLiteral("S002006068"),
+        QStringLiteral("S002006078"), QStringLiteral("S002006074"), QStringLiteral("S002006072")};
+}
+
+std::vector<ControlLayout> outlineLead()
+{
+    const auto label = [](const QString& caption, const QRect& r) {
+        ControlLayout c;
+        c.kind = ControlKind::Label;
+        c.caption = caption;
+        c.geometry = r;
+        return c;
+    };
+    ControlLayout heading = label(QStringLiteral("【建築物概要】"), QRect(240, 240, 3000, 240));
+    heading.name = QStringLiteral("lblOutline");
+    ControlLayout work = label(QStringLiteral("【工事名称】"), QRect(240, 600, 1800, 300));
+    work.name = QStringLiteral("lblOutlineWork");
+    ControlLayout name;
+    name.kind = ControlKind::TextBox;
+    name.name = QStringLiteral("S000003");
+    name.geometry = QRect(2160, 600, 9600, 300);
+    return {heading, work, name};
+}
+
 class BookMaker {
 public:
-    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName)
+    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName, MadePages& made)
         : name_(bookName)
+        , layouts_(layouts)
+        , made_(made)
     {
         // "SUB002T", "PLN004": prefix, document, edition letter.
         if (bookName.size() < 6)
@@ -178,7 +286,7 @@ private:
                 continue;
             if ((document_ == QLatin1String("002")) && onBuildingOne(id) && id.mid(6, 2) != QLatin1String("01"))
                 continue;
-            BookPage bp{p, id, edition, slot, 0};
+            BookPage bp{plan_ ? made_.planNoticePage(p) : p, id, edition, slot, 0};
             if (ownerCounted(id) && slot.size() > 2 && slot.at(slot.size() - 2) == QLatin1Char('_'))
                 bp.owners = slot.back().digitValue();
             pages_.push_back(bp);
@@ -315,11 +423,45 @@ private:
         for (const QString& word : words) {
             if (!word.isEmpty() && perEdition_ && (!only_ || QLatin1String(only_->word) != word))
                 continue;
+            const std::vector<const PageLayout*> third = made(QStringLiteral("KS009"), word);
             for (int n = 1; n <= 8; ++n) {
                 const QString count = QStringLiteral("_0") + QString::number(n);
-                if (book_->sheet(QStringLiteral("KS003") + count + word))
-                    join(QStringLiteral("KS005") + count + word, QStringLiteral("KS003") + count,
-                        QStringLiteral("KS009"), word);
+                if (book_->sheet(QStringLiteral("KS003") + count + word) && !third.empty())
+                    withOutline(QStringLiteral("KS005") + count + word, made(QStringLiteral("KS003") + count, word),
+                        *third.front());
+            }
+        }
+        // The Osaka edition's first faces carry the outline of its third face,
+        // its outline's first face that of its outline's second face.
+        if (!plan_) {
+            const QString osaka = QStringLiteral("Osaka");
+            const auto outlineOf = [this](const char* pageName, const QString& sheet) {
+                const PageLayout* source = layoutNamed(QLatin1String(pageName));
+                if (source && book_->sheet(sheet))
+                    withOutline(sheet, book_->sheet(sheet)->pages(), *source);
+            };
+            if (document_ == QLatin1String("002") && only_ && QLatin1String(only_->word) == osaka) {
+                for (int n = 1; n <= 8; ++n)
+                    outlineOf("SubO002006", QStringLiteral("KS003_0") + QString::number(n) + osaka);
+            }
+            if (document_ == QLatin1String("006"))
+                outlineOf("SubO002006", QStringLiteral("KS024") + osaka);
+            if (document_ == QLatin1String("003"))
+                outlineOf("SubO003005", QStringLiteral("KS013") + osaka);
+        }
+        // The 計画通知 number on the first faces of the inspection and completion notices.
+        if (plan_) {
+            for (const char* sheet : {"KT008", "KT016", "KT023"}) {
+                const TemplateSheet* s = book_->sheet(QLatin1String(sheet));
+                const PageLayout* first = layoutNamed(QStringLiteral("Pln002001"));
+                if (!s || !first)
+                    continue;
+                std::vector<const PageLayout*> pages{made_.excerpt(*first, {QStringLiteral("T002001001")},
+                    QStringLiteral("Number"), {})};
+                pages.insert(pages.end(), s->pages().begin(), s->pages().end());
+                const QString name = s->name();
+                book_->sheets.remove(name);
+                add(name, pages);
             }
         }
         if (perEdition_ && only_ && QLatin1String(only_->word) == QLatin1String("Tokyo")) {
@@ -335,6 +477,14 @@ private:
                     join(QStringLiteral("KS020_") + twoDigits(b) + kobe, QStringLiteral("KS020_") + twoDigits(b),
                         QStringLiteral("KS020_") + twoDigits(b + 1), kobe);
             }
+            // The Nagoya and Kobe building sheets carry the fourth face on the same paper.
+            for (const QString& word : {QStringLiteral("Nagoya"), kobe}) {
+                for (int b = 1; b <= 8; ++b) {
+                    const QString sheet = QStringLiteral("KS020_") + twoDigits(b) + word;
+                    if (book_->sheet(sheet))
+                        join(sheet, sheet, QStringLiteral("KS021"), word);
+                }
+            }
         }
         if (!plan_ && document_ == QLatin1String("005")) {
             for (const QString& word : {QStringLiteral("Nagoya"), QStringLiteral("Kobe")})
@@ -342,7 +492,32 @@ private:
         }
     }
 
+    // A sheet of pages with the 【建築物概要】 of source after them: the
+    // work's name and the summary rows of a third face.
+    void withOutline(const QString& sheetName, std::vector<const PageLayout*> pages, const PageLayout& source)
+    {
+        if (pages.empty())
+            return;
+        pages.erase(std::remove_if(pages.begin(), pages.end(),
+                        [&source](const PageLayout* p) { return p->name.startsWith(source.name); }),
+            pages.end());
+        pages.push_back(made_.excerpt(source, outlineItems(), QStringLiteral("Outline"), outlineLead()));
+        book_->sheets.remove(sheetName);
+        add(sheetName, pages);
+    }
+
+    const PageLayout* layoutNamed(const QString& name) const
+    {
+        for (const PageLayout* p : layouts_) {
+            if (p->name == name)
+                return p;
+        }
+        return nullptr;
+    }
+
     QString name_;
+    const std::vector<const PageLayout*>& layouts_;
+    MadePages& made_;
     QString document_;
     bool plan_ = false;
     bool perEdition_ = false;
@@ -374,6 +549,7 @@ TemplateSheet::TemplateSheet(QString name, const std::vector<const PageLayout*>&
         top += p->height;
     }
     height_ = top;
+    bands_ = SheetBands(sections_);
 }
 
 const ControlLayout& TemplateSheet::control(const SheetCell& cell) const
@@ -389,7 +565,7 @@ QRect TemplateSheet::rect(const SheetCell& cell) const
 bool TemplateSheet::printed(const ControlLayout& c)
 {
     // A picture field's path shows on screen only; its picture is printed.
-    return c.visible && c.kind != ControlKind::CommandButton
+    return c.visible && !c.screenOnly && c.kind != ControlKind::CommandButton
         && !(c.kind == ControlKind::TextBox && c.tag == QLatin1String("PICTURE"));
 }
 
@@ -446,8 +622,11 @@ const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
 
 TemplateLibrary::TemplateLibrary(std::vector<const PageLayout*> pages)
     : pages_(std::move(pages))
+    , made_(std::make_unique<MadePages>())
 {
 }
+
+TemplateLibrary::~TemplateLibrary() = default;
 
 std::shared_ptr<const TemplateLibrary> TemplateLibrary::compiled()
 {
@@ -464,7 +643,7 @@ const TemplateBook* TemplateLibrary::book(const QString& name) const
 {
     auto it = books_.find(name);
     if (it == books_.end())
-        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name).make()));
+        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name, *made_).make()));
     return it->get();
 }
 

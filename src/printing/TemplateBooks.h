@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/PageLayout.h"
+#include "printing/SheetBands.h"
 
 #include <QHash>
 #include <QList>
@@ -16,12 +17,6 @@ namespace q3 {
 // The print faces: values and labels in Mincho, check marks in Gothic.
 inline constexpr char16_t PrintMinchoFont[] = u"IPAex明朝";
 inline constexpr char16_t PrintGothicFont[] = u"IPAexゴシック";
-
-// One page drawn on a sheet, top twips below the sheet's top.
-struct SheetSection {
-    const PageLayout* page = nullptr;
-    int top = 0;
-};
 
 // A cell of a sheet: control `control` of section `section`.
 struct SheetCell {
@@ -43,6 +38,8 @@ public:
     int contentWidth() const { return contentWidth_; }
     int height() const { return height_; }
     const std::vector<SheetSection>& sections() const { return sections_; }
+    // Its bands, the room of its texts and its repeated blocks.
+    const SheetBands& bands() const { return bands_; }
     const std::vector<const PageLayout*>& pages() const { return pages_; }
 
     bool hasVariable(const QString& name) const { return cells_.contains(name); }
@@ -52,8 +49,8 @@ public:
     // The cell's place on the sheet, twips.
     QRect rect(const SheetCell& cell) const;
 
-    // Whether a control is drawn on paper: not hidden, no command button and no
-    // picture field's path.
+    // Whether a control is drawn on paper: not hidden, not marked screen-only,
+    // no command button and no picture field's path.
     static bool printed(const ControlLayout& c);
     // The sheet cut into paper pages of at most pageHeight twips: the tops of
     // the pages. A cut never passes through a text or a picture; only a single
@@ -67,8 +64,11 @@ private:
     int height_ = 0;
     std::vector<const PageLayout*> pages_;
     std::vector<SheetSection> sections_;
+    SheetBands bands_;
     QHash<QString, QList<SheetCell>> cells_;
 };
+
+struct MadePages;
 
 // A template book: its sheets by name.
 class TemplateBook {
@@ -88,11 +88,13 @@ public:
 // come from the page for n owners; some sheets join two (KS005, the Tokyo floor
 // pairs, the Kobe building pairs, the Nagoya and Kobe demolition notice).
 // Building sheets exist for building 1 only: the driver prints every building
-// there. Books are made when first asked for.
+// there. The 計画通知 books show the captions the 計画通知 style gives the
+// pages (PlanNotice). Books are made when first asked for.
 class TemplateLibrary {
 public:
     // The pages must outlive the library.
     explicit TemplateLibrary(std::vector<const PageLayout*> pages);
+    ~TemplateLibrary();
     // The library over the program's page layouts, made once.
     static std::shared_ptr<const TemplateLibrary> compiled();
 
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<TemplateBook> makeBook(const QString& name) const;
 
     std::vector<const PageLayout*> pages_;
+    std::unique_ptr<MadePages> made_; // pages made for the sheets, kept for the books
     mutable QHash<QString, std::shared_ptr<TemplateBook>> books_;
 };
 

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void rowsPlaceControls();
     void eachRepeatsControls();
     void copiesReadOnly();
+    void screenOnlyControls();
     void helpLinesByCaption();
     void planNotice_data();
     void planNotice();
@@ -610,6 +611,32 @@ void TestLayouts::copiesReadOnly()
             QStringLiteral("text:S999001014 tab11 len10 fmt1/0 -RV [第三面で入力する] tag= member= @240,990,1135")}));
     for (const PageLayout& p : pages)
         QCOMPARE(validateLayout(p), QStringList());
+}
+
+// Labels that speak to the screen's user carry the mark, in a block and in its
+// copies too; every other control and a mark stated false leave it off.
+void TestLayouts::screenOnlyControls()
+{
+    const std::vector<PageLayout> pages = load(R"({"blocks": {"note": {"controls": [
+        {"label": "◎<where>で入力してください。", "screenOnly": true},
+        {"text": "<f>", "len": 10}]}}, "pages": [
+        {"page": "Sub999001", "size": [12060, 3000], "tag": "KS999/", "controls": [
+            {"label": "◎グレー表示の部分は、第二面で入力してください。", "name": "lblTitle", "screenOnly": true},
+            {"label": "【1.建築主】"},
+            {"label": "【2.代理者】", "screenOnly": false},
+            {"text": "S999001001", "len": 10},
+            {"use": "note", "with": {"f": "S999001002", "where": "第三面"}},
+            {"use": "note", "copy": true, "with": {"f": "S999001003", "where": "第四面"}}]}]})");
+    QCOMPARE(int(pages.size()), 1);
+    QStringList marked;
+    for (const ControlLayout& c : pages[0].controls) {
+        if (c.screenOnly)
+            marked << (c.kind == ControlKind::Label ? c.caption : c.name);
+    }
+    QCOMPARE(marked,
+        QStringList({"◎グレー表示の部分は、第二面で入力してください。", "◎第三面で入力してください。",
+            "◎第四面で入力してください。"}));
+    QCOMPARE(validateLayout(pages[0]), QStringList());
 }
 
 // A button that states no help line takes its caption's from the table; one

@@ -40,6 +40,7 @@ private:
         void Preview(int top, int left, int width, int height) override { to_.Preview(top, left, width, height); }
         void Terminate() override { to_.Terminate(); }
         QString drawnSheet() const override { return to_.drawnSheet(); }
+        void SetWorkTitle(const QString& title) override { to_.SetWorkTitle(title); }
 
     private:
         RecordingPrintSheet& to_;

@@ -315,6 +315,7 @@ void TestPrintCommand::documentPath()
     Job job{DocumentOptions()};
     job.store.set(QStringLiteral("S002006001"), FieldValue::text(QStringLiteral("三面")));
     job.store.set(QStringLiteral("T002001001"), FieldValue::text(QStringLiteral("知事")));
+    job.store.set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral(" 桜丘新築工事 ")));
     job.host.setUnchecked({QStringLiteral("S002006"), QStringLiteral("K002007")});
     QCOMPARE(job.run(QStringLiteral("K002")), PrintOutcome::Previewed);
     QVERIFY(job.host.pickerShown());
@@ -326,6 +327,8 @@ void TestPrintCommand::documentPath()
     QCOMPARE(v.text(QStringLiteral("T002001001")), QStringLiteral("知事"));
     QVERIFY(!job.host.busy());
     QCOMPARE(job.host.sheets(), (QStringList{"KS003_01\tKS003_01", "KS006\tKS006"}));
+    // The job is told the work it prints, for the document's title.
+    QCOMPARE(job.driver()->workTitle(), QStringLiteral("桜丘新築工事"));
 }
 
 void TestPrintCommand::bookAndAuthority_data()

@@ -52,6 +52,10 @@ private Q_SLOTS:
     void variables();
     void buildingSheetsOfBuildingOne();
     void pageTopsAtRows();
+    void noScreenInstructionOnPaper();
+    void outlineOfTheFirstFace();
+    void planNoticeCaptions_data();
+    void planNoticeCaptions();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -65,21 +69,29 @@ void TestTemplateBooks::sheetsFromPages_data()
     QTest::newRow("Tokyo edition page") << "SUB001" << "KS001_07Tokyo" << QStringList{"SubT001_3"};
     QTest::newRow("plan style attorney") << "PLN001" << "KS001_01" << QStringList{"Sub001_1"};
     QTest::newRow("first face") << "SUB002J" << "KS003_02" << QStringList{"Sub002001_2"};
-    QTest::newRow("first face with the outline") << "SUB002J" << "KS005_01" << QStringList{"Sub002001_1", "Sub002006"};
+    // The first face with the 【建築物概要】: the rows of the third face that it summarises.
+    QTest::newRow("first face with the outline")
+        << "SUB002J" << "KS005_01" << QStringList{"Sub002001_1", "Sub002006Outline"};
     QTest::newRow("Osaka first face with its outline")
-        << "SUB002O" << "KS005_01Osaka" << QStringList{"SubO002001_1", "SubO002006"};
+        << "SUB002O" << "KS005_01Osaka" << QStringList{"SubO002001_1", "SubO002006Outline"};
+    QTest::newRow("Osaka first face carries the outline")
+        << "SUB002O" << "KS003_02Osaka" << QStringList{"SubO002001_2", "SubO002006Outline"};
+    QTest::newRow("plan notice number on the inspection notice")
+        << "PLN007" << "KT008" << QStringList{"Pln002001Number", "Sub007001"};
     QTest::newRow("second face and its continuation")
         << "SUB002J" << "KS006" << QStringList{"Sub002002", "Sub002002_2"};
     QTest::newRow("Tokyo second face") << "SUB002T" << "KS006Tokyo" << QStringList{"SubT002002", "SubT002002_2"};
     QTest::newRow("plan style second face") << "PLN002" << "KT002" << QStringList{"Sub002002", "Sub002002_2"};
     QTest::newRow("plan style first face") << "PLN002" << "KT001" << QStringList{"Pln002001"};
     QTest::newRow("Osaka continuation after the common page")
-        << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2"};
+        << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2", "SubO003005Outline"};
     QTest::newRow("Nagoya back of the first face") << "SUB002N" << "N004Nagoya" << QStringList{"SubN002001002"};
     QTest::newRow("Kobe building pair")
-        << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002"};
-    QTest::newRow("Kobe even building alone") << "SUB004" << "KS020_02Kobe" << QStringList{"SubB004003002"};
-    QTest::newRow("Nagoya construction sheet") << "SUB004" << "KS020_03Nagoya" << QStringList{"SubN004003003"};
+        << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002", "Sub004006"};
+    QTest::newRow("Kobe even building alone")
+        << "SUB004" << "KS020_02Kobe" << QStringList{"SubB004003002", "Sub004006"};
+    QTest::newRow("Nagoya construction sheet")
+        << "SUB004" << "KS020_03Nagoya" << QStringList{"SubN004003003", "Sub004006"};
     QTest::newRow("plain construction sheet") << "SUB004" << "KS020_04" << QStringList{"Sub004003004"};
     QTest::newRow("Nagoya demolition on one sheet") << "SUB005" << "KS022Nagoya" << QStringList{"Sub005001", "Sub005002"};
     QTest::newRow("Kobe demolition on one sheet") << "SUB005" << "KS022Kobe" << QStringList{"Sub005001", "Sub005002"};
@@ -174,6 +186,100 @@ void TestTemplateBooks::pageTopsAtRows()
     QVERIFY(small.size() >= 200);
     for (int i = 1; i < small.size(); ++i)
         QVERIFY(small.at(i) > small.at(i - 1) && small.at(i) - small.at(i - 1) <= 200);
+}
+
+// The labels that speak to the screen's user stay off every sheet of every book.
+void TestTemplateBooks::noScreenInstructionOnPaper()
+{
+    QStringList books{QStringLiteral("SUB002J"), QStringLiteral("SUB002T"), QStringLiteral("SUB002O"),
+        QStringLiteral("SUB002N"), QStringLiteral("SUB002K")};
+    for (int d = 1; d <= 10; ++d) {
+        const QString number = QStringLiteral("%1").arg(d, 3, 10, QLatin1Char('0'));
+        if (d != 2)
+            books << QStringLiteral("SUB") + number;
+        books << QStringLiteral("PLN") + number;
+    }
+    int sheets = 0;
+    for (const QString& name : books) {
+        const TemplateBook* b = TemplateLibrary::compiled()->book(name);
+        if (!b)
+            continue;
+        for (const TemplateSheet& s : b->sheets) {
+            ++sheets;
+            for (const SheetSection& section : s.sections()) {
+                for (const ControlLayout& c : section.page->controls) {
+                    if (c.kind != ControlKind::Label || !TemplateSheet::printed(c))
+                        continue;
+                    const bool instruction = c.caption.startsWith(QChar(u'◎'))
+                        || c.caption.contains(QStringLiteral("で入力してください"))
+                        || c.caption.contains(QStringLiteral("を選択してください"))
+                        || c.caption.contains(QStringLiteral("を記入してください"))
+                        || c.caption.contains(QStringLiteral("搭載されておりません"));
+                    QVERIFY2(!instruction, qPrintable(name + QLatin1Char(' ') + s.name() + QLatin1Char(' ') + c.caption));
+                }
+            }
+        }
+    }
+    QVERIFY(sheets > 300);
+}
+
+// The 第一面 with the 【建築物概要】 holds the work's name and the third face's
+// summary, not the whole third face.
+void TestTemplateBooks::outlineOfTheFirstFace()
+{
+    const TemplateSheet* s = TemplateLibrary::compiled()->book(QStringLiteral("SUB002J"))->sheet(QStringLiteral("KS005_02"));
+    QVERIFY(s);
+    for (const char* id : {"S002001006", "S002001008", "S000003", "S000004", "S002006040", "S002006042",
+             "S002006048", "S002006035", "S002006051", "S002006068", "S002006078", "S002006074", "S002006072"})
+        QVERIFY2(s->hasVariable(QStringLiteral("**") + QLatin1String(id)), id);
+    for (const char* id : {"S002006001", "S002006013", "S002006087", "S002006110"})
+        QVERIFY2(!s->hasVariable(QStringLiteral("**") + QLatin1String(id)), id);
+    // Each summary item once, with the heading and the work's name first.
+    QCOMPARE(s->cells(QStringLiteral("**S002006068")).size(), 1);
+    const PageLayout* outline = s->sections().back().page;
+    QCOMPARE(outline->controls.front().caption, QStringLiteral("【建築物概要】"));
+    QCOMPARE(outline->controls.at(2).name, QStringLiteral("S000003"));
+    const TemplateSheet* third = TemplateLibrary::compiled()->book(QStringLiteral("SUB002J"))->sheet(QStringLiteral("KS009"));
+    QVERIFY(third && s->height() < s->sections().back().top + third->height() / 2);
+}
+
+void TestTemplateBooks::planNoticeCaptions_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("attachment heading") << "PLN002" << "KT030_01" << "lblTitle" << "(計画通知書：第二面別紙)";
+    QTest::newRow("notifier") << "PLN007" << "KT008" << "lblName" << "通知者官職";
+    QTest::newRow("completion notifier") << "PLN008" << "KT016" << "lblName" << "通知者官職";
+    QTest::newRow("application keeps its caption") << "SUB007" << "KS025" << "lblName" << "申請者氏名";
+    QTest::newRow("application attachment") << "SUB002J" << "KS008_01" << "lblTitle" << "(確認申請書：第二面別紙)";
+}
+
+// The 計画通知 books print the captions the 計画通知 style shows on screen.
+void TestTemplateBooks::planNoticeCaptions()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    const TemplateBook* b = TemplateLibrary::compiled()->book(book);
+    QVERIFY(b);
+    const TemplateSheet* s = b->sheet(sheet);
+    QVERIFY(s);
+    QStringList found;
+    QString pageName;
+    for (const SheetSection& section : s->sections()) {
+        if (const ControlLayout* c = section.page->control(control)) {
+            found << c->caption;
+            pageName = section.page->name;
+        }
+    }
+    QCOMPARE(found, QStringList{caption});
+    // The layouts themselves keep the 確認申請 captions.
+    const PageLayout* layout = PageLayouts::instance().find(pageName);
+    QVERIFY(layout && layout->control(control));
+    QVERIFY(!layout->control(control)->caption.contains(QStringLiteral("通知")));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)

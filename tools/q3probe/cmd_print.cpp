@@ -29,7 +29,9 @@ int fail(QTextStream& out, const QString& message)
 // q3probe print: the print command of the main window with the node selected,
 // the page picker answered OK with every node checked but the --uncheck keys
 // (and, as a click on their boxes does, their descendants), and the sheets
-// written to a PDF file in place of the preview.
+// written to a PDF file in place of the preview. Prints a line per sheet
+// handed over, one per face drawn (the sheet, its first paper page and its
+// pages) and the pages in all.
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList positional;
@@ -106,6 +108,11 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(out, messages.join(QLatin1Char(' ')));
     if (printed == q3::PrintOutcome::Previewed && !outcome->written)
         return fail(out, outcome->error);
+    int first = 1;
+    for (const auto& [sheet, pages] : outcome->faces) {
+        out << tsv({QStringLiteral("face"), sheet, QString::number(first), QString::number(pages)}) << "\n";
+        first += pages;
+    }
     out << tsv({QStringLiteral("pages"), QString::number(outcome->written ? outcome->pages : 0)}) << "\n";
     return 0;
 }

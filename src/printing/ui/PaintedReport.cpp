@@ -4,6 +4,7 @@
 #include "fields/ui/TextBoxEx.h"
 #include "platform/SafeFile.h"
 #include "platform/ui/MessageBox.h"
+#include "printing/FormFurniture.h"
 #include "printing/ui/SheetPainter.h"
 
 #include <QAction>
@@ -85,7 +86,22 @@ QImage PaintedReport::picture(int handle) const
     return pictures_[size_t(handle - 1)];
 }
 
-QByteArray PaintedReport::pdf(int* pages) const
+QString PaintedReport::documentTitle() const
+{
+    QString document;
+    for (const FilledSheet& s : sheets()) {
+        if (const FormFurniture* f = FormTable::compiled().find(s.sheet->name()); f && !f->title.isEmpty()) {
+            document = f->title;
+            break;
+        }
+    }
+    const QString& work = previewOptions().workTitle;
+    if (document.isEmpty() || work.isEmpty())
+        return document.isEmpty() ? (work.isEmpty() ? previewOptions().caption : work) : document;
+    return document + QStringLiteral(" – ") + work;
+}
+
+QByteArray PaintedReport::pdf(int* pages, std::vector<int>* faces) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -96,10 +112,11 @@ QByteArray PaintedReport::pdf(int* pages) const
         writer.setPageLayout(SheetPainter::pageLayout());
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("QUENDRA3"));
-        writer.setTitle(previewOptions().caption);
+        writer.setTitle(documentTitle());
+        SheetPainter::preparePaper(writer, sheets());
         QPainter painter(&writer);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
-        n = sheetPainter.paint(painter, writer, sheets());
+        n = sheetPainter.paint(painter, writer, sheets(), faces);
         painter.end();
     }
     if (pages)
@@ -125,21 +142,27 @@ void PaintedReport::OutPreView(int left, int top, int width, int height)
 {
     if (!pdfPath_.isEmpty()) {
         int pages = 0;
-        const QByteArray bytes = pdf(&pages);
+        std::vector<int> faces;
+        const QByteArray bytes = pdf(&pages, &faces);
         QString error;
         outcome_->written = SafeFile::write(pdfPath_, bytes, &error);
         outcome_->pages = pages;
+        outcome_->faces.clear();
+        for (size_t i = 0; i < faces.size() && i < sheets().size(); ++i)
+            outcome_->faces.emplace_back(sheets()[i].sheet->name(), faces[i]);
         outcome_->error = error;
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(SheetPainter::pageLayout());
+    printer.setDocName(documentTitle());
     if (colorMode() == int(QPrinter::GrayScale))
         printer.setColorMode(QPrinter::GrayScale);
     QPrintPreviewDialog dialog(&printer, owner_);
     dialog.setWindowTitle(previewOptions().caption);
     dialog.setGeometry(left, top, std::max(width, 200), std::max(height, 200));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) {
+        SheetPainter::preparePaper(*p, sheets());
         QPainter painter(p);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
         sheetPainter.paint(painter, *p, sheets());

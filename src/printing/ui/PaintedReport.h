@@ -16,6 +16,7 @@ namespace q3 {
 struct PdfOutcome {
     bool written = false;
     int pages = 0;
+    std::vector<std::pair<QString, int>> faces; // each sheet drawn and the paper pages it took
     QString error;
 };
 
@@ -39,8 +40,12 @@ public:
     std::optional<ReportPicture> LoadPicture(const QString& path) override;
     QStringList leftOutPictures() const override { return leftOut_; }
 
-    // The filled sheets as a PDF document; *pages the paper pages.
-    QByteArray pdf(int* pages) const;
+    // The filled sheets as a PDF document; *pages the paper pages, *faces
+    // the pages of each sheet.
+    QByteArray pdf(int* pages, std::vector<int>* faces = nullptr) const;
+    // The printed document's title: the form's title of the first sheet with
+    // one and the work ("確認申請書（建築物） – ○○新築工事").
+    QString documentTitle() const;
     QImage picture(int handle) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "commands/ui/FileDialogs.h"
+#include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
 #include "printing/ui/SheetPainter.h"
@@ -42,6 +43,7 @@ PageLayout formPage()
     p.controls.push_back(number);
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001003"), {240, 1200, 1500, 300}, QStringLiteral("新築")));
     p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001004"), {2400, 1200, 1500, 300}, QStringLiteral("増築")));
+    p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S999001006"), {4800, 1200, 1500, 300}, QStringLiteral("③防火")));
     ControlLayout path = control(ControlKind::TextBox, QStringLiteral("S099001005"), {6000, 1800, 4000, 300});
     path.tag = QStringLiteral("PICTURE");
     p.controls.push_back(path);
@@ -64,6 +66,28 @@ PageLayout tallPage()
     for (int row = 0; row * 600 + 400 <= p.height; ++row)
         p.controls.push_back(control(ControlKind::TextBox, QStringLiteral("S999002%1").arg(row + 1, 3, 10, QLatin1Char('0')),
             {240, 100 + row * 600, 3000, 300}));
+    return p;
+}
+
+// A table of floors over two pages: a heading, then blocks of a floor's
+// number before "階" and its area, three on the page and three on its
+// continuation.
+PageLayout floorPage(const QString& name, const QString& tag, int first)
+{
+    PageLayout p;
+    p.name = name;
+    p.width = 12060;
+    p.height = 3000;
+    p.tag = tag;
+    p.controls.push_back(control(ControlKind::Label, QStringLiteral("Label1"), {240, 240, 3000, 240}, QStringLiteral("【階別用途別】")));
+    for (int k = 0; k < 3; ++k) {
+        const int y = 600 + k * 720;
+        const QString n = QStringLiteral("%1").arg(first + 2 * k, 3, 10, QLatin1Char('0'));
+        p.controls.push_back(control(ControlKind::TextBox, QStringLiteral("S999003") + n, {240, y, 600, 285}));
+        p.controls.push_back(control(ControlKind::Label, QStringLiteral("Label%1").arg(k + 2), {900, y, 300, 285}, QStringLiteral("階")));
+        p.controls.push_back(control(ControlKind::TextBox,
+            QStringLiteral("S999003%1").arg(first + 2 * k + 1, 3, 10, QLatin1Char('0')), {1800, y + 330, 2000, 285}));
+    }
     return p;
 }
 
@@ -129,11 +153,17 @@ private Q_SLOTS:
     void initTestCase();
     void valuesAreText();
     void checkMarksRender();
+    void checkBoxWithoutANumber_data();
+    void checkBoxWithoutANumber();
     void pictureFitsItsCell_data();
     void pictureFitsItsCell();
     void tallPageContinues();
+    void repeatedBlocksUpToTheLastFilled_data();
+    void repeatedBlocksUpToTheLastFilled();
     void storedValuesOfARealSheet();
     void previewWindow();
+    void documentTitle_data();
+    void documentTitle();
 
 private:
     // Prints the sheet with values through the driver into a PDF; the pages written.
@@ -142,13 +172,17 @@ private:
     QTemporaryDir dir_;
     PageLayout form_ = formPage();
     PageLayout tall_ = tallPage();
+    PageLayout floors_ = floorPage(QStringLiteral("Sub999003"), QStringLiteral("KS997/"), 1);
+    PageLayout floorsNext_ = floorPage(QStringLiteral("Sub999003_2"), QStringLiteral("KS997/"), 7);
+    PageLayout counted_ = floorPage(QStringLiteral("Sub999004"), QStringLiteral("KS996_03/"), 1);
     std::shared_ptr<const TemplateLibrary> library_;
 };
 
 void TestSheetPainter::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    library_ = std::make_shared<const TemplateLibrary>(std::vector<const PageLayout*>{&form_, &tall_});
+    library_ = std::make_shared<const TemplateLibrary>(
+        std::vector<const PageLayout*>{&form_, &tall_, &floors_, &floorsNext_, &counted_});
 }
 
 int TestSheetPainter::print(const QString& sheet, const PrintValues& values, const QString& pdf)
@@ -212,6 +246,39 @@ void TestSheetPainter::checkMarksRender()
     QVERIFY(inked(2400) > 10);
 }
 
+void TestSheetPainter::checkBoxWithoutANumber_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("stored"); // the store's value
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("plain box ticked") << "S999001003" << "1" << "☑新築";
+    QTest::newRow("plain box, no number") << "S999001003" << "True" << "□新築";
+    QTest::newRow("plain box, empty") << "S999001003" << "" << "□新築";
+    QTest::newRow("numbered box ticked") << "S999001006" << "1" << "(③)防火";
+    QTest::newRow("numbered box unticked") << "S999001006" << "0" << "(３)防火";
+    QTest::newRow("numbered box, no number") << "S999001006" << "True" << "(３)防火";
+}
+
+// A check box whose stored value is no number gets no print value: it prints
+// unticked, never its circled caption, which would read as ticked.
+void TestSheetPainter::checkBoxWithoutANumber()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, stored);
+    QFETCH(QString, printed);
+    FieldValueStore store;
+    store.set(id, FieldValue::text(stored));
+    PrintValues v;
+    std::vector<const ControlLayout*> controls;
+    for (const ControlLayout& c : form_.controls)
+        controls.push_back(&c);
+    AddPrintData(controls, store, v);
+    const QString pdf = dir_.filePath(QStringLiteral("nonumber.pdf"));
+    QCOMPARE(print(QStringLiteral("KS999"), v, pdf), 1);
+    const QRect cell = form_.control(id)->geometry;
+    QCOMPARE(textIn(pdf, cell).remove(QLatin1Char(' ')), printed);
+}
+
 void TestSheetPainter::pictureFitsItsCell_data()
 {
     QTest::addColumn<int>("width"); // pixels of the picture, 0: no picture file
@@ -267,7 +334,9 @@ void TestSheetPainter::tallPageContinues()
     for (const ControlLayout& c : tall_.controls)
         v.add(c.name, QStringLiteral("行") + c.name.right(3));
     const int pages = print(QStringLiteral("KS998"), v, pdf);
-    QCOMPARE(pages, 3);
+    // 75 rows a screen row apart: three pages at the screen's pitch, two with
+    // the rows tightened.
+    QCOMPARE(pages, 2);
     // Every row is on paper once, whole, and the rows run on from page to page.
     QStringList rows;
     for (int page = 1; page <= pages; ++page) {
@@ -281,6 +350,37 @@ void TestSheetPainter::tallPageContinues()
     for (const ControlLayout& c : tall_.controls)
         expected << QStringLiteral("行") + c.name.right(3);
     QCOMPARE(rows, expected);
+}
+
+void TestSheetPainter::repeatedBlocksUpToTheLastFilled_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("filled"); // the floors' numbers given
+    QTest::addColumn<int>("blocks"); // the floors printed
+    QTest::addColumn<int>("pages");
+    QTest::newRow("none filled: one block") << "KS997" << QStringList{} << 1 << 1;
+    QTest::newRow("up to the last filled") << "KS997" << QStringList{"S999003001", "S999003005"} << 3 << 1;
+    QTest::newRow("on into the continuation") << "KS997" << QStringList{"S999003009"} << 5 << 1;
+    // A sheet's building number is no owner count.
+    QTest::newRow("numbered sheet") << "KS996_03" << QStringList{"S999003001"} << 1 << 1;
+}
+
+// The blocks of a table print up to the last one filled, at least one; a
+// continuation of empty blocks prints nothing, not even its heading.
+void TestSheetPainter::repeatedBlocksUpToTheLastFilled()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, filled);
+    QFETCH(int, blocks);
+    QFETCH(int, pages);
+    PrintValues v;
+    for (const QString& id : filled)
+        v.add(id, QStringLiteral("12"));
+    const QString pdf = dir_.filePath(QStringLiteral("blocks.pdf"));
+    QCOMPARE(print(sheet, v, pdf), pages);
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QCOMPARE(int(text.count(QStringLiteral("階"))) - int(text.count(QStringLiteral("【階別用途別】"))), blocks);
+    QCOMPARE(int(text.count(QStringLiteral("【階別用途別】"))), blocks > 3 ? 2 : 1);
 }
 
 void TestSheetPainter::storedValuesOfARealSheet()
@@ -347,6 +447,42 @@ void TestSheetPainter::previewWindow()
     QCOMPARE(geometry.size(), QSize(900, 700));
     QVERIFY(hadSave);
     QCOMPARE(textIn(saved, {1800, 240, 4000, 300}), QStringLiteral("保存"));
+}
+
+void TestSheetPainter::documentTitle_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("form and work") << "Sub002" << "KS003_01" << "桜丘新築工事" << "確認申請書（建築物） – 桜丘新築工事";
+    QTest::newRow("no work") << "Sub002" << "KS003_01" << "" << "確認申請書（建築物）";
+    QTest::newRow("no form") << "Sub999" << "KS999" << "桜丘新築工事" << "桜丘新築工事";
+}
+
+// The PDF's title names the document and the work, not the preview window.
+void TestSheetPainter::documentTitle()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QString, work);
+    QFETCH(QString, title);
+    const QString pdf = dir_.filePath(QStringLiteral("title.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    const auto compiled = TemplateLibrary::compiled();
+    PrintSheet job([&](QObject*) { return std::make_unique<PaintedReport>(pdf, outcome); },
+        [&] { return book == QLatin1String("Sub999") ? library_ : compiled; });
+    job.Initialize(nullptr);
+    job.SetWorkTitle(work);
+    QVERIFY(job.StartExcel(book, QStringLiteral("Japan")));
+    job.PrintExcel(sheet, QStringLiteral("Japan"), PrintValues());
+    job.Preview(0, 0, 9000, 9000);
+    job.Terminate();
+    QVERIFY(outcome->written);
+    const QStringList info = run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n'));
+    const auto line = std::find_if(info.begin(), info.end(), [](const QString& l) { return l.startsWith(QLatin1String("Title:")); });
+    QVERIFY(line != info.end());
+    QCOMPARE(line->mid(6).trimmed(), title);
 }
 
 QTEST_MAIN(TestSheetPainter)

@@ -1,0 +1,80 @@
+#include "printing/PrintFontData.h"
+
+#include <QFile>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTest>
+
+using namespace q3;
+
+class TestPrintFonts : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void checkedBoxInThePrintFace_data();
+    void checkedBoxInThePrintFace();
+    void notAFace();
+};
+
+void TestPrintFonts::checkedBoxInThePrintFace_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("Gothic") << "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
+    QTest::newRow("Mincho") << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf";
+}
+
+// The prepared face draws ☑ as its own □ with ✓ inside: the same box, the same
+// advance, more ink; and the rest of the face is as it was.
+void TestPrintFonts::checkedBoxInThePrintFace()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray original = file.readAll();
+    const QRawFont before(original, 100);
+    QVERIFY(before.isValid());
+    QVERIFY(!before.supportsCharacter(QChar(0x2611)));
+    const QByteArray prepared = PrepareFaceForPdf(original, QStringLiteral("Prepared"));
+    const QRawFont after(prepared, 100);
+    QVERIFY(after.isValid());
+    QCOMPARE(after.familyName(), QStringLiteral("Prepared"));
+    QVERIFY(after.supportsCharacter(QChar(0x2611)));
+
+    const auto glyph = [](const QRawFont& f, char16_t c) {
+        const QList<quint32> g = f.glyphIndexesForString(QString(QChar(c)));
+        return g.isEmpty() ? 0u : g.front();
+    };
+    const quint32 checked = glyph(after, 0x2611);
+    const quint32 square = glyph(after, 0x25A1);
+    QVERIFY(checked != 0 && checked != square);
+    const QPainterPath box = after.pathForGlyph(square);
+    const QPainterPath mark = after.pathForGlyph(checked);
+    QVERIFY(!box.isEmpty());
+    // The square's outline and bounds, with the check mark inside them.
+    QCOMPARE(mark.boundingRect().toRect(), box.boundingRect().toRect());
+    QVERIFY(mark.elementCount() > box.elementCount() + 4);
+    const QRectF inside = box.boundingRect().adjusted(1, 1, -1, -1);
+    const QPainterPath tick = after.pathForGlyph(glyph(after, 0x2713));
+    QVERIFY(!tick.isEmpty());
+    for (int i = box.elementCount(); i < mark.elementCount(); ++i)
+        QVERIFY(inside.contains(QPointF(mark.elementAt(i))));
+    const auto advance = [](const QRawFont& f, quint32 g) { return f.advancesForGlyphIndexes(QList<quint32>{g}).front(); };
+    QCOMPARE(advance(after, checked), advance(after, square));
+    // Other glyphs keep their outlines and advances.
+    for (const char16_t c : {u'山', u'□', u'A', u'①'}) {
+        QCOMPARE(after.pathForGlyph(glyph(after, c)), before.pathForGlyph(glyph(before, c)));
+        QCOMPARE(advance(after, glyph(after, c)), advance(before, glyph(before, c)));
+    }
+}
+
+void TestPrintFonts::notAFace()
+{
+    QCOMPARE(PrepareFaceForPdf(QByteArray("not a font at all"), QStringLiteral("x")), QByteArray());
+    QByteArray cut;
+    QFile file(QStringLiteral("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    cut = file.read(4096); // the directory, no tables
+    QCOMPARE(PrepareFaceForPdf(cut, QStringLiteral("x")), QByteArray());
+}
+
+QTEST_MAIN(TestPrintFonts)
+#include "tst_printfonts.moc"
