@@ -104,10 +104,14 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
         out << tsv({QStringLiteral("sheet"), asked, drawn}) << "\n";
     };
     const q3::PrintOutcome printed = q3::RunPrintCommand(host);
-    if (!messages.isEmpty())
-        return fail(out, messages.join(QLatin1Char(' ')));
     if (printed == q3::PrintOutcome::Previewed && !outcome->written)
         return fail(out, outcome->error);
+    // A job that wrote its PDF may still name what it left out (pictures that
+    // cannot be drawn); any other message ends it.
+    if (!messages.isEmpty() && printed != q3::PrintOutcome::Previewed)
+        return fail(out, messages.join(QLatin1Char(' ')));
+    for (const QString& m : std::as_const(messages))
+        out << tsv({QStringLiteral("message"), m}) << "\n";
     int first = 1;
     for (const auto& [sheet, pages] : outcome->faces) {
         out << tsv({QStringLiteral("face"), sheet, QString::number(first), QString::number(pages)}) << "\n";

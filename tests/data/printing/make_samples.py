@@ -360,6 +360,8 @@ def fill_sample(name, sample, layouts, q3probe):
                 continue
             if kind not in ("text", "combo", "check") or not c["visible"] or c["readonly"]:
                 continue
+            if c["tag"] == "PICTURE":
+                continue  # a picture's file: the samples carry no pictures
             n = c["name"]
             if n in values:
                 continue
