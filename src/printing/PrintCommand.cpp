@@ -18,6 +18,16 @@ void addFromStore(PrintValues& values, const FieldValueStore& store, const QStri
         values.add(id, store.value(id).toText());
 }
 
+// A Nagoya or Kobe building sheet of the 建築工事届 printed alone takes the
+// fourth face (S004006) with it, unless that face is the page's next node.
+bool takesFourthFace(const DocumentOptions& options, const PrintNode& node)
+{
+    const QString head8 = node.key.left(8);
+    return options.ConfirmFirst && (options.ConfirmPref == 3 || options.ConfirmPref == 4)
+        && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"))
+        && node.nextKey != QLatin1String("S004006");
+}
+
 } // namespace
 
 QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node)
@@ -46,8 +56,7 @@ QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node)
         else if (head8 == QLatin1String("SO003005"))
             add(QStringLiteral("SO003001_2"));
     }
-    if ((pref == 3 || pref == 4) && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"))
-        && node.nextKey != QLatin1String("S004006"))
+    if (takesFourthFace(options, node))
         add(QStringLiteral("S004006"));
     return keys;
 }
@@ -179,6 +188,9 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
         if (!shown || shown->tag.isEmpty())
             return stop(PrintOutcome::NothingToPrint);
         templates.push_back({shown->name, PrintSheetOfTag(shown->tag, options)});
+        // The fourth face collected with it prints on its own sheet after it.
+        if (takesFourthFace(options, *node))
+            templates.push_back({QStringLiteral("Sub004006"), PrintSheetOfTag(QStringLiteral("KS021/KS021"), options)});
     }
     if (templates.empty())
         return stop(PrintOutcome::NothingToPrint);

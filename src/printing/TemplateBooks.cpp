@@ -477,14 +477,6 @@ private:
                     join(QStringLiteral("KS020_") + twoDigits(b) + kobe, QStringLiteral("KS020_") + twoDigits(b),
                         QStringLiteral("KS020_") + twoDigits(b + 1), kobe);
             }
-            // The Nagoya and Kobe building sheets carry the fourth face on the same paper.
-            for (const QString& word : {QStringLiteral("Nagoya"), kobe}) {
-                for (int b = 1; b <= 8; ++b) {
-                    const QString sheet = QStringLiteral("KS020_") + twoDigits(b) + word;
-                    if (book_->sheet(sheet))
-                        join(sheet, sheet, QStringLiteral("KS021"), word);
-                }
-            }
         }
         if (!plan_ && document_ == QLatin1String("005")) {
             for (const QString& word : {QStringLiteral("Nagoya"), QStringLiteral("Kobe")})

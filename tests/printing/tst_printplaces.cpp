@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace q3;
 
 namespace {
@@ -153,8 +155,11 @@ void TestPrintPlaces::everyDocumentValueHasItsPlace_data()
     }
     for (const QString& d : documents)
         QTest::addRow("outline %s", qPrintable(d)) << 1 << 0 << true << d;
-    for (const QString& d : documents)
-        QTest::addRow("plan %s", qPrintable(d)) << 2 << 0 << false << d;
+    // The 計画通知 set has no 建築計画概要書.
+    for (const QString& d : documents) {
+        if (d != QLatin1String("K003"))
+            QTest::addRow("plan %s", qPrintable(d)) << 2 << 0 << false << d;
+    }
 }
 
 // Printing a whole document, every value the print data collects reaches a
@@ -169,8 +174,7 @@ void TestPrintPlaces::everyDocumentValueHasItsPlace()
     o.PaperStyle = style;
     o.ConfirmFirst = first;
     CataloguePrintHost probe(o, FieldValueStore(), {});
-    if (!probe.select(node))
-        QSKIP("no such document in this style");
+    QVERIFY(probe.select(node));
     const Run run = print(o, node);
     QVERIFY(!run.handed.empty());
     QStringList missing = unplaced(run, o);
@@ -186,41 +190,46 @@ void TestPrintPlaces::companionValuesHaveTheirPlace_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("pref");
     QTest::addColumn<QString>("node");
-    QTest::addColumn<QString>("sheet"); // the sheet printed
+    QTest::addColumn<QStringList>("sheets"); // the sheets printed
     QTest::addColumn<QStringList>("ids"); // values of the companions or added from the store
     const QStringList outline{"S000003", "S000004", "S002006040", "S002006042", "S002006048", "S002006035",
         "S002006051", "S002006068", "S002006078", "S002006074", "S002006072"};
-    QTest::newRow("first face with the outline") << 1 << 0 << "S002001_1" << "KS005_01" << outline;
-    QTest::newRow("Osaka first face") << 1 << 2 << "SO002001_1" << "KS003_01Osaka" << outline;
-    QTest::newRow("Osaka plan change") << 1 << 2 << "SO006001" << "KS024Osaka" << outline.mid(1);
-    QTest::newRow("Osaka outline's first face") << 1 << 2 << "S003001" << "KS013Osaka" << outline.mid(1);
+    QTest::newRow("first face with the outline") << 1 << 0 << "S002001_1" << QStringList{"KS005_01"} << outline;
+    QTest::newRow("Osaka first face") << 1 << 2 << "SO002001_1" << QStringList{"KS003_01Osaka"} << outline;
+    QTest::newRow("Osaka plan change") << 1 << 2 << "SO006001" << QStringList{"KS024Osaka"} << outline.mid(1);
+    QTest::newRow("Osaka outline's first face") << 1 << 2 << "S003001" << QStringList{"KS013Osaka"} << outline.mid(1);
+    // The fourth face taken with a building sheet prints on its own form after it.
     const QStringList fourth{"S004006001", "S004006010", "S004006014", "S004006019", "S004006020"};
-    QTest::newRow("Nagoya building") << 1 << 3 << "SN004003001" << "KS020_01Nagoya" << fourth;
-    QTest::newRow("Kobe building") << 1 << 4 << "SB004003001" << "KS020_01Kobe" << fourth;
+    QTest::newRow("Nagoya building") << 1 << 3 << "SN004003001" << QStringList{"KS020_01Nagoya", "KS021"} << fourth;
+    QTest::newRow("Kobe building") << 1 << 4 << "SB004003001" << QStringList{"KS020_01Kobe", "KS021"} << fourth;
     const QStringList number{"T002001001"};
-    QTest::newRow("inspection notice") << 2 << 0 << "S007001" << "KT008" << number;
-    QTest::newRow("completion notice") << 2 << 0 << "S008001" << "KT016" << number;
-    QTest::newRow("completion notice, other form") << 2 << 0 << "S009001" << "KT023" << number;
+    QTest::newRow("inspection notice") << 2 << 0 << "S007001" << QStringList{"KT008"} << number;
+    QTest::newRow("completion notice") << 2 << 0 << "S008001" << QStringList{"KT016"} << number;
+    QTest::newRow("completion notice, other form") << 2 << 0 << "S009001" << QStringList{"KT023"} << number;
 }
 
 // A page printed alone collects the values of its companion pages and a few
-// from the store: the sheet shows those its form holds.
+// from the store: the sheets show those their forms hold.
 void TestPrintPlaces::companionValuesHaveTheirPlace()
 {
     QFETCH(int, style);
     QFETCH(int, pref);
     QFETCH(QString, node);
-    QFETCH(QString, sheet);
+    QFETCH(QStringList, sheets);
     QFETCH(QStringList, ids);
     DocumentOptions o = edition(pref);
     o.PaperStyle = style;
     o.ConfirmFirst = true;
     const Run run = print(o, node);
-    QCOMPARE(int(run.handed.size()), 1);
-    QCOMPARE(run.handed.front().drawn, sheet);
+    QStringList drawn;
+    for (const auto& h : run.handed)
+        drawn << h.drawn;
+    QCOMPARE(drawn, sheets);
     const QStringList missing = unplaced(run, o);
     for (const QString& id : ids) {
-        QVERIFY2(run.handed.front().values.contains(id), qPrintable(id));
+        const bool collected = std::any_of(
+            run.handed.begin(), run.handed.end(), [&id](const auto& h) { return h.values.contains(id); });
+        QVERIFY2(collected, qPrintable(id));
         QVERIFY2(!missing.contains(id), qPrintable(id));
     }
 }

@@ -87,11 +87,11 @@ void TestTemplateBooks::sheetsFromPages_data()
         << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2", "SubO003005Outline"};
     QTest::newRow("Nagoya back of the first face") << "SUB002N" << "N004Nagoya" << QStringList{"SubN002001002"};
     QTest::newRow("Kobe building pair")
-        << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002", "Sub004006"};
+        << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002"};
     QTest::newRow("Kobe even building alone")
-        << "SUB004" << "KS020_02Kobe" << QStringList{"SubB004003002", "Sub004006"};
+        << "SUB004" << "KS020_02Kobe" << QStringList{"SubB004003002"};
     QTest::newRow("Nagoya construction sheet")
-        << "SUB004" << "KS020_03Nagoya" << QStringList{"SubN004003003", "Sub004006"};
+        << "SUB004" << "KS020_03Nagoya" << QStringList{"SubN004003003"};
     QTest::newRow("plain construction sheet") << "SUB004" << "KS020_04" << QStringList{"Sub004003004"};
     QTest::newRow("Nagoya demolition on one sheet") << "SUB005" << "KS022Nagoya" << QStringList{"Sub005001", "Sub005002"};
     QTest::newRow("Kobe demolition on one sheet") << "SUB005" << "KS022Kobe" << QStringList{"Sub005001", "Sub005002"};
