@@ -548,13 +548,13 @@ void frmOptions::btnApply_Click()
 void frmOptions::btnOK_Click()
 {
     ApplySettings();
-    Result_ = ResultOK;
+    Result_ = QDialog::Accepted;
     accept();
 }
 
 void frmOptions::btnCancel_Click()
 {
-    Result_ = ResultCancel;
+    Result_ = QDialog::Rejected;
     reject();
 }
 

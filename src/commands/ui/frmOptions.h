@@ -23,21 +23,18 @@ namespace q3 {
 // edition, decimals of lengths, rounding of areas, buildings with their floors
 // and the optional attachment sheets, on the two tabs "書式" and "別紙".
 // It works on its own copy of the options; the caller reads options() after
-// an OK (Result() 1).
+// an OK (Result() Accepted).
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int ResultOK = 1;
-    static constexpr int ResultCancel = 2;
-
     explicit frmOptions(const DocumentOptions& options, QWidget* parent = nullptr);
 
     // The dialog's copy: the caller's options brought into range, then what
     // ApplySettings took from the controls.
     const DocumentOptions& options() const { return options_; }
 
-    // 1 after OK, 2 otherwise.
-    int Result() const { return Result_; }
+    // Accepted after OK, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // Controls to options().
     void ApplySettings();
@@ -70,7 +67,7 @@ private:
     void place(QWidget* w, int left, int top, int width, int height, bool fitContents = true);
 
     DocumentOptions options_;
-    int Result_ = ResultCancel;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
 
     QTabWidget* tbsOptions_ = nullptr;
     std::array<QWidget*, 2> picOptions_{};

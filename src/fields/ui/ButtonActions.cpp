@@ -130,7 +130,7 @@ void addToMaster(const QPushButton* button, const ButtonRule& rule, const FieldC
         }
     }
     PickDialogs::run(editor);
-    if (editor.Result() != 1)
+    if (editor.Result() != QDialog::Accepted)
         return;
     const MasterRecord record = editor.record();
     const QList<MasterRecord> before = MasterTable();

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QFETCH(DocumentOptions, options);
         Shown d(options);
         QCOMPARE(d.ok(), options);
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultOK);
+        QCOMPARE(d.dialog.Result(), QDialog::Accepted);
         QVERIFY(!d.dialog.isVisible());
     }
 
@@ -456,13 +456,13 @@ private Q_SLOTS:
         QTest::keyClick(d.box(QStringLiteral("chkConfirmFirst")), Qt::Key_Escape);
         QTest::keyClick(d.box(QStringLiteral("chkConfirmFirst")), Qt::Key_Return);
         QVERIFY(d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultCancel);
+        QCOMPARE(d.dialog.Result(), QDialog::Rejected);
         // Enter presses the button that has the focus.
         QPushButton* ok = d.button(QStringLiteral("btnOK"));
         ok->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ok, Qt::Key_Return);
         QVERIFY(!d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultOK);
+        QCOMPARE(d.dialog.Result(), QDialog::Accepted);
     }
 
     void saveAsDefaultWritesEveryOption()
@@ -480,7 +480,7 @@ private Q_SLOTS:
         QCOMPARE(messages_[0].buttons, MessageBox::Buttons::Ok);
         QCOMPARE(messages_[0].title, QStringLiteral("QUENDRA3"));
         QVERIFY(d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultCancel);
+        QCOMPARE(d.dialog.Result(), QDialog::Rejected);
 
         QSettings ini(settingsDir_.filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini")), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Options"));
