@@ -38,6 +38,14 @@ void fillNumbers(QComboBox* list, int last, const QString& word)
         list->addItem(QString::number(n) + word);
 }
 
+// The authorities in the order of their buttons and of the hidden list.
+constexpr std::array<Authority, 4> kAuthorities{Authority::Tokyo, Authority::Osaka, Authority::Nagoya, Authority::Kobe};
+
+size_t authorityIndex(Authority a)
+{
+    return static_cast<size_t>(std::find(kAuthorities.begin(), kAuthorities.end(), a) - kAuthorities.begin());
+}
+
 // Selects entry value - 1; values are in range by the time they get here.
 void selectNumber(QComboBox* list, int value)
 {
@@ -411,14 +419,17 @@ void frmOptions::Form_Load()
         fillNumbers(c, DocumentOptions::MaxFloors, QStringLiteral("階"));
 
     const DocumentOptions& o = options_;
-    (o.PaperStyle == 1 ? optConfirm_ : optPlan_)->setChecked(true);
+    (o.PaperStyle == DocumentStyle::Confirmation ? optConfirm_ : optPlan_)->setChecked(true);
     selectNumber(cboOwnerCount_, o.OwnerCount);
     chkConfirmFirst_->setChecked(o.ConfirmFirst);
     chkConfirmLimit_->setChecked(o.ConfirmLimit);
-    selectNumber(cboPref_, o.ConfirmPref);
-    optPref_[static_cast<size_t>(o.ConfirmPref - 1)]->setChecked(true);
+    cboPref_->setCurrentIndex(static_cast<int>(authorityIndex(o.ConfirmPref)));
+    optPref_[authorityIndex(o.ConfirmPref)]->setChecked(true);
     (o.RoundLength == 2 ? optLength2_ : optLength3_)->setChecked(true);
-    (o.RoundArea == 0 ? optAreaCeil_ : o.RoundArea == 2 ? optAreaFloor_ : optAreaRound_)->setChecked(true);
+    (o.RoundArea == AreaRounding::Up              ? optAreaCeil_
+            : o.RoundArea == AreaRounding::HalfUp ? optAreaFloor_
+                                                  : optAreaRound_)
+        ->setChecked(true);
     selectNumber(cboBuildCount_, o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         selectNumber(cboBuild_[n - 1], o.buildFloor(n));
@@ -512,13 +523,16 @@ void frmOptions::keyPressEvent(QKeyEvent* event)
 void frmOptions::ApplySettings()
 {
     DocumentOptions& o = options_;
-    o.PaperStyle = optConfirm_->isChecked() ? 1 : 2;
+    o.PaperStyle = optConfirm_->isChecked() ? DocumentStyle::Confirmation : DocumentStyle::PlanNotice;
     o.OwnerCount = entryNumber(cboOwnerCount_, o.OwnerCount);
     o.ConfirmFirst = chkConfirmFirst_->isChecked();
     o.ConfirmLimit = chkConfirmLimit_->isChecked();
-    o.ConfirmPref = entryNumber(cboPref_, o.ConfirmPref);
+    if (cboPref_->currentIndex() >= 0)
+        o.ConfirmPref = kAuthorities.at(static_cast<size_t>(cboPref_->currentIndex()));
     o.RoundLength = optLength2_->isChecked() ? 2 : 3;
-    o.RoundArea = optAreaCeil_->isChecked() ? 0 : optAreaFloor_->isChecked() ? 2 : 1;
+    o.RoundArea = optAreaCeil_->isChecked() ? AreaRounding::Up
+        : optAreaFloor_->isChecked()        ? AreaRounding::HalfUp
+                                            : AreaRounding::Truncate;
     o.BuildCount = entryNumber(cboBuildCount_, o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         o.setBuildFloor(n, entryNumber(cboBuild_[n - 1], o.buildFloor(n)));
