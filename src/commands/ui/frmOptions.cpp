@@ -249,20 +249,20 @@ void frmOptions::buildControls()
     optLength3_ = option(picLength, "optLength3", QStringLiteral("３桁"), 45);
     place(optLength3_, 1620, 120, 615, 195);
 
-    // Third decimal of areas. The names are the historical ones: optAreaFloor
-    // is round half up, optAreaRound truncates.
+    // Third decimal of areas. The object names are the dialog's established
+    // ones: "optAreaFloor" rounds half up, "optAreaRound" truncates.
     auto* fraArea = frame(page, "fraArea", QStringLiteral("面積計算の小数点第三桁の処理"));
     place(fraArea, 3360, 2580, 4740, 765, false);
     QWidget* picArea = panel(fraArea, "picArea");
     place(picArea, 60, 240, 4395, 435, false);
     optAreaCeil_ = option(picArea, "optAreaCeil", QStringLiteral("切り上げ(デフォルト)"), 29);
     place(optAreaCeil_, 180, 120, 1935, 195);
-    optAreaFloor_ = option(picArea, "optAreaFloor", QStringLiteral("四捨五入"), 30);
-    place(optAreaFloor_, 2160, 120, 1035, 195);
-    optAreaRound_ = option(picArea, "optAreaRound", QStringLiteral("切り捨て"), 28);
-    place(optAreaRound_, 3360, 120, 975, 195);
+    optAreaHalfUp_ = option(picArea, "optAreaFloor", QStringLiteral("四捨五入"), 30);
+    place(optAreaHalfUp_, 2160, 120, 1035, 195);
+    optAreaTruncate_ = option(picArea, "optAreaRound", QStringLiteral("切り捨て"), 28);
+    place(optAreaTruncate_, 3360, 120, 975, 195);
     fillFrameWidth(picArea);
-    spreadRow({optAreaCeil_, optAreaFloor_, optAreaRound_});
+    spreadRow({optAreaCeil_, optAreaHalfUp_, optAreaTruncate_});
 
     // Buildings and their floors: two rows of four.
     auto* fraBuild = frame(page, "fraBuild", QStringLiteral("建築物"));
@@ -303,12 +303,13 @@ void frmOptions::buildControls()
 
     // 別紙: the optional attachment sheets.
     page = picOptions_[1];
-    auto* fraSample2 = frame(page, "fraSample2", QStringLiteral("設計者、意見者、工事監理者、工事施工者"));
-    place(fraSample2, 165, 300, 7290, 1005, false);
+    // The other designers' attachments; "fraSample2" is the established object name.
+    auto* fraAttachPerson = frame(page, "fraSample2", QStringLiteral("設計者、意見者、工事監理者、工事施工者"));
+    place(fraAttachPerson, 165, 300, 7290, 1005, false);
     const int attachLeft[2][4] = {{180, 1800, 3600, 0}, {180, 1800, 3600, 5340}};
     for (int n = 2; n <= DocumentOptions::MaxBuildings; ++n) {
         const QString fullWidth = QString(QChar(0xFF10 + n));
-        auto* box = new QCheckBox(QStringLiteral("第") + fullWidth + QStringLiteral("棟別紙"), fraSample2);
+        auto* box = new QCheckBox(QStringLiteral("第") + fullWidth + QStringLiteral("棟別紙"), fraAttachPerson);
         box->setObjectName(QStringLiteral("chkAttachPerson%1").arg(n));
         focusable(n == 2 ? 24 : 56 + n, box);
         const int row = n <= 4 ? 0 : 1;
@@ -341,8 +342,10 @@ void frmOptions::buildControls()
         focusable(tab, b);
         return b;
     };
-    btnApply_ = button("btnApply", QStringLiteral("規定値として保存(&S)"), 14);
-    place(btnApply_, 120, 5760, 2175, 375);
+    // Saves the options as the defaults of the next start; "btnApply" is the
+    // established object name.
+    btnSaveDefaults_ = button("btnApply", QStringLiteral("規定値として保存(&S)"), 14);
+    place(btnSaveDefaults_, 120, 5760, 2175, 375);
     btnOK_ = button("btnOK", QStringLiteral("OK"), 13);
     place(btnOK_, 5280, 5760, 1455, 375);
     btnCancel_ = button("btnCancel", QStringLiteral("キャンセル"), 12);
@@ -361,7 +364,7 @@ void frmOptions::buildControls()
     for (const auto& buttons : {std::vector<QRadioButton*>{optConfirm_, optPlan_},
              std::vector<QRadioButton*>(optPref_.begin(), optPref_.end()),
              std::vector<QRadioButton*>{optLength2_, optLength3_},
-             std::vector<QRadioButton*>{optAreaCeil_, optAreaFloor_, optAreaRound_}}) {
+             std::vector<QRadioButton*>{optAreaCeil_, optAreaHalfUp_, optAreaTruncate_}}) {
         auto* group = new QButtonGroup(this);
         for (QRadioButton* b : buttons)
             group->addButton(b);
@@ -387,7 +390,7 @@ void frmOptions::buildControls()
         });
     }
     connect(cboBuildCount_, &QComboBox::currentIndexChanged, this, &frmOptions::updateBuildingEnabling);
-    connect(btnApply_, &QPushButton::clicked, this, &frmOptions::btnApply_Click);
+    connect(btnSaveDefaults_, &QPushButton::clicked, this, &frmOptions::btnSaveDefaults_Click);
     connect(btnOK_, &QPushButton::clicked, this, &frmOptions::btnOK_Click);
     connect(btnCancel_, &QPushButton::clicked, this, &frmOptions::btnCancel_Click);
 }
@@ -426,10 +429,17 @@ void frmOptions::Form_Load()
     cboPref_->setCurrentIndex(static_cast<int>(authorityIndex(o.ConfirmPref)));
     optPref_[authorityIndex(o.ConfirmPref)]->setChecked(true);
     (o.RoundLength == 2 ? optLength2_ : optLength3_)->setChecked(true);
-    (o.RoundArea == AreaRounding::Up              ? optAreaCeil_
-            : o.RoundArea == AreaRounding::HalfUp ? optAreaFloor_
-                                                  : optAreaRound_)
-        ->setChecked(true);
+    switch (o.RoundArea) {
+    case AreaRounding::Up:
+        optAreaCeil_->setChecked(true);
+        break;
+    case AreaRounding::Truncate:
+        optAreaTruncate_->setChecked(true);
+        break;
+    case AreaRounding::HalfUp:
+        optAreaHalfUp_->setChecked(true);
+        break;
+    }
     selectNumber(cboBuildCount_, o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         selectNumber(cboBuild_[n - 1], o.buildFloor(n));
@@ -530,9 +540,12 @@ void frmOptions::ApplySettings()
     if (cboPref_->currentIndex() >= 0)
         o.ConfirmPref = kAuthorities.at(static_cast<size_t>(cboPref_->currentIndex()));
     o.RoundLength = optLength2_->isChecked() ? 2 : 3;
-    o.RoundArea = optAreaCeil_->isChecked() ? AreaRounding::Up
-        : optAreaFloor_->isChecked()        ? AreaRounding::HalfUp
-                                            : AreaRounding::Truncate;
+    if (optAreaCeil_->isChecked())
+        o.RoundArea = AreaRounding::Up;
+    else if (optAreaHalfUp_->isChecked())
+        o.RoundArea = AreaRounding::HalfUp;
+    else
+        o.RoundArea = AreaRounding::Truncate;
     o.BuildCount = entryNumber(cboBuildCount_, o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         o.setBuildFloor(n, entryNumber(cboBuild_[n - 1], o.buildFloor(n)));
@@ -553,7 +566,7 @@ void frmOptions::SaveSettings()
         MessageBox::error(this, saveFailedMessage());
 }
 
-void frmOptions::btnApply_Click()
+void frmOptions::btnSaveDefaults_Click()
 {
     ApplySettings();
     SaveSettings();

@@ -57,7 +57,7 @@ private:
     void updateBuildingEnabling();
     void selectNextTab();
     void optPref_Click(int index);
-    void btnApply_Click();
+    void btnSaveDefaults_Click();
     void btnOK_Click();
     void btnCancel_Click();
 
@@ -82,8 +82,8 @@ private:
     QRadioButton* optLength2_ = nullptr;
     QRadioButton* optLength3_ = nullptr;
     QRadioButton* optAreaCeil_ = nullptr;
-    QRadioButton* optAreaFloor_ = nullptr;
-    QRadioButton* optAreaRound_ = nullptr;
+    QRadioButton* optAreaHalfUp_ = nullptr;
+    QRadioButton* optAreaTruncate_ = nullptr;
     QComboBox* cboBuildCount_ = nullptr;
     std::array<QLabel*, DocumentOptions::MaxBuildings> lblBuild_{};
     // Indexed by building number - 1.
@@ -95,7 +95,7 @@ private:
     QCheckBox* chkChangeOutline_ = nullptr;
     QCheckBox* chkAttachConfirm_ = nullptr;
     QCheckBox* chkAttachOutline_ = nullptr;
-    QPushButton* btnApply_ = nullptr;
+    QPushButton* btnSaveDefaults_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
 
