@@ -51,6 +51,12 @@ protected:
 
 private:
     void buildControls();
+    void buildFormatTab(QWidget* page);
+    void buildAttachmentTab(QWidget* page);
+    // c takes the focus at tab position tab.
+    template <class Control> Control* tabStop(int tab, Control* c);
+    QRadioButton* optionButton(QWidget* parent, const char* name, const QString& caption, int tab);
+    QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, int tab);
     void buildTabOrder();
     void Form_Load();
     void updateDocumentEnabling();
@@ -60,11 +66,6 @@ private:
     void btnSaveDefaults_Click();
     void btnOK_Click();
     void btnCancel_Click();
-
-    // Places w at a rectangle in twips inside its parent; a control whose
-    // caption needs more room than the rectangle grows to fit it, keeping its
-    // vertical centre.
-    void place(QWidget* w, int left, int top, int width, int height, bool fitContents = true);
 
     DocumentOptions options_;
     QDialog::DialogCode Result_ = QDialog::Rejected;

@@ -1,3 +1,4 @@
+#include "app/ui/AppLook.h"
 #include "commands/ui/FormatSettings.h"
 #include "commands/ui/frmOptions.h"
 #include "platform/Settings.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QTabWidget>
@@ -596,15 +598,25 @@ private Q_SLOTS:
         QCOMPARE(options, before);
     }
 
+    // In the platform's face and in the program's own, whose Japanese
+    // captions run wider.
     void everyCaptionHasRoom_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::newRow("書式") << 0;
-        QTest::newRow("別紙") << 1;
+        QTest::addColumn<bool>("programFont");
+        QTest::newRow("書式") << 0 << false;
+        QTest::newRow("別紙") << 1 << false;
+        QTest::newRow("書式, program font") << 0 << true;
+        QTest::newRow("別紙, program font") << 1 << true;
     }
     void everyCaptionHasRoom()
     {
         QFETCH(int, tab);
+        QFETCH(bool, programFont);
+        const QFont platformFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        if (programFont)
+            QApplication::setFont(ProgramFont());
         DocumentOptions o; // as many controls enabled as can be
         o.ConfirmLimit = true;
         o.BuildCount = 3;
@@ -647,7 +659,10 @@ private Q_SLOTS:
         // A picture of each tab for a look by eye.
         const QString grabDir = qEnvironmentVariable("Q3_GRAB_DIR");
         if (!grabDir.isEmpty())
-            d.dialog.grab().save(QStringLiteral("%1/frmOptions-tab%2.png").arg(grabDir).arg(tab + 1));
+            d.dialog.grab().save(QStringLiteral("%1/frmOptions-tab%2%3.png")
+                                     .arg(grabDir)
+                                     .arg(tab + 1)
+                                     .arg(programFont ? QStringLiteral("-program") : QString()));
     }
 };
 
