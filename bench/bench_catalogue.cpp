@@ -6,13 +6,13 @@ namespace {
 
 // The largest trees: eight buildings of 20 floors, every attachment, two
 // owners; 確認申請 in the 大阪市用 edition (356 nodes) and 計画通知 (322).
-q3::DocumentOptions largest(int paperStyle)
+q3::DocumentOptions largest(q3::DocumentStyle paperStyle)
 {
     q3::DocumentOptions o;
     o.PaperStyle = paperStyle;
     o.OwnerCount = 2;
     o.ConfirmLimit = true;
-    o.ConfirmPref = 2;
+    o.ConfirmPref = q3::Authority::Osaka;
     o.BuildCount = 8;
     o.BuildFloor.fill(20);
     o.AttachPerson.fill(true);
@@ -22,7 +22,8 @@ q3::DocumentOptions largest(int paperStyle)
 
 void buildTree(benchmark::State& state)
 {
-    const q3::DocumentOptions options = largest(int(state.range(0)));
+    // The argument is the style's stored number.
+    const q3::DocumentOptions options = largest(static_cast<q3::DocumentStyle>(state.range(0)));
     for (auto _ : state) {
         q3::DocumentTree tree = q3::BuildDocumentTree(options);
         benchmark::DoNotOptimize(tree);

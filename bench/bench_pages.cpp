@@ -438,7 +438,7 @@ void BM_FillTreeWidget(benchmark::State& state)
     DocumentOptions& o = main.document().options();
     o.OwnerCount = 2;
     o.ConfirmLimit = true;
-    o.ConfirmPref = 2;
+    o.ConfirmPref = Authority::Osaka;
     o.BuildCount = 8;
     o.BuildFloor.fill(20);
     o.AttachPerson.fill(true);

@@ -17,6 +17,15 @@ void readInt(const QString& key, int* target)
     }
 }
 
+// An option of a list read as its number; a number outside the list is brought
+// to the nearest end of it.
+template <class Option> void readOption(const QString& key, Option first, Option last, Option* target)
+{
+    int n = static_cast<int>(*target);
+    readInt(key, &n);
+    *target = static_cast<Option>(std::clamp(n, static_cast<int>(first), static_cast<int>(last)));
+}
+
 void readFlag(const QString& key, bool* target)
 {
     if (const auto text = Settings::read(kSection, key)) {
@@ -31,11 +40,11 @@ void readFlag(const QString& key, bool* target)
 
 void DocumentOptions::clamp()
 {
-    PaperStyle = std::clamp(PaperStyle, 1, 2);
+    PaperStyle = std::clamp(PaperStyle, DocumentStyle::Confirmation, DocumentStyle::PlanNotice);
     OwnerCount = std::clamp(OwnerCount, 1, MaxOwners);
-    ConfirmPref = std::clamp(ConfirmPref, 1, 4);
+    ConfirmPref = std::clamp(ConfirmPref, Authority::Tokyo, Authority::Kobe);
     RoundLength = std::clamp(RoundLength, 2, 3);
-    RoundArea = std::clamp(RoundArea, 0, 2);
+    RoundArea = std::clamp(RoundArea, AreaRounding::Up, AreaRounding::HalfUp);
     BuildCount = std::clamp(BuildCount, 1, MaxBuildings);
     for (int& f : BuildFloor)
         f = std::clamp(f, 1, MaxFloors);
@@ -44,18 +53,18 @@ void DocumentOptions::clamp()
 DocumentOptions LoadOptionDefaults()
 {
     DocumentOptions o;
-    readInt(QStringLiteral("PaperStyle"), &o.PaperStyle);
+    readOption(QStringLiteral("PaperStyle"), DocumentStyle::Confirmation, DocumentStyle::PlanNotice, &o.PaperStyle);
     readInt(QStringLiteral("OwnerCount"), &o.OwnerCount);
     readFlag(QStringLiteral("ConfirmFirst"), &o.ConfirmFirst);
     readFlag(QStringLiteral("ConfirmLimit"), &o.ConfirmLimit);
     // The authority is one of a list: a value outside it is no authority and,
     // like text that does not convert, leaves the default.
-    int pref = o.ConfirmPref;
+    int pref = static_cast<int>(o.ConfirmPref);
     readInt(QStringLiteral("ConfirmPref"), &pref);
-    if (pref >= 1 && pref <= 4)
-        o.ConfirmPref = pref;
+    if (pref >= static_cast<int>(Authority::Tokyo) && pref <= static_cast<int>(Authority::Kobe))
+        o.ConfirmPref = static_cast<Authority>(pref);
     readInt(QStringLiteral("RoundLength"), &o.RoundLength);
-    readInt(QStringLiteral("RoundArea"), &o.RoundArea);
+    readOption(QStringLiteral("RoundArea"), AreaRounding::Up, AreaRounding::HalfUp, &o.RoundArea);
     readInt(QStringLiteral("BuildCount"), &o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         readInt(QStringLiteral("BuildFloor%1").arg(n), &o.BuildFloor.at(static_cast<size_t>(n - 1)));
@@ -75,13 +84,13 @@ DocumentOptions LoadOptionDefaults()
 
 bool SaveOptionDefaults(const DocumentOptions& o)
 {
-    Settings::write(kSection, QStringLiteral("PaperStyle"), o.PaperStyle);
+    Settings::write(kSection, QStringLiteral("PaperStyle"), static_cast<int>(o.PaperStyle));
     Settings::write(kSection, QStringLiteral("OwnerCount"), o.OwnerCount);
     Settings::write(kSection, QStringLiteral("ConfirmFirst"), o.ConfirmFirst);
     Settings::write(kSection, QStringLiteral("ConfirmLimit"), o.ConfirmLimit);
-    Settings::write(kSection, QStringLiteral("ConfirmPref"), o.ConfirmPref);
+    Settings::write(kSection, QStringLiteral("ConfirmPref"), static_cast<int>(o.ConfirmPref));
     Settings::write(kSection, QStringLiteral("RoundLength"), o.RoundLength);
-    Settings::write(kSection, QStringLiteral("RoundArea"), o.RoundArea);
+    Settings::write(kSection, QStringLiteral("RoundArea"), static_cast<int>(o.RoundArea));
     Settings::write(kSection, QStringLiteral("BuildCount"), o.BuildCount);
     for (int n = 1; n <= DocumentOptions::MaxBuildings; ++n)
         Settings::write(kSection, QStringLiteral("BuildFloor%1").arg(n), o.buildFloor(n));

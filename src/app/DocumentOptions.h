@@ -1,10 +1,29 @@
 #pragma once
 
+#include "fields/NumberFormat.h"
+
 #include <QString>
 
 #include <array>
 
 namespace q3 {
+
+// The values of the enums are the numbers the work file's header and the
+// settings store.
+
+// The kind of application the set is written for (PaperStyle).
+enum class DocumentStyle {
+    Confirmation = 1, // 確認申請
+    PlanNotice = 2, // 計画通知
+};
+
+// The authority whose own forms the set adds (ConfirmPref).
+enum class Authority {
+    Tokyo = 1, // 東京都
+    Osaka = 2, // 大阪市
+    Nagoya = 3, // 名古屋市
+    Kobe = 4, // 神戸市
+};
 
 // The options of the open document set: style, owners, authority edition,
 // buildings and floors, optional attachments and rounding. Stored in every work
@@ -14,14 +33,14 @@ struct DocumentOptions {
     static constexpr int MaxBuildings = 8;
     static constexpr int MaxFloors = 20;
 
-    int PaperStyle = 1;        // 1 確認申請, 2 計画通知
+    DocumentStyle PaperStyle = DocumentStyle::Confirmation;
     int OwnerCount = 1;        // 1..8
     bool ConfirmFirst = false; // 確認申請書第一面【建築物概要】をつける
     bool ConfirmLimit = false; // 行政庁別限定書面の作成
-    int ConfirmPref = 1;       // 1 東京都用, 2 大阪市用, 3 名古屋市用, 4 神戸市用
-    int RoundLength = 3;       // decimal places of lengths: 2 or 3
-    int RoundArea = 0;         // third decimal of areas: 0 up, 1 truncate, 2 half up
-    int BuildCount = 1;        // 1..8
+    Authority ConfirmPref = Authority::Tokyo;
+    int RoundLength = 3; // decimal places of lengths: 2 or 3
+    AreaRounding RoundArea = AreaRounding::Up;
+    int BuildCount = 1; // 1..8
     bool BeforeProcess = false;
     bool AfterProcess = false;
     bool ChangeOutline = false;

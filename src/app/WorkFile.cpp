@@ -59,7 +59,7 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     if (key == u"_DOCUMENT") {
         if (!whole(&n))
             return false;
-        o->PaperStyle = n == 1 ? 2 : 1;
+        o->PaperStyle = n == 1 ? DocumentStyle::PlanNotice : DocumentStyle::Confirmation;
     } else if (key == u"_FORMAT") {
         if (!whole(&n))
             return false;
@@ -81,7 +81,8 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     } else if (key == u"_DECIMALAREA") {
         if (!whole(&n))
             return false;
-        o->RoundArea = n;
+        // Any number is kept, so that the file is written back as it was read.
+        o->RoundArea = static_cast<AreaRounding>(n);
     } else if (const int m = buildingOf(key, u"_MEMBER")) {
         o->setAttachPerson(m, one);
     } else if (key == u"_KENSA1") {
@@ -97,9 +98,9 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     } else if (key == u"_OP_FORMAT") {
         if (!whole(&n))
             return false;
-        if (n < 1 || n > 4)
+        if (n < static_cast<int>(Authority::Tokyo) || n > static_cast<int>(Authority::Kobe))
             return fail(detail, QStringLiteral("_OP_FORMAT: %1 is not 1..4").arg(n));
-        o->ConfirmPref = n;
+        o->ConfirmPref = static_cast<Authority>(n);
     } else if (key == u"_OP_SUMMARY") {
         o->ConfirmFirst = one;
     }
@@ -547,14 +548,15 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
     const int buildings = qBound(0, o.BuildCount, DocumentOptions::MaxBuildings);
 
-    header(QStringLiteral("DOCUMENT"), number(o.PaperStyle - 1));
-    header(QStringLiteral("FORMAT"), number(o.ConfirmLimit ? o.ConfirmPref : o.ConfirmFirst ? 5 : 0));
+    const int pref = static_cast<int>(o.ConfirmPref);
+    header(QStringLiteral("DOCUMENT"), number(static_cast<int>(o.PaperStyle) - 1)); // 0 確認申請, 1 計画通知
+    header(QStringLiteral("FORMAT"), number(o.ConfirmLimit ? pref : o.ConfirmFirst ? 5 : 0));
     header(QStringLiteral("OWNER"), number(o.OwnerCount));
     header(QStringLiteral("BUILD"), number(o.BuildCount));
     for (int b = 1; b <= buildings; ++b)
         header(QStringLiteral("FLOOR%1").arg(b), number(o.buildFloor(b)));
     header(QStringLiteral("DECIMAL"), o.RoundLength == 2 ? QStringLiteral("#0.00") : QStringLiteral("#0.000"));
-    header(QStringLiteral("DECIMALAREA"), number(o.RoundArea));
+    header(QStringLiteral("DECIMALAREA"), number(static_cast<int>(o.RoundArea)));
     for (int b = 2; b <= buildings; ++b)
         header(QStringLiteral("MEMBER%1").arg(b), flag(o.attachPerson(b)));
     header(QStringLiteral("KENSA1"), flag(o.BeforeProcess));
@@ -562,7 +564,7 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     header(QStringLiteral("HENKOU1"), flag(o.ChangeOutline));
     header(QStringLiteral("KENSA2"), flag(o.AttachConfirm));
     header(QStringLiteral("HENKOU2"), flag(o.AttachOutline));
-    header(QStringLiteral("OP_FORMAT"), number(o.ConfirmPref));
+    header(QStringLiteral("OP_FORMAT"), number(pref));
     header(QStringLiteral("OP_SUMMARY"), flag(o.ConfirmFirst));
 
     // Each line is encoded straight into the bytes, which start at a typical

@@ -77,7 +77,7 @@ public:
     Catalogue(const DocumentOptions& options, TreeBuilder& builder)
         : o_(options)
         , b_(builder)
-        , confirm_(options.PaperStyle == 1)
+        , confirm_(options.PaperStyle == DocumentStyle::Confirmation)
         , edition_(editionPrefix(options))
         , variant_(ownerVariant(options))
         , root_(rootKey(options))
@@ -358,7 +358,7 @@ DocumentTree BuildDocumentTree(const DocumentOptions& options)
     DocumentTree tree;
     TreeBuilder builder(&tree);
     builder.add(CatalogueNode::Root, QString(), rootKey(options), QStringLiteral("(無題)"));
-    if (options.PaperStyle == 1)
+    if (options.PaperStyle == DocumentStyle::Confirmation)
         BuildConfirmTree(builder, options);
     else
         BuildPlanTree(builder, options);
@@ -367,7 +367,7 @@ DocumentTree BuildDocumentTree(const DocumentOptions& options)
 
 QString rootKey(const DocumentOptions& options)
 {
-    if (options.PaperStyle != 1 || options.OwnerCount == 1)
+    if (options.PaperStyle != DocumentStyle::Confirmation || options.OwnerCount == 1)
         return QStringLiteral("S000");
     if (options.OwnerCount >= 2 && options.OwnerCount <= 6)
         return QStringLiteral("S000_1");
@@ -376,16 +376,16 @@ QString rootKey(const DocumentOptions& options)
 
 QString editionPrefix(const DocumentOptions& options)
 {
-    if (options.PaperStyle != 1 || !options.ConfirmLimit)
+    if (options.PaperStyle != DocumentStyle::Confirmation || !options.ConfirmLimit)
         return QString();
     switch (options.ConfirmPref) {
-    case 1:
+    case Authority::Tokyo:
         return QStringLiteral("T");
-    case 2:
+    case Authority::Osaka:
         return QStringLiteral("O");
-    case 3:
+    case Authority::Nagoya:
         return QStringLiteral("N");
-    case 4:
+    case Authority::Kobe:
         return QStringLiteral("B");
     default:
         return QString();

@@ -34,7 +34,7 @@ struct CatalogueNode {
 using DocumentTree = QList<CatalogueNode>;
 
 // The whole document tree of the options: the root node, then the catalogue of
-// the 確認申請 style (PaperStyle 1) or of the 計画通知 style (any other value).
+// the 確認申請 style or of the 計画通知 style.
 // Reads the options only; values outside their ranges never yield a building
 // beyond 8 or a floor beyond 20.
 DocumentTree BuildDocumentTree(const DocumentOptions& options);
@@ -44,7 +44,8 @@ DocumentTree BuildDocumentTree(const DocumentOptions& options);
 QString rootKey(const DocumentOptions& options);
 
 // The authority edition letter of the 確認申請 style: "T", "O", "N" or "B" for
-// ConfirmPref 1 to 4 while ConfirmLimit is on; "" otherwise and in the 計画通知 style.
+// the authorities Tokyo, Osaka, Nagoya and Kobe while ConfirmLimit is on; ""
+// otherwise and in the 計画通知 style.
 QString editionPrefix(const DocumentOptions& options);
 
 // The suffix of the sheets that depend on the owner count (確認申請 style):

@@ -22,23 +22,14 @@ QString CaseInsensitivePattern(const QString& pattern)
     return out;
 }
 
-QStringList NameFiltersFromFilter(const QString& filter)
+QStringList NameFilters(const QList<FileType>& types)
 {
-    QStringList parts = filter.split(QChar(0));
     QStringList result;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts.at(i);
+    for (const FileType& type : types) {
         QStringList patterns;
-        for (const QString& p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QString trimmed = p.trimmed();
-            if (!trimmed.isEmpty())
-                patterns << CaseInsensitivePattern(trimmed);
-        }
-        if (description.isEmpty() && patterns.isEmpty())
-            continue; // the list's terminator
-        if (patterns.isEmpty())
-            patterns << QStringLiteral("*");
-        result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        for (const QString& p : type.patterns)
+            patterns << CaseInsensitivePattern(p);
+        result << type.caption + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
 }

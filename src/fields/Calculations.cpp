@@ -62,7 +62,7 @@ double sumOf(const QStringList& operands)
 // The box is written once with the rounded text, so an unchanged result leaves
 // its stored value (and the changed flag) as it was.
 QString writeAndRecalc(
-    CalcFields& fields, const QString& id, const QString& text, std::optional<int> area = std::nullopt)
+    CalcFields& fields, const QString& id, const QString& text, std::optional<AreaRounding> area = std::nullopt)
 {
     const std::optional<RoundingOptions> now = fields.rounding();
     if (!now) {
@@ -140,7 +140,8 @@ void floorAreaRatio(CalcFields& fields)
     if (!hasAll(fields, {FloorAreaRatio, FloorAreaForRatioId, SiteTotal1, SiteTotal2}))
         return;
     writeAndRecalc(fields, FloorAreaRatio,
-        PercentOfSiteArea(fields.text(FloorAreaForRatioId), fields.text(SiteTotal1), fields.text(SiteTotal2)), 0);
+        PercentOfSiteArea(fields.text(FloorAreaForRatioId), fields.text(SiteTotal1), fields.text(SiteTotal2)),
+        AreaRounding::Up);
 }
 
 } // namespace
@@ -290,8 +291,8 @@ void RunDerivedFieldChain(const QString& changedId, CalcFields& fields)
 {
     if (changedId == BuildingAreaTotal || changedId == SiteTotal1) {
         if (hasAll(fields, {Coverage, BuildingAreaTotal, SiteTotal1})) {
-            writeAndRecalc(
-                fields, Coverage, PercentOfField(fields.text(BuildingAreaTotal), fields.text(SiteTotal1)), 0);
+            writeAndRecalc(fields, Coverage, PercentOfField(fields.text(BuildingAreaTotal), fields.text(SiteTotal1)),
+                AreaRounding::Up);
         }
         floorAreaRatio(fields);
         return;
@@ -303,7 +304,7 @@ void RunDerivedFieldChain(const QString& changedId, CalcFields& fields)
             writeAndRecalc(fields, FloorAreaForRatioId,
                 FloorAreaForRatio(fields.text(FloorTotal), fields.text(BasementTotal), fields.text(CorridorTotal),
                     fields.text(ParkingTotal), fields.text(HousingTotal)),
-                0);
+                AreaRounding::Up);
         }
         floorAreaRatio(fields);
     }

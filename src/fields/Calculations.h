@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fields/NumberFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -88,7 +90,7 @@ int GrandTotalItem(int sheet);
 
 struct RoundingOptions {
     int roundLength = 2;
-    int roundArea = 0;
+    AreaRounding roundArea = AreaRounding::Up;
 };
 
 // The fields that a calculation reads and writes: the text boxes of the page

@@ -2,6 +2,7 @@
 
 #include "fields/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace q3 {
@@ -39,8 +40,8 @@ QString FixedText(double x, int decimals)
     return text;
 }
 
-QString RecalcText(
-    const QString& name, const QString& text, int formatType, const QString& formatText, int roundLength, int roundArea)
+QString RecalcText(const QString& name, const QString& text, int formatType, const QString& formatText, int roundLength,
+    AreaRounding roundArea)
 {
     if (text.isEmpty() || !IsNumericFormat(formatType))
         return text;
@@ -60,12 +61,17 @@ QString RecalcText(
         decimals = roundLength >= 3 ? 3 : 2;
         value = RoundDown(x, decimals);
     } else if (formatText == QLatin1String("0.000")) {
-        if (roundArea <= 0)
+        switch (std::clamp(roundArea, AreaRounding::Up, AreaRounding::HalfUp)) {
+        case AreaRounding::Up:
             value = RoundUp(x, 2);
-        else if (roundArea == 1)
+            break;
+        case AreaRounding::Truncate:
             value = RoundDown(x, 2);
-        else
+            break;
+        case AreaRounding::HalfUp:
             value = RoundHalfUp(x, 2);
+            break;
+        }
     } else {
         return text;
     }

@@ -23,7 +23,7 @@ void addFromStore(PrintValues& values, const FieldValueStore& store, const QStri
 bool takesFourthFace(const DocumentOptions& options, const PrintNode& node)
 {
     const QString head8 = node.key.left(8);
-    return options.ConfirmFirst && (options.ConfirmPref == 3 || options.ConfirmPref == 4)
+    return options.ConfirmFirst && (options.ConfirmPref == Authority::Nagoya || options.ConfirmPref == Authority::Kobe)
         && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"))
         && node.nextKey != QLatin1String("S004006");
 }
@@ -45,10 +45,10 @@ QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node)
     add(node.nextKey);
     if (!options.ConfirmFirst)
         return keys;
-    const int pref = options.ConfirmPref;
+    const Authority pref = options.ConfirmPref;
     if (head7 == QLatin1String("S002001"))
         add(QStringLiteral("S002006"));
-    if (pref == 2) {
+    if (pref == Authority::Osaka) {
         if (head8 == QLatin1String("SO002001") || head8 == QLatin1String("SO006001"))
             add(QStringLiteral("SO002006"));
         else if (k == QLatin1String("S003001") || head8 == QLatin1String("SO003001"))
@@ -68,10 +68,10 @@ void AddPagePathValues(
     const QString head8 = key.left(8);
     if (options.ConfirmFirst && head7 == QLatin1String("S002001"))
         addFromStore(values, store, QStringLiteral("S000003"));
-    if (options.ConfirmFirst && options.ConfirmPref == 2
+    if (options.ConfirmFirst && options.ConfirmPref == Authority::Osaka
         && (head8 == QLatin1String("SO002001") || head8 == QLatin1String("SO006001")))
         addFromStore(values, store, QStringLiteral("S000003"));
-    if (options.PaperStyle == 2
+    if (options.PaperStyle == DocumentStyle::PlanNotice
         && (head7 == QLatin1String("S007001") || head7 == QLatin1String("S008001")
             || head7 == QLatin1String("S009001")))
         addFromStore(values, store, QStringLiteral("T002001001"));
@@ -79,7 +79,8 @@ void AddPagePathValues(
 
 QString PrintBookSource(const DocumentOptions& options, const QString& firstName)
 {
-    const QString prefix = options.PaperStyle == 2 ? QStringLiteral("Pln") : QStringLiteral("Sub");
+    const QString prefix
+        = options.PaperStyle == DocumentStyle::PlanNotice ? QStringLiteral("Pln") : QStringLiteral("Sub");
     const QChar fourth = firstName.size() > 3 ? firstName.at(3) : QChar();
     const bool digit = fourth >= QLatin1Char('0') && fourth <= QLatin1Char('9');
     return prefix + firstName.mid(digit ? 3 : 4, 3);
@@ -87,15 +88,15 @@ QString PrintBookSource(const DocumentOptions& options, const QString& firstName
 
 QString AuthorityWord(const DocumentOptions& options)
 {
-    if (options.PaperStyle == 1 && options.ConfirmLimit) {
+    if (options.PaperStyle == DocumentStyle::Confirmation && options.ConfirmLimit) {
         switch (options.ConfirmPref) {
-        case 1:
+        case Authority::Tokyo:
             return QStringLiteral("Tokyo");
-        case 2:
+        case Authority::Osaka:
             return QStringLiteral("Osaka");
-        case 3:
+        case Authority::Nagoya:
             return QStringLiteral("Nagoya");
-        case 4:
+        case Authority::Kobe:
             return QStringLiteral("Kobe");
         default:
             break;
@@ -106,15 +107,15 @@ QString AuthorityWord(const DocumentOptions& options)
 
 PartyGroups AttorneyOwnerGroups(const DocumentOptions& options)
 {
-    const bool edition = options.PaperStyle == 1 && options.ConfirmLimit;
+    const bool edition = options.PaperStyle == DocumentStyle::Confirmation && options.ConfirmLimit;
     PartyGroups groups;
     for (int k = 0; k < 8; ++k) {
         const int first = 38 + 5 * k; // kana name, name, postal code, address, telephone
         QStringList group;
-        if (edition && (options.ConfirmPref == 2 || options.ConfirmPref == 3)) {
+        if (edition && (options.ConfirmPref == Authority::Osaka || options.ConfirmPref == Authority::Nagoya)) {
             group << fieldId("S001", first + 1) << fieldId("S001", first + 3);
         } else {
-            for (int i = (edition && options.ConfirmPref == 1) ? 1 : 0; i < 5; ++i)
+            for (int i = (edition && options.ConfirmPref == Authority::Tokyo) ? 1 : 0; i < 5; ++i)
                 group << fieldId("S001", first + i);
         }
         groups.push_back(group);

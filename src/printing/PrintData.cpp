@@ -10,7 +10,7 @@ QString PrintSheetOfTag(const QString& tag, const DocumentOptions& options)
 {
     const qsizetype slash = tag.indexOf(QLatin1Char('/'));
     QString sheet;
-    if (options.PaperStyle == 2 && slash >= 0)
+    if (options.PaperStyle == DocumentStyle::PlanNotice && slash >= 0)
         sheet = tag.mid(slash + 1);
     else
         sheet = slash >= 0 ? tag.left(slash) : tag;

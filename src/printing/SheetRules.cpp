@@ -32,10 +32,10 @@ bool isBuildingPair(const QString& first, const QString& second)
 bool TakeSheet(const DocumentOptions& options, const QString& s, SheetRuleState& state)
 {
     const QString family = s.left(5);
-    const bool edition = options.PaperStyle == 1 && options.ConfirmLimit;
-    const int pref = options.ConfirmPref;
+    const bool edition = options.PaperStyle == DocumentStyle::Confirmation && options.ConfirmLimit;
+    const Authority pref = options.ConfirmPref;
 
-    if (edition && pref == 1 && family == QLatin1String("KS012")) {
+    if (edition && pref == Authority::Tokyo && family == QLatin1String("KS012")) {
         if (isFloorPair(state.pairMark, s))
             return false;
         if (family == state.lastPrinted)
@@ -44,7 +44,7 @@ bool TakeSheet(const DocumentOptions& options, const QString& s, SheetRuleState&
         state.pairMark = s;
         return true;
     }
-    if (edition && state.oneSheet && (pref == 3 || pref == 4)
+    if (edition && state.oneSheet && (pref == Authority::Nagoya || pref == Authority::Kobe)
         && (family == QLatin1String("KS022") || family == QLatin1String("KS023"))) {
         if (s == state.lastPrinted)
             return false;
@@ -52,8 +52,9 @@ bool TakeSheet(const DocumentOptions& options, const QString& s, SheetRuleState&
         state.oneSheet = false;
         return true;
     }
-    if (edition && (pref == 3 || pref == 4) && (family == QLatin1String("KS020") || family == QLatin1String("KS021"))) {
-        if (pref == 4 && isBuildingPair(state.pairMark, s))
+    if (edition && (pref == Authority::Nagoya || pref == Authority::Kobe)
+        && (family == QLatin1String("KS020") || family == QLatin1String("KS021"))) {
+        if (pref == Authority::Kobe && isBuildingPair(state.pairMark, s))
             return false;
         if (family == state.lastPrinted)
             return false;

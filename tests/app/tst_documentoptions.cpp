@@ -19,13 +19,13 @@ private Q_SLOTS:
     {
         const test::SettingsFolder d;
         const DocumentOptions o = LoadOptionDefaults();
-        QCOMPARE(o.PaperStyle, 1);
+        QCOMPARE(o.PaperStyle, DocumentStyle::Confirmation);
         QCOMPARE(o.OwnerCount, 1);
         QCOMPARE(o.ConfirmFirst, false);
         QCOMPARE(o.ConfirmLimit, false);
-        QCOMPARE(o.ConfirmPref, 1);
+        QCOMPARE(o.ConfirmPref, Authority::Tokyo);
         QCOMPARE(o.RoundLength, 3);
-        QCOMPARE(o.RoundArea, 0);
+        QCOMPARE(o.RoundArea, AreaRounding::Up);
         QCOMPARE(o.BuildCount, 1);
         for (int n = 1; n <= 8; ++n) {
             QCOMPARE(o.buildFloor(n), 4);
@@ -48,6 +48,12 @@ private Q_SLOTS:
         QTest::newRow("pref 7 outside the list: default") << "ConfirmPref" << "7" << "ConfirmPref" << 1;
         QTest::newRow("pref 0 outside the list: default") << "ConfirmPref" << "0" << "ConfirmPref" << 1;
         QTest::newRow("pref 3 kept") << "ConfirmPref" << "3" << "ConfirmPref" << 3;
+        QTest::newRow("style 2 kept") << "PaperStyle" << "2" << "PaperStyle" << 2;
+        QTest::newRow("style 3 clamped") << "PaperStyle" << "3" << "PaperStyle" << 2;
+        QTest::newRow("style 0 clamped") << "PaperStyle" << "0" << "PaperStyle" << 1;
+        QTest::newRow("area 1 kept") << "RoundArea" << "1" << "RoundArea" << 1;
+        QTest::newRow("area 5 clamped") << "RoundArea" << "5" << "RoundArea" << 2;
+        QTest::newRow("area -1 clamped") << "RoundArea" << "-1" << "RoundArea" << 0;
         QTest::newRow("buildings letters keep default") << "BuildCount" << "abc" << "BuildCount" << 1;
         QTest::newRow("floor empty keeps default") << "BuildFloor3" << "" << "BuildFloor3" << 4;
         QTest::newRow("floor 25 clamped") << "BuildFloor3" << "25" << "BuildFloor3" << 20;
@@ -66,8 +72,12 @@ private Q_SLOTS:
         const test::SettingsFolder d;
         store(key, text);
         const DocumentOptions o = LoadOptionDefaults();
+        // The options of a list as the numbers the settings store.
         const QHash<QString, int> values{
-            {QStringLiteral("OwnerCount"), o.OwnerCount},      {QStringLiteral("ConfirmPref"), o.ConfirmPref},
+            {QStringLiteral("PaperStyle"), static_cast<int>(o.PaperStyle)},
+            {QStringLiteral("ConfirmPref"), static_cast<int>(o.ConfirmPref)},
+            {QStringLiteral("RoundArea"), static_cast<int>(o.RoundArea)},
+            {QStringLiteral("OwnerCount"), o.OwnerCount},
             {QStringLiteral("BuildCount"), o.BuildCount},      {QStringLiteral("BuildFloor1"), o.buildFloor(1)},
             {QStringLiteral("BuildFloor3"), o.buildFloor(3)},  {QStringLiteral("ConfirmFirst"), o.ConfirmFirst},
             {QStringLiteral("ConfirmLimit"), o.ConfirmLimit},  {QStringLiteral("AttachPerson2"), o.attachPerson(2)},
@@ -79,18 +89,22 @@ private Q_SLOTS:
     {
         const test::SettingsFolder d;
         DocumentOptions o;
-        o.PaperStyle = 2;
+        o.PaperStyle = DocumentStyle::PlanNotice;
         o.OwnerCount = 3;
         o.ConfirmLimit = true;
-        o.ConfirmPref = 4;
+        o.ConfirmPref = Authority::Kobe;
         o.RoundLength = 2;
-        o.RoundArea = 2;
+        o.RoundArea = AreaRounding::Truncate;
         o.BuildCount = 6;
         o.setBuildFloor(6, 20);
         o.setAttachPerson(5, true);
         o.AttachOutline = true;
         QVERIFY(SaveOptionDefaults(o));
         QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("AttachPerson5")), QStringLiteral("True"));
+        // The options of a list are stored as their numbers.
+        QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("PaperStyle")), QStringLiteral("2"));
+        QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("ConfirmPref")), QStringLiteral("4"));
+        QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("RoundArea")), QStringLiteral("1"));
         QVERIFY(LoadOptionDefaults() == o);
     }
 };

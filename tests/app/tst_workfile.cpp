@@ -50,12 +50,14 @@ QStringList fields(const FieldValueStore& data)
     return out;
 }
 
-// An option by its name, as a number (flags 0/1).
+// An option by its name, as a number (the options of a list as their stored
+// numbers, flags 0/1).
 int option(const DocumentOptions& o, const QString& name)
 {
-    const QHash<QString, int> scalar{{"PaperStyle", o.PaperStyle}, {"OwnerCount", o.OwnerCount},
-        {"ConfirmFirst", o.ConfirmFirst}, {"ConfirmLimit", o.ConfirmLimit}, {"ConfirmPref", o.ConfirmPref},
-        {"RoundLength", o.RoundLength}, {"RoundArea", o.RoundArea}, {"BuildCount", o.BuildCount},
+    const QHash<QString, int> scalar{{"PaperStyle", static_cast<int>(o.PaperStyle)}, {"OwnerCount", o.OwnerCount},
+        {"ConfirmFirst", o.ConfirmFirst}, {"ConfirmLimit", o.ConfirmLimit},
+        {"ConfirmPref", static_cast<int>(o.ConfirmPref)}, {"RoundLength", o.RoundLength},
+        {"RoundArea", static_cast<int>(o.RoundArea)}, {"BuildCount", o.BuildCount},
         {"BeforeProcess", o.BeforeProcess}, {"AfterProcess", o.AfterProcess}, {"ChangeOutline", o.ChangeOutline},
         {"AttachConfirm", o.AttachConfirm}, {"AttachOutline", o.AttachOutline}};
     if (scalar.contains(name))
@@ -126,7 +128,7 @@ struct Snapshot {
 void fillWork(DocumentSet& set)
 {
     set.options().OwnerCount = 2;
-    set.options().RoundArea = 1;
+    set.options().RoundArea = AreaRounding::Truncate;
     set.setFilePath(QStringLiteral("/work/before.Q3W"));
     set.writeField(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
     set.writeField(QStringLiteral("S002006011"), FieldValue::number(1));
@@ -537,7 +539,7 @@ private Q_SLOTS:
         QCOMPARE(set.caption(), QStringLiteral("QUENDRA V3 [") + path + QStringLiteral("] "));
         QCOMPARE(fields(set.data()), QStringList({"S000010=x", "S000003=工事"}));
         QCOMPARE(set.options().OwnerCount, 5);
-        QCOMPARE(set.options().RoundArea, 1); // absent from the file
+        QCOMPARE(set.options().RoundArea, AreaRounding::Truncate); // absent from the file
         QVERIFY(!set.Dirty());
         QCOMPARE(set.rootText(), QStringLiteral("工事"));
     }
@@ -662,6 +664,17 @@ private Q_SLOTS:
         QCOMPARE(readAll(out), readAll(source));
         QCOMPARE(set.FilePath(), out);
         QVERIFY(!set.Dirty());
+    }
+
+    // An area rounding outside the list is written back as it was read.
+    void areaRoundingOutsideTheListIsKept()
+    {
+        const QString path = file(QStringLiteral("area.q3w"), cp932(QStringLiteral("_DECIMALAREA=7\r\n")));
+        DocumentSet set;
+        QVERIFY(InitializeDocuments(set, path).ok);
+        const QString out = dir_.filePath(QStringLiteral("area-back.q3w"));
+        QVERIFY(SerializeDocuments(set, out).ok);
+        QVERIFY(readAll(out).contains("\r\n_DECIMALAREA=7\r\n"));
     }
 
     // A save cut short leaves its temporary file beside the work file; the next

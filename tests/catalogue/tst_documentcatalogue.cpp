@@ -1,3 +1,4 @@
+#include "OptionLists.h"
 #include "catalogue/DocumentCatalogue.h"
 
 #include <QRegularExpression>
@@ -19,13 +20,13 @@ DocumentOptions opts(const QString& spec)
         const QString name = item.section(QLatin1Char('='), 0, 0);
         const int v = item.section(QLatin1Char('='), 1).toInt();
         if (name == QLatin1String("PaperStyle"))
-            o.PaperStyle = v;
+            o.PaperStyle = static_cast<DocumentStyle>(v); // its stored number
         else if (name == QLatin1String("OwnerCount"))
             o.OwnerCount = v;
         else if (name == QLatin1String("ConfirmLimit"))
             o.ConfirmLimit = v;
         else if (name == QLatin1String("ConfirmPref"))
-            o.ConfirmPref = v;
+            o.ConfirmPref = static_cast<Authority>(v); // its stored number
         else if (name == QLatin1String("BuildCount"))
             o.BuildCount = v;
         else if (name == QLatin1String("BeforeProcess"))
@@ -659,24 +660,24 @@ private Q_SLOTS:
         QSet<QString> groups;
         int largest[2] = {0, 0};
         const int floorCounts[] = {1, 5, 6, 7, 13, 14, 20};
-        for (int style = 1; style <= 2; ++style)
+        for (const DocumentStyle style : q3test::kStyles)
             for (int owners = 1; owners <= 8; ++owners)
-                for (int edition = 0; edition <= 4; ++edition)
+                for (const std::optional<Authority> edition : q3test::kEditions)
                     for (int buildings = 1; buildings <= 8; ++buildings)
                         for (const int floors : floorCounts)
                             for (int flags = 0; flags < 4; ++flags) {
                                 DocumentOptions o;
                                 o.PaperStyle = style;
                                 o.OwnerCount = owners;
-                                o.ConfirmLimit = edition > 0;
-                                o.ConfirmPref = std::max(edition, 1);
+                                q3test::setEdition(o, edition);
                                 o.BuildCount = buildings;
                                 o.BuildFloor.fill(floors);
                                 o.AttachPerson.fill(flags & 1);
                                 o.BeforeProcess = o.AfterProcess = o.ChangeOutline = o.AttachConfirm = o.AttachOutline
                                     = flags & 2;
                                 const DocumentTree tree = BuildDocumentTree(o);
-                                largest[style - 1] = std::max(largest[style - 1], int(tree.size()));
+                                int& most = largest[style == DocumentStyle::Confirmation ? 0 : 1];
+                                most = std::max(most, int(tree.size()));
                                 for (const CatalogueNode& n : tree)
                                     (n.key.startsWith(QLatin1Char('K')) ? groups : pages).insert(n.key);
                             }

@@ -1,3 +1,4 @@
+#include "OptionLists.h"
 #include "catalogue/DocumentCatalogue.h"
 
 #include <QTest>
@@ -15,13 +16,23 @@ namespace {
 struct Context {
     const DocumentOptions& o;
     int i = 0;
-    bool confirm() const { return o.PaperStyle == 1; }
+    bool confirm() const { return o.PaperStyle == DocumentStyle::Confirmation; }
     // The edition letter of the 確認申請 style, 0 for none.
     char edition() const
     {
-        if (!confirm() || !o.ConfirmLimit || o.ConfirmPref < 1 || o.ConfirmPref > 4)
+        if (!confirm() || !o.ConfirmLimit)
             return 0;
-        return "TONB"[o.ConfirmPref - 1];
+        switch (o.ConfirmPref) {
+        case Authority::Tokyo:
+            return 'T';
+        case Authority::Osaka:
+            return 'O';
+        case Authority::Nagoya:
+            return 'N';
+        case Authority::Kobe:
+            return 'B';
+        }
+        return 0;
     }
     bool building() const { return i <= o.BuildCount; }
     bool attached() const { return building() && o.attachPerson(i); }
@@ -140,7 +151,7 @@ QString fill(const char* text, int i)
 // lines; a run of family rows goes building by building.
 QStringList expectedChildren(const DocumentOptions& o, const QString& group)
 {
-    const bool confirm = o.PaperStyle == 1;
+    const bool confirm = o.PaperStyle == DocumentStyle::Confirmation;
     const std::vector<Row>& rows = catalogue();
     QStringList out;
     const auto add = [&](const Row& row, int i) {
@@ -192,8 +203,9 @@ bool agrees(const DocumentOptions& o, QString* message)
         const auto row = std::find_if(
             catalogue().begin(), catalogue().end(), [&](const Row& r) { return QLatin1String(r.key) == g; });
         const auto node = std::find_if(tree.begin(), tree.end(), [&](const CatalogueNode& n) { return n.key == g; });
+        const char* caption = o.PaperStyle == DocumentStyle::Confirmation ? row->confirm : row->plan;
         if (node == tree.end() || node->kind != CatalogueNode::Document || node->parentKey != rootKey(o)
-            || node->caption != QString::fromUtf8(o.PaperStyle == 1 ? row->confirm : row->plan)) {
+            || node->caption != QString::fromUtf8(caption)) {
             *message = g + QStringLiteral(" is not the document group");
             return false;
         }
@@ -202,10 +214,10 @@ bool agrees(const DocumentOptions& o, QString* message)
         if (expected != actual) {
             *message = QStringLiteral("%1 style %2 owners %3 edition %4/%5 buildings %6:\n  expected %7\n  actual   %8")
                            .arg(g)
-                           .arg(o.PaperStyle)
+                           .arg(static_cast<int>(o.PaperStyle))
                            .arg(o.OwnerCount)
                            .arg(o.ConfirmLimit)
-                           .arg(o.ConfirmPref)
+                           .arg(static_cast<int>(o.ConfirmPref))
                            .arg(o.BuildCount)
                            .arg(expected.join(QStringLiteral(", ")), actual.join(QStringLiteral(", ")));
             return false;
@@ -226,16 +238,15 @@ private Q_SLOTS:
     void everyOptionOnItsOwn()
     {
         int sets = 0;
-        for (int style = 1; style <= 2; ++style)
+        for (const DocumentStyle style : q3test::kStyles)
             for (int owners = 1; owners <= 8; ++owners)
-                for (int edition = 0; edition <= 4; ++edition)
+                for (const std::optional<Authority> edition : q3test::kEditions)
                     for (int buildings = 1; buildings <= 8; ++buildings)
                         for (int flags = 0; flags < 2; ++flags) {
                             DocumentOptions o;
                             o.PaperStyle = style;
                             o.OwnerCount = owners;
-                            o.ConfirmLimit = edition > 0;
-                            o.ConfirmPref = std::max(edition, 1);
+                            q3test::setEdition(o, edition);
                             o.BuildCount = buildings;
                             o.AttachPerson.fill(flags);
                             o.BuildFloor.fill(flags ? 20 : 1);
@@ -257,10 +268,10 @@ private Q_SLOTS:
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
         for (int k = 0; k < 4000; ++k) {
             DocumentOptions o;
-            o.PaperStyle = 1 + pick(2);
+            o.PaperStyle = q3test::kStyles.at(size_t(pick(2)));
             o.OwnerCount = 1 + pick(8);
             o.ConfirmLimit = pick(2);
-            o.ConfirmPref = 1 + pick(4);
+            o.ConfirmPref = q3test::kAuthorities.at(size_t(pick(4)));
             o.BuildCount = 1 + pick(8);
             for (int i = 1; i <= 8; ++i) {
                 o.setAttachPerson(i, pick(2));

@@ -11,8 +11,6 @@ using namespace q3;
 
 namespace {
 
-const QChar Nul(0);
-
 // The patterns Qt's file dialog takes from a name filter: the space-separated
 // list inside its last parentheses.
 QStringList patternsOf(const QString& nameFilter)
@@ -29,17 +27,14 @@ class TestFileNames : public QObject {
 private Q_SLOTS:
     void nameFilters()
     {
-        const QString open = QStringLiteral("QUENDRA 作業ファイル(*.Q*W)") + Nul + QStringLiteral("*.Q*W") + Nul
-            + QStringLiteral("すべてのファイル(*.*)") + Nul + QStringLiteral("*.*") + Nul;
-        QCOMPARE(NameFiltersFromFilter(open),
+        const QList<FileType> open{{QStringLiteral("QUENDRA 作業ファイル(*.Q*W)"), {QStringLiteral("*.Q*W")}},
+            {QStringLiteral("すべてのファイル(*.*)"), {QStringLiteral("*.*")}}};
+        QCOMPARE(NameFilters(open),
             QStringList({QStringLiteral("QUENDRA 作業ファイル(*.Q*W) (*.[qQ]*[wW])"),
                 QStringLiteral("すべてのファイル(*.*) (*)")}));
-        const QString pictures = QStringLiteral("画像") + Nul + QStringLiteral("*.bmp;*.jpg") + Nul;
-        QCOMPARE(NameFiltersFromFilter(pictures), QStringList(QStringLiteral("画像 (*.[bB][mM][pP] *.[jJ][pP][gG])")));
-        // A description left without its pattern is dropped.
-        QCOMPARE(NameFiltersFromFilter(QStringLiteral("a") + Nul + QStringLiteral("*.a") + Nul + QStringLiteral("b")),
-            QStringList(QStringLiteral("a (*.[aA])")));
-        QCOMPARE(NameFiltersFromFilter(QString()), QStringList());
+        const QList<FileType> pictures{{QStringLiteral("画像"), {QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}}};
+        QCOMPARE(NameFilters(pictures), QStringList(QStringLiteral("画像 (*.[bB][mM][pP] *.[jJ][pP][gG])")));
+        QCOMPARE(NameFilters({}), QStringList());
     }
 
     void filtersFindFilesInAnyCase_data()
@@ -62,7 +57,7 @@ private Q_SLOTS:
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        const QStringList filters = NameFiltersFromFilter(QStringLiteral("x") + Nul + pattern + Nul);
+        const QStringList filters = NameFilters({{QStringLiteral("x"), {pattern}}});
         QCOMPARE(filters.size(), 1);
         QDir d(dir.path());
         d.setSorting(QDir::Name);

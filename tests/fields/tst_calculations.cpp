@@ -58,7 +58,7 @@ public:
     void store(const QString& id, const QString& text) override { store_[id] = text; }
     std::optional<RoundingOptions> rounding() const override { return options; }
 
-    std::optional<RoundingOptions> options = RoundingOptions{2, 0};
+    std::optional<RoundingOptions> options = RoundingOptions{2, AreaRounding::Up};
     QStringList written;
 
 private:
@@ -259,26 +259,29 @@ private Q_SLOTS:
     void siteSheetChain_data()
     {
         QTest::addColumn<QStringList>("entries"); // item=text, left in this order
-        QTest::addColumn<int>("roundArea");
+        QTest::addColumn<AreaRounding>("roundArea");
         QTest::addColumn<QStringList>("shown"); // item=text
-        QTest::newRow("coverage 60/150") << QStringList{"49=60", "15=150"} << 0
+        QTest::newRow("coverage 60/150") << QStringList{"49=60", "15=150"} << AreaRounding::Up
                                          << QStringList{"35=150.00", "51=60.00", "52=40.00"};
-        QTest::newRow("coverage 100/300 rounded up") << QStringList{"15=300", "49=100"} << 1 << QStringList{"52=33.34"};
-        QTest::newRow("both caps") << QStringList{"53=1000", "56=400", "65=600", "62=300"} << 0
+        QTest::newRow("coverage 100/300 rounded up")
+            << QStringList{"15=300", "49=100"} << AreaRounding::Truncate << QStringList{"52=33.34"};
+        QTest::newRow("both caps") << QStringList{"53=1000", "56=400", "65=600", "62=300"} << AreaRounding::Up
                                    << QStringList{"55=1000.00", "68=600.00", "69="};
         QTest::newRow("16 rounded up whatever RoundArea")
-            << QStringList{"53=200", "56=50", "65=100"} << 1 << QStringList{"68=166.67"};
+            << QStringList{"53=200", "56=50", "65=100"} << AreaRounding::Truncate << QStringList{"68=166.67"};
         QTest::newRow("ratio on (2), back on (1)")
-            << QStringList{"53=500", "15=250", "19=200", "19="} << 0 << QStringList{"36=", "69=200.00"};
-        QTest::newRow("ratio on (2)") << QStringList{"53=500", "15=250", "19=200"} << 0 << QStringList{"69=250.00"};
+            << QStringList{"53=500", "15=250", "19=200", "19="} << AreaRounding::Up << QStringList{"36=", "69=200.00"};
+        QTest::newRow("ratio on (2)")
+            << QStringList{"53=500", "15=250", "19=200"} << AreaRounding::Up << QStringList{"69=250.00"};
         QTest::newRow("exclusions past the total")
-            << QStringList{"53=100", "59=150", "15=200"} << 0 << QStringList{"68=-50.00", "69=-25.00"};
-        QTest::newRow("site area emptied") << QStringList{"49=60", "15=150", "15="} << 0 << QStringList{"35=", "52="};
+            << QStringList{"53=100", "59=150", "15=200"} << AreaRounding::Up << QStringList{"68=-50.00", "69=-25.00"};
+        QTest::newRow("site area emptied")
+            << QStringList{"49=60", "15=150", "15="} << AreaRounding::Up << QStringList{"35=", "52="};
     }
     void siteSheetChain()
     {
         QFETCH(QStringList, entries);
-        QFETCH(int, roundArea);
+        QFETCH(AreaRounding, roundArea);
         QFETCH(QStringList, shown);
         Store store;
         FakePage page(store);

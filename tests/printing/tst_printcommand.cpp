@@ -48,14 +48,14 @@ DocumentOptions tokyo()
 {
     DocumentOptions o;
     o.ConfirmLimit = true;
-    o.ConfirmPref = 1;
+    o.ConfirmPref = Authority::Tokyo;
     return o;
 }
 
 DocumentOptions osaka()
 {
     DocumentOptions o = tokyo();
-    o.ConfirmPref = 2;
+    o.ConfirmPref = Authority::Osaka;
     return o;
 }
 
@@ -264,7 +264,7 @@ void TestPrintCommand::pagePathKeys()
     DocumentOptions o;
     o.ConfirmFirst = options.contains(QLatin1Char('F'));
     if (options.size() == 2)
-        o.ConfirmPref = options.at(1).digitValue();
+        o.ConfirmPref = static_cast<Authority>(options.at(1).digitValue()); // its stored number
     QCOMPARE(PagePathKeys(o, PrintNode{key, false, false, previous, next}), keys);
 }
 
@@ -286,7 +286,7 @@ void TestPrintCommand::pagePathValues()
     QCOMPARE(held.text(QStringLiteral("S000003")), QStringLiteral("collected"));
 
     DocumentOptions plan;
-    plan.PaperStyle = 2;
+    plan.PaperStyle = DocumentStyle::PlanNotice;
     PrintValues p;
     AddPagePathValues(plan, QStringLiteral("S008001"), store, p);
     QCOMPARE(p.text(QStringLiteral("T002001001")), QStringLiteral("東京都"));
@@ -333,32 +333,32 @@ void TestPrintCommand::documentPath()
 
 void TestPrintCommand::bookAndAuthority_data()
 {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<DocumentStyle>("style");
     QTest::addColumn<bool>("limit");
-    QTest::addColumn<int>("pref");
+    QTest::addColumn<Authority>("pref");
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("start");
-    QTest::newRow("tokyo") << 1 << true << 1 << "ST002002"
+    QTest::newRow("tokyo") << DocumentStyle::Confirmation << true << Authority::Tokyo << "ST002002"
                            << "StartExcel\tSub002\tTokyo\tSUB002T";
-    QTest::newRow("osaka edition page") << 1 << true << 2 << "SO002002"
+    QTest::newRow("osaka edition page") << DocumentStyle::Confirmation << true << Authority::Osaka << "SO002002"
                                         << "StartExcel\tSub002\tOsaka\tSUB002O";
-    QTest::newRow("nagoya") << 1 << true << 3 << "S004001"
+    QTest::newRow("nagoya") << DocumentStyle::Confirmation << true << Authority::Nagoya << "S004001"
                             << "StartExcel\tSub004\tNagoya\tSUB004";
-    QTest::newRow("kobe") << 1 << true << 4 << "K005"
+    QTest::newRow("kobe") << DocumentStyle::Confirmation << true << Authority::Kobe << "K005"
                           << "StartExcel\tSub005\tKobe\tSUB005";
-    QTest::newRow("no edition") << 1 << false << 2 << "S003005"
+    QTest::newRow("no edition") << DocumentStyle::Confirmation << false << Authority::Osaka << "S003005"
                                 << "StartExcel\tSub003\tJapan\tSUB003";
-    QTest::newRow("plan notice") << 2 << true << 1 << "T002001"
+    QTest::newRow("plan notice") << DocumentStyle::PlanNotice << true << Authority::Tokyo << "T002001"
                                  << "StartExcel\tPln002\tJapan\tPLN002";
-    QTest::newRow("plan notice change") << 2 << false << 1 << "T006001"
+    QTest::newRow("plan notice change") << DocumentStyle::PlanNotice << false << Authority::Tokyo << "T006001"
                                         << "StartExcel\tPln006\tJapan\tPLN006";
 }
 
 void TestPrintCommand::bookAndAuthority()
 {
-    QFETCH(int, style);
+    QFETCH(DocumentStyle, style);
     QFETCH(bool, limit);
-    QFETCH(int, pref);
+    QFETCH(Authority, pref);
     QFETCH(QString, node);
     QFETCH(QString, start);
     DocumentOptions o;
@@ -425,7 +425,7 @@ void TestPrintCommand::cancelled()
 void TestPrintCommand::emptySideStillPreviews()
 {
     DocumentOptions o;
-    o.PaperStyle = 2;
+    o.PaperStyle = DocumentStyle::PlanNotice;
     FieldValueStore store;
     RecordedJobs jobs;
     ShownPageHost host(o, store, jobs.factory());

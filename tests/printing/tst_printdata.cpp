@@ -160,33 +160,33 @@ void TestPrintData::firstPageWins()
 void TestPrintData::sheetSides_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("style");
+    QTest::addColumn<DocumentStyle>("style");
     QTest::addColumn<bool>("confirmFirst");
     QTest::addColumn<bool>("confirmLimit");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sheet");
-    QTest::newRow("first face") << "S002001_1" << 1 << false << false << "Sub002001_1Print"
+    QTest::newRow("first face") << "S002001_1" << DocumentStyle::Confirmation << false << false << "Sub002001_1Print"
                                 << "KS003";
-    QTest::newRow("first face with outline") << "S002001_1" << 1 << true << false << "Sub002001_1Print"
-                                             << "KS005";
-    QTest::newRow("first face, outline in an edition") << "S002001_1" << 1 << true << true << "Sub002001_1Print"
-                                                       << "KS003";
-    QTest::newRow("first face, plan notice: no sheet") << "S002001_1" << 2 << false << false << "Sub002001_1Print"
-                                                       << "";
-    QTest::newRow("plan notice first face") << "T002001" << 2 << false << false << "Pln002001Print"
-                                            << "KT001";
-    QTest::newRow("plan notice page in style 1") << "T002001" << 1 << false << false << "Pln002001Print"
-                                                 << "";
-    QTest::newRow("edition page") << "ST002002" << 1 << false << false << "SubT002002Print"
+    QTest::newRow("first face with outline")
+        << "S002001_1" << DocumentStyle::Confirmation << true << false << "Sub002001_1Print" << "KS005";
+    QTest::newRow("first face, outline in an edition")
+        << "S002001_1" << DocumentStyle::Confirmation << true << true << "Sub002001_1Print" << "KS003";
+    QTest::newRow("first face, plan notice: no sheet")
+        << "S002001_1" << DocumentStyle::PlanNotice << false << false << "Sub002001_1Print" << "";
+    QTest::newRow("plan notice first face")
+        << "T002001" << DocumentStyle::PlanNotice << false << false << "Pln002001Print" << "KT001";
+    QTest::newRow("plan notice page in the 確認申請 style")
+        << "T002001" << DocumentStyle::Confirmation << false << false << "Pln002001Print" << "";
+    QTest::newRow("edition page") << "ST002002" << DocumentStyle::Confirmation << false << false << "SubT002002Print"
                                   << "KS006";
-    QTest::newRow("second face, plan notice") << "S002002" << 2 << false << false << "Sub002002Print"
-                                              << "KT002";
+    QTest::newRow("second face, plan notice")
+        << "S002002" << DocumentStyle::PlanNotice << false << false << "Sub002002Print" << "KT002";
 }
 
 void TestPrintData::sheetSides()
 {
     QFETCH(QString, key);
-    QFETCH(int, style);
+    QFETCH(DocumentStyle, style);
     QFETCH(bool, confirmFirst);
     QFETCH(bool, confirmLimit);
     QFETCH(QString, name);

@@ -124,7 +124,7 @@ DocumentOptions edition(int pref)
 {
     DocumentOptions o;
     o.ConfirmLimit = pref > 0;
-    o.ConfirmPref = std::max(pref, 1);
+    o.ConfirmPref = static_cast<Authority>(std::max(pref, 1));
     o.BuildCount = 2;
     o.setBuildFloor(1, 3);
     o.setBuildFloor(2, 2);
@@ -171,7 +171,7 @@ void TestPrintPlaces::everyDocumentValueHasItsPlace()
     QFETCH(bool, first);
     QFETCH(QString, node);
     DocumentOptions o = edition(pref);
-    o.PaperStyle = style;
+    o.PaperStyle = static_cast<DocumentStyle>(style);
     o.ConfirmFirst = first;
     CataloguePrintHost probe(o, FieldValueStore(), {});
     QVERIFY(probe.select(node));
@@ -218,7 +218,7 @@ void TestPrintPlaces::companionValuesHaveTheirPlace()
     QFETCH(QStringList, sheets);
     QFETCH(QStringList, ids);
     DocumentOptions o = edition(pref);
-    o.PaperStyle = style;
+    o.PaperStyle = static_cast<DocumentStyle>(style);
     o.ConfirmFirst = true;
     const Run run = print(o, node);
     QStringList drawn;

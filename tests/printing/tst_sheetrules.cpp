@@ -17,7 +17,7 @@ DocumentOptions optionsOf(const QString& settings)
         const QString name = pair.section(QLatin1Char('='), 0, 0);
         const int v = pair.section(QLatin1Char('='), 1).toInt();
         if (name == QLatin1String("ConfirmPref"))
-            o.ConfirmPref = v;
+            o.ConfirmPref = static_cast<Authority>(v); // its stored number
         else if (name == QLatin1String("ConfirmLimit"))
             o.ConfirmLimit = v != 0;
         else if (name == QLatin1String("BuildCount"))

@@ -98,7 +98,7 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
                 picker.SetCheckboxesOfNodeChildren(item, false);
             }
         }
-        return 1;
+        return QDialog::Accepted;
     });
     host.onSheet = [&out](const QString& asked, const QString& drawn) {
         out << tsv({QStringLiteral("sheet"), asked, drawn}) << "\n";

@@ -18,13 +18,13 @@ void printSet(const q3::DocumentSet& set, QTextStream& out)
     auto option = [&](const QString& name, const QString& value) {
         out << tsv({QStringLiteral("option"), name, value}) << "\n";
     };
-    option(QStringLiteral("PaperStyle"), QString::number(o.PaperStyle));
+    option(QStringLiteral("PaperStyle"), QString::number(static_cast<int>(o.PaperStyle)));
     option(QStringLiteral("OwnerCount"), QString::number(o.OwnerCount));
     option(QStringLiteral("ConfirmFirst"), flag(o.ConfirmFirst));
     option(QStringLiteral("ConfirmLimit"), flag(o.ConfirmLimit));
-    option(QStringLiteral("ConfirmPref"), QString::number(o.ConfirmPref));
+    option(QStringLiteral("ConfirmPref"), QString::number(static_cast<int>(o.ConfirmPref)));
     option(QStringLiteral("RoundLength"), QString::number(o.RoundLength));
-    option(QStringLiteral("RoundArea"), QString::number(o.RoundArea));
+    option(QStringLiteral("RoundArea"), QString::number(static_cast<int>(o.RoundArea)));
     option(QStringLiteral("BuildCount"), QString::number(o.BuildCount));
     for (int n = 1; n <= q3::DocumentOptions::MaxBuildings; ++n)
         option(QStringLiteral("BuildFloor%1").arg(n), QString::number(o.buildFloor(n)));

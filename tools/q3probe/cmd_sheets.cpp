@@ -30,10 +30,10 @@ bool tagCarries(const QString& side, const QString& id)
 }
 
 // The sheet id on the style's side of a page's Tag.
-QString sideOf(const q3::PageLayout& p, int paperStyle)
+QString sideOf(const q3::PageLayout& p, q3::DocumentStyle paperStyle)
 {
     const qsizetype slash = p.tag.indexOf(QLatin1Char('/'));
-    return paperStyle == 2 && slash >= 0 ? p.tag.mid(slash + 1) : p.tag.left(slash);
+    return paperStyle == q3::DocumentStyle::PlanNotice && slash >= 0 ? p.tag.mid(slash + 1) : p.tag.left(slash);
 }
 
 void addPage(const q3::PageLayout& p, const q3::FieldValueStore& store, q3::PrintValues& values)

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace q3::probe {
 
@@ -18,6 +19,12 @@ bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
             target = *number;
         return number.has_value();
     };
+    // An option of a list takes its number; applySettings brings it into the list.
+    const auto setListed = [&](auto& target) {
+        if (number)
+            target = static_cast<std::remove_reference_t<decltype(target)>>(*number);
+        return number.has_value();
+    };
     const auto setFlag = [&](bool& target) {
         if (flag)
             target = *flag;
@@ -25,7 +32,7 @@ bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
     };
 
     if (name == QLatin1String("PaperStyle"))
-        return setInt(o.PaperStyle);
+        return setListed(o.PaperStyle);
     if (name == QLatin1String("OwnerCount"))
         return setInt(o.OwnerCount);
     if (name == QLatin1String("ConfirmFirst"))
@@ -33,11 +40,11 @@ bool setOption(q3::DocumentOptions& o, const QString& name, const QString& text)
     if (name == QLatin1String("ConfirmLimit"))
         return setFlag(o.ConfirmLimit);
     if (name == QLatin1String("ConfirmPref"))
-        return setInt(o.ConfirmPref);
+        return setListed(o.ConfirmPref);
     if (name == QLatin1String("RoundLength"))
         return setInt(o.RoundLength);
     if (name == QLatin1String("RoundArea"))
-        return setInt(o.RoundArea);
+        return setListed(o.RoundArea);
     if (name == QLatin1String("BuildCount"))
         return setInt(o.BuildCount);
     if (name == QLatin1String("BeforeProcess"))

@@ -27,13 +27,9 @@ namespace q3 {
 namespace CommandTexts {
 
 namespace {
-QString filterPair(const QString& description, const QString& pattern)
+FileType allFiles()
 {
-    return description + QChar(0) + pattern + QChar(0);
-}
-QString allFiles()
-{
-    return filterPair(QStringLiteral("すべてのファイル(*.*)"), QStringLiteral("*.*"));
+    return {QStringLiteral("すべてのファイル(*.*)"), {QStringLiteral("*.*")}};
 }
 } // namespace
 
@@ -49,21 +45,21 @@ QString compatibilityQuestion()
 {
     return QStringLiteral("QUENDRA作業ファイルは互換モードで開いています。別名で保存しますか？");
 }
-QString openFilter()
+QList<FileType> openFilter()
 {
-    return filterPair(QStringLiteral("QUENDRA 作業ファイル(*.Q*W)"), QStringLiteral("*.Q*W")) + allFiles();
+    return {{QStringLiteral("QUENDRA 作業ファイル(*.Q*W)"), {QStringLiteral("*.Q*W")}}, allFiles()};
 }
-QString saveAsFilter()
+QList<FileType> saveAsFilter()
 {
-    return filterPair(QStringLiteral("QUENDRA3 作業ファイル(*.Q3W)"), QStringLiteral("*.Q3W")) + allFiles();
+    return {{QStringLiteral("QUENDRA3 作業ファイル(*.Q3W)"), {QStringLiteral("*.Q3W")}}, allFiles()};
 }
-QString exportFilter()
+QList<FileType> exportFilter()
 {
-    return filterPair(QStringLiteral("CSVファイル(*.CSV)"), QStringLiteral("*.CSV")) + allFiles();
+    return {{QStringLiteral("CSVファイル(*.CSV)"), {QStringLiteral("*.CSV")}}, allFiles()};
 }
-QString importFilter()
+QList<FileType> importFilter()
 {
-    return filterPair(QStringLiteral("マスターテーブル保存ファイル(*.csv)"), QStringLiteral("*.csv")) + allFiles();
+    return {{QStringLiteral("マスターテーブル保存ファイル(*.csv)"), {QStringLiteral("*.csv")}}, allFiles()};
 }
 QString importedMessage(int count)
 {
@@ -182,12 +178,9 @@ void mnuFileOpen_Click(frmMain& main)
     if (!saveQuestion(main))
         return;
     OpenFileDialog dialog;
-    dialog.setInitialDirectory(main.DefaultPath());
     dialog.setInitialDirectory(GetSaveLoadDialogPath());
-    dialog.setFileName(QStringLiteral("*.QDW"));
     dialog.setFilter(CommandTexts::openFilter());
-    dialog.setFilterIndex(0);
-    if (dialog.ShowDialog(&main) != 1)
+    if (dialog.ShowDialog(&main) != QDialog::Accepted)
         return;
     SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
     main.setDefaultPath(dialog.InitialDirectory());
@@ -228,15 +221,13 @@ bool mnuFileAllSave_Click(frmMain& main)
 {
     main.CompleteFieldEntry();
     SaveFileDialog dialog;
-    dialog.setInitialDirectory(main.DefaultPath());
     dialog.setInitialDirectory(GetSaveLoadDialogPath());
     dialog.setFileName(QStringLiteral("*.Q3W"));
     dialog.setFilter(CommandTexts::saveAsFilter());
-    dialog.setFilterIndex(0);
     // Current-format content is written to a .Q3W only; the completed name is
     // the one asked about before an existing file is replaced.
     dialog.setCompletion(QStringLiteral("Q3W"), ExtensionCompletion::WhenDifferent);
-    if (dialog.ShowDialog(&main) != 1)
+    if (dialog.ShowDialog(&main) != QDialog::Accepted)
         return false;
     SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
     main.setDefaultPath(dialog.InitialDirectory());
@@ -290,9 +281,8 @@ void mnuExportMaster_Click(frmMain& main)
     dialog.setInitialDirectory(GetImpExpDialogPath());
     dialog.setFileName(QStringLiteral("*.CSV"));
     dialog.setFilter(CommandTexts::exportFilter());
-    dialog.setFilterIndex(0);
     dialog.setCompletion(QStringLiteral("CSV"), ExtensionCompletion::WhenMissing);
-    if (dialog.ShowDialog(nullptr) != 1)
+    if (dialog.ShowDialog(nullptr) != QDialog::Accepted)
         return;
     SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
     QString error;
@@ -308,10 +298,8 @@ void mnuImportMaster_Click(frmMain& main)
 {
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetImpExpDialogPath());
-    dialog.setFileName(QStringLiteral("*.CSV"));
     dialog.setFilter(CommandTexts::importFilter());
-    dialog.setFilterIndex(0);
-    if (dialog.ShowDialog(nullptr) != 1)
+    if (dialog.ShowDialog(nullptr) != QDialog::Accepted)
         return;
     SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
     QString error;

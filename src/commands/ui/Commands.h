@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/FileFilters.h"
 #include "masters/MasterTable.h"
 
 #include <QString>
@@ -37,10 +38,10 @@ namespace CommandTexts {
 QString saveQuestion();
 QString readOnlyQuestion();
 QString compatibilityQuestion();
-QString openFilter();
-QString saveAsFilter();
-QString exportFilter();
-QString importFilter();
+QList<FileType> openFilter();
+QList<FileType> saveAsFilter();
+QList<FileType> exportFilter();
+QList<FileType> importFilter();
 QString importedMessage(int count);
 QString nothingImportedMessage();
 QString importErrorMessage();

@@ -1,6 +1,6 @@
 #include "commands/ui/FileDialogs.h"
 
-#include "commands/FileFilters.h"
+#include "platform/Enviroment.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QFileDialog>
@@ -24,6 +24,7 @@ void FileDialogs::setChooserForTests(Chooser c)
 
 FileDialog::FileDialog(bool save, const QString& title)
     : save_(save)
+    , InitialDirectory_(Enviroment::GetFolderPath(Enviroment::SpecialFolder::Personal))
     , Title_(title)
 {
 }
@@ -37,7 +38,7 @@ QString FileDialog::choose(QWidget* owner, const QString& defaultSuffix) const
     request.initialDirectory = InitialDirectory_;
     if (save_)
         request.fileName = FileName_;
-    request.nameFilters = NameFiltersFromFilter(Filter_);
+    request.nameFilters = NameFilters(Filter_);
     if (chooser())
         return chooser()(request);
     QFileDialog dialog(request.owner, request.title);
@@ -69,10 +70,10 @@ OpenFileDialog::OpenFileDialog()
 {
 }
 
-int OpenFileDialog::ShowDialog(QWidget* owner)
+QDialog::DialogCode OpenFileDialog::ShowDialog(QWidget* owner)
 {
     FileName_ = choose(owner, QString());
-    return FileName_.isEmpty() ? 2 : 1;
+    return FileName_.isEmpty() ? QDialog::Rejected : QDialog::Accepted;
 }
 
 SaveFileDialog::SaveFileDialog()
@@ -85,12 +86,12 @@ QString SaveFileDialog::overwriteQuestion(const QString& path)
     return QStringLiteral("%1 は既に存在します。\r\n上書きしますか？").arg(QFileInfo(path).fileName());
 }
 
-int SaveFileDialog::ShowDialog(QWidget* owner)
+QDialog::DialogCode SaveFileDialog::ShowDialog(QWidget* owner)
 {
     const QString chosen = choose(owner, completionExtension_);
     FileName_.clear();
     if (chosen.isEmpty())
-        return 2;
+        return QDialog::Rejected;
     const QString completed = CompleteFileName(chosen, completionExtension_, completion_);
     // The dialog asked about the name it returned; a name completed after it
     // is asked about here.
@@ -101,10 +102,10 @@ int SaveFileDialog::ShowDialog(QWidget* owner)
         question.icon = MessageBox::Icon::Warning;
         question.defaultAnswer = MessageBox::Answer::No;
         if (MessageBox::show(owner, question) != MessageBox::Answer::Yes)
-            return 2;
+            return QDialog::Rejected;
     }
     FileName_ = completed;
-    return 1;
+    return QDialog::Accepted;
 }
 
 } // namespace q3

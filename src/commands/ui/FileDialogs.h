@@ -1,7 +1,9 @@
 #pragma once
 
+#include "commands/FileFilters.h"
 #include "commands/FileNames.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -29,26 +31,17 @@ void setChooserForTests(Chooser chooser);
 } // namespace FileDialogs
 
 // What the open-file and the save-file dialog share: the values a caller sets
-// before ShowDialog and the FileName read after it. Filter holds the file
-// types as description NUL patterns NUL, for each type.
+// before ShowDialog and the FileName read after it. The first file type of
+// Filter is the one selected.
 class FileDialog {
 public:
     QString FileName() const { return FileName_; }
-    void setFileName(const QString& v) { FileName_ = v; }
+    // The folder the dialog opens in, the user's documents folder unless set;
+    // ShowDialog leaves it as it was, whatever folder the user ended in.
     QString InitialDirectory() const { return InitialDirectory_; }
     void setInitialDirectory(const QString& v) { InitialDirectory_ = v; }
-    QString Filter() const { return Filter_; }
-    void setFilter(const QString& v) { Filter_ = v; }
-    qint16 FilterIndex() const { return FilterIndex_; }
-    void setFilterIndex(qint16 v) { FilterIndex_ = v; }
-    QString Title() const { return Title_; }
+    void setFilter(const QList<FileType>& v) { Filter_ = v; }
     void setTitle(const QString& v) { Title_ = v; }
-    bool RestoreDirectory() const { return RestoreDirectory_; }
-    void setRestoreDirectory(bool v) { RestoreDirectory_ = v; }
-    bool CheckFileExists() const { return CheckFileExists_; }
-    void setCheckFileExists(bool v) { CheckFileExists_ = v; }
-    bool CheckPathExists() const { return CheckPathExists_; }
-    void setCheckPathExists(bool v) { CheckPathExists_ = v; }
 
 protected:
     FileDialog(bool save, const QString& title);
@@ -58,34 +51,24 @@ protected:
     // gets defaultSuffix before the dialog's own overwrite question.
     QString choose(QWidget* owner, const QString& defaultSuffix) const;
 
-    QString FileName_ = QStringLiteral("*.*");
+    QString FileName_;
 
 private:
     bool save_;
-    QString InitialDirectory_ = QStringLiteral("C:\\");
-    QString Filter_ = QStringLiteral("すべてのファイル(*.*)") + QChar(0) + QStringLiteral("*.*") + QChar(0);
-    qint16 FilterIndex_ = 0;
+    QString InitialDirectory_;
+    QList<FileType> Filter_;
     QString Title_;
-    bool RestoreDirectory_ = false;
-    bool CheckFileExists_ = true;
-    bool CheckPathExists_ = true;
 };
 
-// The open-file dialog: one existing file in an existing folder. FileName is
-// not shown on the way in; after ShowDialog it holds the chosen path, or "".
+// The open-file dialog: one existing file in an existing folder; its name box
+// starts empty. After ShowDialog FileName holds the chosen path, or "".
 class OpenFileDialog : public FileDialog {
 public:
     OpenFileDialog();
 
-    bool MultiSelect() const { return MultiSelect_; }
-    void setMultiSelect(bool v) { MultiSelect_ = v; }
-
-    // Shows the dialog modally over owner (null for none): 1 when a file was
-    // chosen, 2 when cancelled (FileName is then "").
-    int ShowDialog(QWidget* owner);
-
-private:
-    bool MultiSelect_ = false;
+    // Shows the dialog modally over owner (null for none): Accepted when a
+    // file was chosen, Rejected when cancelled (FileName is then "").
+    QDialog::DialogCode ShowDialog(QWidget* owner);
 };
 
 // The save-file dialog: any name in an existing folder; the name box starts
@@ -96,10 +79,8 @@ class SaveFileDialog : public FileDialog {
 public:
     SaveFileDialog();
 
-    bool CreatePrompt() const { return CreatePrompt_; }
-    void setCreatePrompt(bool v) { CreatePrompt_ = v; }
-    bool OverwritePrompt() const { return OverwritePrompt_; }
-    void setOverwritePrompt(bool v) { OverwritePrompt_ = v; }
+    // The name box's first text; a wildcard pattern leaves the box empty.
+    void setFileName(const QString& v) { FileName_ = v; }
 
     // The extension (without the period) given to the chosen name, and when.
     void setCompletion(const QString& extension, ExtensionCompletion when)
@@ -108,16 +89,15 @@ public:
         completion_ = when;
     }
 
-    // 1 when a name was chosen (FileName holds the full path, completed), 2
-    // when cancelled, also at the overwrite question (FileName is then "").
-    int ShowDialog(QWidget* owner);
+    // Accepted when a name was chosen (FileName holds the full path,
+    // completed), Rejected when cancelled, also at the overwrite question
+    // (FileName is then "").
+    QDialog::DialogCode ShowDialog(QWidget* owner);
 
     // The question before an existing file is replaced.
     static QString overwriteQuestion(const QString& path);
 
 private:
-    bool CreatePrompt_ = false;
-    bool OverwritePrompt_ = true;
     QString completionExtension_;
     ExtensionCompletion completion_ = ExtensionCompletion::WhenMissing;
 };

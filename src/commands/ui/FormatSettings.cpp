@@ -8,7 +8,7 @@ bool RunFormatSettings(QWidget* parent, DocumentOptions& options)
 {
     frmOptions dialog(options, parent);
     dialog.exec();
-    if (dialog.Result() != frmOptions::ResultOK)
+    if (dialog.Result() != QDialog::Accepted)
         return false;
     options = dialog.options();
     return true;

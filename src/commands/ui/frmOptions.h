@@ -23,21 +23,18 @@ namespace q3 {
 // edition, decimals of lengths, rounding of areas, buildings with their floors
 // and the optional attachment sheets, on the two tabs "書式" and "別紙".
 // It works on its own copy of the options; the caller reads options() after
-// an OK (Result() 1).
+// an OK (Result() Accepted).
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int ResultOK = 1;
-    static constexpr int ResultCancel = 2;
-
     explicit frmOptions(const DocumentOptions& options, QWidget* parent = nullptr);
 
     // The dialog's copy: the caller's options brought into range, then what
     // ApplySettings took from the controls.
     const DocumentOptions& options() const { return options_; }
 
-    // 1 after OK, 2 otherwise.
-    int Result() const { return Result_; }
+    // Accepted after OK, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // Controls to options().
     void ApplySettings();
@@ -54,23 +51,24 @@ protected:
 
 private:
     void buildControls();
+    void buildFormatTab(QWidget* page);
+    void buildAttachmentTab(QWidget* page);
+    // c takes the focus at tab position tab.
+    template <class Control> Control* tabStop(int tab, Control* c);
+    QRadioButton* optionButton(QWidget* parent, const char* name, const QString& caption, int tab);
+    QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, int tab);
     void buildTabOrder();
     void Form_Load();
     void updateDocumentEnabling();
     void updateBuildingEnabling();
     void selectNextTab();
     void optPref_Click(int index);
-    void btnApply_Click();
+    void btnSaveDefaults_Click();
     void btnOK_Click();
     void btnCancel_Click();
 
-    // Places w at a rectangle in twips inside its parent; a control whose
-    // caption needs more room than the rectangle grows to fit it, keeping its
-    // vertical centre.
-    void place(QWidget* w, int left, int top, int width, int height, bool fitContents = true);
-
     DocumentOptions options_;
-    int Result_ = ResultCancel;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
 
     QTabWidget* tbsOptions_ = nullptr;
     std::array<QWidget*, 2> picOptions_{};
@@ -85,8 +83,8 @@ private:
     QRadioButton* optLength2_ = nullptr;
     QRadioButton* optLength3_ = nullptr;
     QRadioButton* optAreaCeil_ = nullptr;
-    QRadioButton* optAreaFloor_ = nullptr;
-    QRadioButton* optAreaRound_ = nullptr;
+    QRadioButton* optAreaHalfUp_ = nullptr;
+    QRadioButton* optAreaTruncate_ = nullptr;
     QComboBox* cboBuildCount_ = nullptr;
     std::array<QLabel*, DocumentOptions::MaxBuildings> lblBuild_{};
     // Indexed by building number - 1.
@@ -98,7 +96,7 @@ private:
     QCheckBox* chkChangeOutline_ = nullptr;
     QCheckBox* chkAttachConfirm_ = nullptr;
     QCheckBox* chkAttachOutline_ = nullptr;
-    QPushButton* btnApply_ = nullptr;
+    QPushButton* btnSaveDefaults_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
 

@@ -130,7 +130,7 @@ void addToMaster(const QPushButton* button, const ButtonRule& rule, const FieldC
         }
     }
     PickDialogs::run(editor);
-    if (editor.Result() != 1)
+    if (editor.Result() != QDialog::Accepted)
         return;
     const MasterRecord record = editor.record();
     const QList<MasterRecord> before = MasterTable();
@@ -157,16 +157,24 @@ void addToMaster(const QPushButton* button, const ButtonRule& rule, const FieldC
         parent, QStringLiteral("マスターに追加しました。"), MessageBox::Buttons::Ok, MessageBox::Icon::Information);
 }
 
+// The file types of the picture-file dialog.
+QList<FileType> PictureFileFilter()
+{
+    return {
+        {QStringLiteral("画像ファイル"), {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.gif")}},
+        {QStringLiteral("ビットマップファイル(*.bmp)"), {QStringLiteral("*.bmp")}},
+        {QStringLiteral("JPEGファイル(*.jpg)"), {QStringLiteral("*.jpg")}},
+        {QStringLiteral("GIFファイル(*.gif)"), {QStringLiteral("*.gif")}}};
+}
+
 void choosePictureFile(QWidget* field)
 {
     if (!field)
         return;
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetImgLoadDialogPath());
-    dialog.setFileName(ControlText(field));
-    dialog.setFilterIndex(0);
     dialog.setFilter(PictureFileFilter());
-    if (dialog.ShowDialog(nullptr) != 1)
+    if (dialog.ShowDialog(nullptr) != QDialog::Accepted)
         return;
     SetImgLoadDialogPath(GetFolderOfPath(dialog.FileName()));
     SetControlText(field, dialog.FileName());
@@ -313,15 +321,6 @@ bool ConstructionPeriod(const QList<QString>& texts, int* years, int* months)
     *years = n / 12;
     *months = n % 12;
     return true;
-}
-
-QString PictureFileFilter()
-{
-    const QChar nul(0);
-    return QStringLiteral("画像ファイル") + nul + QStringLiteral("*.bmp;*.jpg;*.gif") + nul
-        + QStringLiteral("ビットマップファイル(*.bmp)") + nul + QStringLiteral("*.bmp") + nul
-        + QStringLiteral("JPEGファイル(*.jpg)") + nul + QStringLiteral("*.jpg") + nul
-        + QStringLiteral("GIFファイル(*.gif)") + nul + QStringLiteral("*.gif") + nul;
 }
 
 } // namespace q3

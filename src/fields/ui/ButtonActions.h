@@ -31,7 +31,4 @@ QWidget* ResolveButtonField(const QPushButton* button, const FieldRef& ref);
 // text is empty or not a whole number.
 bool ConstructionPeriod(const QList<QString>& texts, int* years, int* months);
 
-// The filter of the picture-file dialog.
-QString PictureFileFilter();
-
 } // namespace q3

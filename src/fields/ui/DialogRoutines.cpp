@@ -67,7 +67,7 @@ void chooseFrom(const QString& table, QWidget* field)
     dialog.setTable(table);
     dialog.setText(ControlText(field));
     PickDialogs::run(dialog);
-    if (dialog.Result() == 1)
+    if (dialog.Result() == QDialog::Accepted)
         SetControlText(field, dialog.Text());
 }
 
@@ -114,7 +114,7 @@ void ChooseDate(QWidget* year, QWidget* month, QWidget* day)
     dialog.setDateValue(shown.isValid() ? shown : QDate::currentDate());
     dialog.Load();
     PickDialogs::run(dialog);
-    if (dialog.Result() != 1 || !dialog.DateValue().isValid())
+    if (dialog.Result() != QDialog::Accepted || !dialog.DateValue().isValid())
         return;
     const QDate picked = dialog.DateValue();
     SetControlText(year, QString::number(picked.year() - ReiwaOffset));
@@ -140,7 +140,7 @@ void ChooseCodeFromTable(const QString& table, QWidget* code, QWidget* name)
     dialog.setText(ControlText(code));
     dialog.Load();
     PickDialogs::run(dialog);
-    if (dialog.Result() != 1)
+    if (dialog.Result() != QDialog::Accepted)
         return;
     const QString line = dialog.Text();
     const qsizetype tab = line.indexOf(u'\t');
@@ -200,7 +200,7 @@ bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets,
     dialog.setKind(kind);
     dialog.Load();
     PickDialogs::run(dialog);
-    if (dialog.Result() != 1)
+    if (dialog.Result() != QDialog::Accepted)
         return false;
     const MasterRecord record = GetMaster(dialog.SelectedTag());
     QString fullName = record.FullName;

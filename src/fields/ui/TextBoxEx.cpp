@@ -171,7 +171,7 @@ void TextBoxEx::Validate(QLineEdit* box)
         fields.calculation(box, fields);
 }
 
-QString TextBoxEx::Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, int fRoundArea)
+QString TextBoxEx::Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, AreaRounding fRoundArea)
 {
     if (!c)
         return QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/NumberFormat.h"
 #include "fields/ui/FieldWrapper.h"
 
 #include <QImage>
@@ -25,7 +26,7 @@ public:
     // Rounds and formats the numeric text box c by its number format and the
     // options, empties it when its text is no number, and returns its text
     // afterwards. The text is written only when it differs. c is any text box.
-    static QString Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, int fRoundArea);
+    static QString Recalc(QLineEdit* c, const DataFormat& format, int fRoundLength, AreaRounding fRoundArea);
 
     ControlKind kind() const override { return ControlKind::TextBox; }
     QVariant value() const override;

@@ -105,7 +105,7 @@ void frmCalendar::MonthView1_Activated()
         return;
     }
     doubleClicked_ = false;
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     DateValue_ = MonthView1_->selectedDate();
     tmrWait_->start();
 }
@@ -119,7 +119,7 @@ void frmCalendar::tmrWait_Timer()
 void frmCalendar::cmdOK_Click()
 {
     tmrWait_->stop();
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     DateValue_ = MonthView1_->selectedDate();
     done(Result_);
 }
@@ -127,7 +127,7 @@ void frmCalendar::cmdOK_Click()
 void frmCalendar::cmdCancel_Click()
 {
     tmrWait_->stop();
-    Result_ = 2;
+    Result_ = QDialog::Rejected;
     done(Result_);
 }
 

@@ -12,7 +12,7 @@ namespace q3 {
 // The date dialog "日付の選択": a month calendar that shows a given date and
 // returns the date the user picks.
 //
-// Caller: construct, setDateValue(), exec(); on Result() 1 read DateValue().
+// Caller: construct, setDateValue(), exec(); on Result() Accepted read DateValue().
 class frmCalendar : public QDialog {
     Q_OBJECT
 public:
@@ -26,8 +26,8 @@ public:
     QDate DateValue() const { return DateValue_; }
     void setDateValue(const QDate& date) { DateValue_ = date; }
 
-    // 1 when a date was picked, 2 after Cancel or Esc, 0 before.
-    int Result() const { return Result_; }
+    // Accepted when a date was picked, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // Sets the calendar to DateValue(); runs once, at the latest when shown.
     void Load();
@@ -54,7 +54,7 @@ private:
     QTimer* tmrWait_;
 
     QDate DateValue_;
-    int Result_ = 0;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
     bool loaded_ = false;
     bool doubleClicked_ = false;
 };

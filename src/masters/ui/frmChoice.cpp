@@ -134,7 +134,7 @@ void frmChoice::List1_Click()
 
 void frmChoice::List1_DblClick()
 {
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     tmrWait_->start();
 }
 
@@ -144,7 +144,7 @@ void frmChoice::tmrWait_Timer()
     done(Result_);
 }
 
-void frmChoice::finish(int result)
+void frmChoice::finish(QDialog::DialogCode result)
 {
     tmrWait_->stop();
     Result_ = result;
@@ -153,12 +153,12 @@ void frmChoice::finish(int result)
 
 void frmChoice::cmdOK_Click()
 {
-    finish(1);
+    finish(QDialog::Accepted);
 }
 
 void frmChoice::cmdCancel_Click()
 {
-    finish(2);
+    finish(QDialog::Rejected);
 }
 
 void frmChoice::saveTable()

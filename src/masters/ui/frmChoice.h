@@ -16,7 +16,7 @@ namespace q3 {
 // with.
 //
 // Caller: construct, setTable(), setText() with the field's text, exec(); on
-// Result() 1 read Text().
+// Result() Accepted read Text().
 class frmChoice : public QDialog {
     Q_OBJECT
 public:
@@ -30,8 +30,8 @@ public:
     QString Table() const { return Table_; }
     void setTable(const QString& table);
 
-    // 1 after OK or a double-click on a line, 2 after Cancel, 0 before.
-    int Result() const { return Result_; }
+    // Accepted after OK or a double-click on a line, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     QLineEdit* Text1() const { return Text1_; }
     QListWidget* List1() const { return List1_; }
@@ -54,7 +54,7 @@ private:
     // Writes the table; a failure is shown and the tables are read back from
     // their files, so that nothing unsaved is offered.
     void saveTable();
-    void finish(int result);
+    void finish(QDialog::DialogCode result);
 
     QLineEdit* Text1_;
     QListWidget* List1_;
@@ -65,7 +65,7 @@ private:
     QTimer* tmrWait_;
 
     QString Table_;
-    int Result_ = 0;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
     bool busy_ = false;
 };
 

@@ -145,7 +145,7 @@ void frmListBox::List1_DblClick()
     if (List1_->selectedItems().isEmpty())
         return;
     Text_ = currentLine();
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     tmrWait_->start();
 }
 
@@ -161,14 +161,14 @@ void frmListBox::cmdOK_Click()
         return;
     tmrWait_->stop();
     Text_ = currentLine();
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     done(Result_);
 }
 
 void frmListBox::cmdCancel_Click()
 {
     tmrWait_->stop();
-    Result_ = 2;
+    Result_ = QDialog::Rejected;
     done(Result_);
 }
 

@@ -14,7 +14,7 @@ namespace q3 {
 // texts given by the caller. OK is enabled only while a line is current.
 //
 // Caller: construct, setTable() (or setList()) and setText() with the current
-// code, Load() (exec() loads too), exec(); on Result() 1 read Text().
+// code, Load() (exec() loads too), exec(); on Result() Accepted read Text().
 class frmListBox : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +29,8 @@ public:
     QString Text() const { return Text_; }
     void setText(const QString& text) { Text_ = text; }
 
-    // 1 when a line was picked, 2 after Cancel or Esc, 0 before (also after
-    // the close box).
-    int Result() const { return Result_; }
+    // Accepted when a line was picked, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // Fills the list; runs once, at the latest when the dialog is shown.
     void Load();
@@ -61,7 +60,7 @@ private:
     QString Table_;
     QStringList List_;
     QString Text_;
-    int Result_ = 0;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
     bool loaded_ = false;
 };
 

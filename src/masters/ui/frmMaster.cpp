@@ -227,7 +227,7 @@ void frmMaster::ListView1_DblClick(QTreeWidgetItem* item)
     if (!item)
         return;
     if (Choiceable_) {
-        Result_ = 1;
+        Result_ = QDialog::Accepted;
         tmrWait_->start();
         return;
     }
@@ -248,14 +248,14 @@ void frmMaster::btnOK_Click()
 {
     tmrWait_->stop();
     setCurrentRow(currentRow_);
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     done(Result_);
 }
 
 void frmMaster::btnCancel_Click()
 {
     tmrWait_->stop();
-    Result_ = 2;
+    Result_ = QDialog::Rejected;
     done(Result_);
 }
 
@@ -314,7 +314,7 @@ void frmMaster::btnNew_Click()
         break;
     }
     editor.exec();
-    if (editor.Result() != 1)
+    if (editor.Result() != QDialog::Accepted)
         return;
     const QList<MasterRecord> before = MasterTable();
     const int id = registMaster(-1, editor.record());
@@ -340,7 +340,7 @@ void frmMaster::btnEdit_Click()
     frmMasterEdit editor(this, scrollPage_);
     editor.setRecord(GetMaster(id));
     editor.exec();
-    if (editor.Result() != 1)
+    if (editor.Result() != QDialog::Accepted)
         return;
     const QList<MasterRecord> before = MasterTable();
     if (registMaster(id, editor.record()) <= 0 || !saveMaster(before))

@@ -21,7 +21,7 @@ namespace q3 {
 // is reported and not kept.
 //
 // Caller: construct, setKind() (and setChoiceable(false) for maintenance),
-// exec(); in pick mode, on Result() 1 read SelectedTag() and GetMaster() it.
+// exec(); in pick mode, on Result() Accepted read SelectedTag() and GetMaster() it.
 class frmMaster : public QDialog {
     Q_OBJECT
 public:
@@ -36,8 +36,8 @@ public:
     bool Choiceable() const { return Choiceable_; }
     void setChoiceable(bool choiceable) { Choiceable_ = choiceable; }
 
-    // 1 when a row was picked, 2 otherwise.
-    int Result() const { return Result_; }
+    // Accepted when a row was picked, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // Captions, columns and rows for Kind(); runs once, at the latest when shown.
     void Load();
@@ -88,7 +88,7 @@ private:
     int Kind_ = 1;
     std::function<void(int)> scrollPage_;
     bool Choiceable_ = true;
-    int Result_ = 2;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
     int currentRow_ = 1;
     bool loaded_ = false;
 };

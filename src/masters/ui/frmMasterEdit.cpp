@@ -270,13 +270,13 @@ void frmMasterEdit::reject()
 
 void frmMasterEdit::cmdOK_Click()
 {
-    Result_ = 1;
+    Result_ = QDialog::Accepted;
     done(Result_);
 }
 
 void frmMasterEdit::cmdCancel_Click()
 {
-    Result_ = 2;
+    Result_ = QDialog::Rejected;
     done(Result_);
 }
 

@@ -21,7 +21,7 @@ namespace q3 {
 // up. Enter presses OK; Esc does nothing.
 //
 // Caller: construct (which fills the combo lists), preset texts, turn on flags,
-// exec(); on Result() 1 read record().
+// exec(); on Result() Accepted read record().
 class frmMasterEdit : public QDialog {
     Q_OBJECT
 public:
@@ -29,8 +29,8 @@ public:
     // main window's page); without one the form's combo boxes only ignore it.
     explicit frmMasterEdit(QWidget* parent = nullptr, std::function<void(int delta)> scrollPage = {});
 
-    // 2 until OK is pressed, 1 after OK, 2 after Cancel.
-    int Result() const { return Result_; }
+    // Accepted after OK, Rejected otherwise.
+    QDialog::DialogCode Result() const { return Result_; }
 
     // The inputs under the field names.
     QLineEdit* KanaName() const { return KanaName_; }
@@ -93,7 +93,7 @@ private:
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
 
-    int Result_ = 2;
+    QDialog::DialogCode Result_ = QDialog::Rejected;
 };
 
 } // namespace q3

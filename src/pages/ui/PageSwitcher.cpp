@@ -237,7 +237,7 @@ void PageSwitcher::ChangeSubForm(const QString& pageName)
     if (page) {
         if (!fellBack)
             LoadSubForm(*page, set_);
-        if (set_.options().PaperStyle == 2)
+        if (set_.options().PaperStyle == DocumentStyle::PlanNotice)
             RelabelForPlanNotice(*page);
         current_ = page;
         currentFellBack_ = fellBack;

@@ -128,10 +128,10 @@ void PaintedReport::savePdf(QWidget* parent) const
 {
     SaveFileDialog dialog;
     dialog.setTitle(QStringLiteral("名前を付けて保存"));
-    dialog.setFilter(QStringLiteral("PDFファイル(*.pdf)") + QChar(0) + QStringLiteral("*.pdf") + QChar(0));
+    dialog.setFilter({{QStringLiteral("PDFファイル(*.pdf)"), {QStringLiteral("*.pdf")}}});
     dialog.setFileName(previewOptions().saveName.trimmed());
     dialog.setCompletion(QStringLiteral("pdf"), ExtensionCompletion::WhenDifferent);
-    if (dialog.ShowDialog(parent) != 1)
+    if (dialog.ShowDialog(parent) != QDialog::Accepted)
         return;
     QString error;
     if (!SafeFile::write(dialog.FileName(), pdf(nullptr), &error))

@@ -78,8 +78,8 @@ std::optional<QStringList> MainPrintHost::selectPrintPages()
 {
     frmChildTree picker(&main_);
     picker.setBranch(main_.tree()->currentItem());
-    const int result = pickerAnswer_ ? pickerAnswer_(picker) : (picker.exec(), picker.Result());
-    if (result != 1)
+    const QDialog::DialogCode result = pickerAnswer_ ? pickerAnswer_(picker) : (picker.exec(), picker.Result());
+    if (result != QDialog::Accepted)
         return std::nullopt;
     return picker.GetCheckedNode();
 }

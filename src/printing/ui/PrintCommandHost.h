@@ -25,7 +25,7 @@ public:
 
     // Answers the page picker instead of showing it (tests, the probe): given
     // the filled picker, returns its Result.
-    using PickerAnswer = std::function<int(frmChildTree& picker)>;
+    using PickerAnswer = std::function<QDialog::DialogCode(frmChildTree& picker)>;
     void setPickerAnswer(PickerAnswer answer) { pickerAnswer_ = std::move(answer); }
     // Called after every sheet handed to the driver.
     std::function<void(const QString& asked, const QString& drawn)> onSheet;

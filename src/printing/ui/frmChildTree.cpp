@@ -128,10 +128,10 @@ frmChildTree::frmChildTree(QWidget* parent)
     setTabOrder(cmdOK_, cmdCancel_);
 
     connect(cmdOK_, &QPushButton::clicked, this, [this] {
-        result_ = 1;
+        result_ = QDialog::Accepted;
         accept();
     });
-    // Esc and キャンセル both reject: Result stays 2.
+    // Esc and キャンセル both reject: Result stays Rejected.
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -13,7 +13,7 @@ namespace q3 {
 // a check box at every node. On opening every node is checked and the top
 // node selected; a click on a node carries the node's state (after the click)
 // down to all its descendants, never up; Space toggles the current node alone.
-// OK sets Result to 1; any other way of closing leaves it 2.
+// OK sets Result to Accepted; any other way of closing leaves it Rejected.
 class frmChildTree : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     // Every node starts unchecked.
     void setBranch(const QTreeWidgetItem* node);
 
-    int Result() const { return result_; }
+    QDialog::DialogCode Result() const { return result_; }
     // What opening does: checks every node and selects the top node.
     void checkAll();
     // Gives every descendant of nodeParent the state fCheck; nodeParent itself
@@ -50,7 +50,7 @@ private:
     QTreeWidget* tree_;
     QPushButton* cmdOK_;
     QPushButton* cmdCancel_;
-    int result_ = 2;
+    QDialog::DialogCode result_ = QDialog::Rejected;
     bool activated_ = false;
 };
 

@@ -52,22 +52,22 @@ private Q_SLOTS:
 
     void rootPageFollowsOwnersAndStyle_data()
     {
-        QTest::addColumn<int>("style");
+        QTest::addColumn<DocumentStyle>("style");
         QTest::addColumn<int>("owners");
         QTest::addColumn<QString>("rootKey");
         QTest::addColumn<QString>("page");
-        QTest::newRow("one owner") << 1 << 1 << "S000"
+        QTest::newRow("one owner") << DocumentStyle::Confirmation << 1 << "S000"
                                    << "Sub000";
-        QTest::newRow("three owners") << 1 << 3 << "S000_1"
+        QTest::newRow("three owners") << DocumentStyle::Confirmation << 3 << "S000_1"
                                       << "Sub000_1";
-        QTest::newRow("eight owners") << 1 << 8 << "S000_2"
+        QTest::newRow("eight owners") << DocumentStyle::Confirmation << 8 << "S000_2"
                                       << "Sub000_2";
-        QTest::newRow("plan notice, three owners") << 2 << 3 << "S000"
+        QTest::newRow("plan notice, three owners") << DocumentStyle::PlanNotice << 3 << "S000"
                                                    << "Sub000";
     }
     void rootPageFollowsOwnersAndStyle()
     {
-        QFETCH(int, style);
+        QFETCH(DocumentStyle, style);
         QFETCH(int, owners);
         QFETCH(QString, rootKey);
         QFETCH(QString, page);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         DocumentOptions& o = main_->document().options();
         o.OwnerCount = 8;
         o.ConfirmLimit = true;
-        o.ConfirmPref = 2;
+        o.ConfirmPref = Authority::Osaka;
         o.BuildCount = 8;
         o.BuildFloor.fill(20);
         o.AttachPerson.fill(true);

@@ -1,4 +1,5 @@
 #include "commands/ui/FileDialogs.h"
+#include "platform/Enviroment.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 using namespace q3;
 
 namespace {
-
-const QChar Nul(0);
 
 // Runs act on the file dialog once it is shown modally; gives up after a few
 // seconds by rejecting whatever modal window there is, so no test hangs.
@@ -31,10 +30,10 @@ void whenDialogShown(std::function<void(QFileDialog*)> act, int triesLeft = 300)
     });
 }
 
-QString saveAsFilter()
+QList<FileType> saveAsFilter()
 {
-    return QStringLiteral("QUENDRA3 作業ファイル(*.Q3W)") + Nul + QStringLiteral("*.Q3W") + Nul
-        + QStringLiteral("すべてのファイル(*.*)") + Nul + QStringLiteral("*.*") + Nul;
+    return {{QStringLiteral("QUENDRA3 作業ファイル(*.Q3W)"), {QStringLiteral("*.Q3W")}},
+        {QStringLiteral("すべてのファイル(*.*)"), {QStringLiteral("*.*")}}};
 }
 
 } // namespace
@@ -71,7 +70,7 @@ private Q_SLOTS:
             fd->selectFile(QStringLiteral("y"));
             static_cast<QDialog*>(fd)->accept(); // the Save button
         });
-        QCOMPARE(d.ShowDialog(nullptr), 1);
+        QCOMPARE(d.ShowDialog(nullptr), QDialog::Accepted);
         QCOMPARE(directory, dir.path());
         QCOMPARE(filters.size(), 2);
         // The first type is selected and shown as its description alone.
@@ -83,16 +82,40 @@ private Q_SLOTS:
 
     void cancelEmptiesTheName()
     {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString chosen = dir.filePath(QStringLiteral("a.Q3W"));
         OpenFileDialog d;
-        d.setFileName(QStringLiteral("*.QDW"));
+        FileDialogs::setChooserForTests([&](const FileDialogRequest&) { return chosen; });
+        QCOMPARE(d.ShowDialog(nullptr), QDialog::Accepted);
+        QCOMPARE(d.FileName(), chosen);
+        FileDialogs::setChooserForTests({});
         QString title;
         whenDialogShown([&](QFileDialog* fd) {
             title = fd->windowTitle();
             fd->reject();
         });
-        QCOMPARE(d.ShowDialog(nullptr), 2);
+        QCOMPARE(d.ShowDialog(nullptr), QDialog::Rejected);
         QCOMPARE(d.FileName(), QString());
         QCOMPARE(title, QStringLiteral("ファイルを開く"));
+    }
+
+    // A dialog given no folder opens in the user's documents folder and keeps
+    // its folder whatever the user chose.
+    void startsInTheDocumentsFolder()
+    {
+        QStringList folders;
+        FileDialogs::setChooserForTests([&](const FileDialogRequest& r) {
+            folders << r.initialDirectory;
+            return QStringLiteral("/nowhere/x.csv");
+        });
+        const QString documents = Enviroment::GetFolderPath(Enviroment::SpecialFolder::Personal);
+        OpenFileDialog open;
+        QCOMPARE(open.ShowDialog(nullptr), QDialog::Accepted);
+        SaveFileDialog save;
+        QCOMPARE(save.ShowDialog(nullptr), QDialog::Accepted);
+        QCOMPARE(folders, QStringList({documents, documents}));
+        QCOMPARE(open.InitialDirectory(), documents);
     }
 
     void completedNameIsAskedAbout()
@@ -108,14 +131,14 @@ private Q_SLOTS:
         FileDialogs::setChooserForTests([&](const FileDialogRequest&) { return dir.filePath(QStringLiteral("x")); });
         SaveFileDialog d;
         d.setCompletion(QStringLiteral("Q3W"), ExtensionCompletion::WhenDifferent);
-        QCOMPARE(d.ShowDialog(nullptr), 2);
+        QCOMPARE(d.ShowDialog(nullptr), QDialog::Rejected);
         QCOMPARE(d.FileName(), QString());
         QCOMPARE(asked, QStringList(SaveFileDialog::overwriteQuestion(dir.filePath(QStringLiteral("x.Q3W")))));
         // A name the dialog returned complete was asked about by the dialog itself.
         asked.clear();
         FileDialogs::setChooserForTests(
             [&](const FileDialogRequest&) { return dir.filePath(QStringLiteral("x.Q3W")); });
-        QCOMPARE(d.ShowDialog(nullptr), 1);
+        QCOMPARE(d.ShowDialog(nullptr), QDialog::Accepted);
         QVERIFY(asked.isEmpty());
     }
 };

@@ -1,3 +1,4 @@
+#include "app/ui/AppLook.h"
 #include "commands/ui/FormatSettings.h"
 #include "commands/ui/frmOptions.h"
 #include "platform/Settings.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QTabWidget>
@@ -84,16 +86,52 @@ struct Shown {
     frmOptions dialog;
 };
 
+// The options that can be given a number out of range, by name; the options of
+// a list as their stored numbers.
+void setNumber(DocumentOptions& o, const QString& name, int value)
+{
+    if (name == QLatin1String("OwnerCount"))
+        o.OwnerCount = value;
+    else if (name == QLatin1String("BuildCount"))
+        o.BuildCount = value;
+    else if (name == QLatin1String("BuildFloor3"))
+        o.setBuildFloor(3, value);
+    else if (name == QLatin1String("PaperStyle"))
+        o.PaperStyle = static_cast<DocumentStyle>(value);
+    else if (name == QLatin1String("ConfirmPref"))
+        o.ConfirmPref = static_cast<Authority>(value);
+    else if (name == QLatin1String("RoundLength"))
+        o.RoundLength = value;
+    else if (name == QLatin1String("RoundArea"))
+        o.RoundArea = static_cast<AreaRounding>(value);
+    else
+        qFatal("no option %s", qPrintable(name));
+}
+
+int numberOf(const DocumentOptions& o, const QString& name)
+{
+    const QHash<QString, int> numbers{
+        {QStringLiteral("OwnerCount"), o.OwnerCount},
+        {QStringLiteral("BuildCount"), o.BuildCount},
+        {QStringLiteral("BuildFloor3"), o.buildFloor(3)},
+        {QStringLiteral("PaperStyle"), static_cast<int>(o.PaperStyle)},
+        {QStringLiteral("ConfirmPref"), static_cast<int>(o.ConfirmPref)},
+        {QStringLiteral("RoundLength"), o.RoundLength},
+        {QStringLiteral("RoundArea"), static_cast<int>(o.RoundArea)},
+    };
+    return numbers.value(name, -999);
+}
+
 DocumentOptions everythingChanged()
 {
     DocumentOptions o;
-    o.PaperStyle = 2;
+    o.PaperStyle = DocumentStyle::PlanNotice;
     o.OwnerCount = 8;
     o.ConfirmFirst = true;
     o.ConfirmLimit = true;
-    o.ConfirmPref = 3;
+    o.ConfirmPref = Authority::Nagoya;
     o.RoundLength = 2;
-    o.RoundArea = 2;
+    o.RoundArea = AreaRounding::HalfUp;
     o.BuildCount = 8;
     for (int n = 1; n <= 8; ++n) {
         o.setBuildFloor(n, n * 2 + 3); // 5 … 19
@@ -147,8 +185,8 @@ private Q_SLOTS:
         QTest::newRow("defaults") << DocumentOptions{};
         QTest::newRow("everything changed") << everythingChanged();
         DocumentOptions truncate;
-        truncate.RoundArea = 1;
-        truncate.ConfirmPref = 4;
+        truncate.RoundArea = AreaRounding::Truncate;
+        truncate.ConfirmPref = Authority::Kobe;
         truncate.BuildCount = 3;
         truncate.setBuildFloor(1, 20);
         truncate.setBuildFloor(2, 1);
@@ -160,7 +198,7 @@ private Q_SLOTS:
         QFETCH(DocumentOptions, options);
         Shown d(options);
         QCOMPARE(d.ok(), options);
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultOK);
+        QCOMPARE(d.dialog.Result(), QDialog::Accepted);
         QVERIFY(!d.dialog.isVisible());
     }
 
@@ -168,26 +206,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("startArea");
+        QTest::addColumn<AreaRounding>("startArea");
         QTest::addColumn<int>("startLength");
-        QTest::addColumn<int>("roundArea");
+        QTest::addColumn<AreaRounding>("roundArea");
         QTest::addColumn<int>("roundLength");
         // The area names are historical: optAreaFloor rounds half up, optAreaRound truncates.
         QTest::newRow("optAreaCeil") << "optAreaCeil"
-                                     << "切り上げ(デフォルト)" << 1 << 3 << 0 << 3;
+                                     << "切り上げ(デフォルト)" << AreaRounding::Truncate << 3 << AreaRounding::Up << 3;
         QTest::newRow("optAreaFloor") << "optAreaFloor"
-                                      << "四捨五入" << 0 << 3 << 2 << 3;
+                                      << "四捨五入" << AreaRounding::Up << 3 << AreaRounding::HalfUp << 3;
         QTest::newRow("optAreaRound") << "optAreaRound"
-                                      << "切り捨て" << 0 << 3 << 1 << 3;
+                                      << "切り捨て" << AreaRounding::Up << 3 << AreaRounding::Truncate << 3;
         QTest::newRow("optLength2") << "optLength2"
-                                    << "２桁" << 0 << 3 << 0 << 2;
+                                    << "２桁" << AreaRounding::Up << 3 << AreaRounding::Up << 2;
         QTest::newRow("optLength3") << "optLength3"
-                                    << "３桁" << 0 << 2 << 0 << 3;
+                                    << "３桁" << AreaRounding::Up << 2 << AreaRounding::Up << 3;
     }
     void roundingButtonsGiveTheirValues()
     {
         QFETCH(QString, name);
-        QFETCH(int, startArea);
+        QFETCH(AreaRounding, startArea);
         QFETCH(int, startLength);
         DocumentOptions start;
         start.RoundArea = startArea;
@@ -206,7 +244,7 @@ private Q_SLOTS:
     void outOfRangeIsBroughtIntoRange_data()
     {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("value"); // the options of a list as their stored numbers
         QTest::addColumn<int>("expected");
         QTest::newRow("owners 12") << "OwnerCount" << 12 << 8;
         QTest::newRow("owners 0") << "OwnerCount" << 0 << 1;
@@ -227,27 +265,14 @@ private Q_SLOTS:
         QFETCH(int, value);
         DocumentOptions o;
         o.BuildCount = 3;
-        const QHash<QString, int DocumentOptions::*> members{
-            {QStringLiteral("OwnerCount"), &DocumentOptions::OwnerCount},
-            {QStringLiteral("BuildCount"), &DocumentOptions::BuildCount},
-            {QStringLiteral("PaperStyle"), &DocumentOptions::PaperStyle},
-            {QStringLiteral("ConfirmPref"), &DocumentOptions::ConfirmPref},
-            {QStringLiteral("RoundLength"), &DocumentOptions::RoundLength},
-            {QStringLiteral("RoundArea"), &DocumentOptions::RoundArea},
-        };
-        int DocumentOptions::*member = members.value(option); // none for BuildFloor3
-        if (member)
-            o.*member = value;
-        else
-            o.setBuildFloor(3, value);
+        setNumber(o, option, value);
 
         Shown d(o);
         for (QComboBox* list : d.dialog.findChildren<QComboBox*>())
             QVERIFY2(list->currentIndex() >= 0, qPrintable(list->objectName()));
         QVERIFY(
             d.option(QStringLiteral("optConfirm"))->isChecked() != d.option(QStringLiteral("optPlan"))->isChecked());
-        const DocumentOptions applied = d.ok();
-        QTEST(member ? applied.*member : applied.buildFloor(3), "expected");
+        QTEST(numberOf(d.ok(), option), "expected");
     }
 
     void planNoticeDisablesOwnersAndAuthority()
@@ -255,7 +280,7 @@ private Q_SLOTS:
         DocumentOptions o;
         o.OwnerCount = 3;
         o.ConfirmLimit = true;
-        o.ConfirmPref = 2;
+        o.ConfirmPref = Authority::Osaka;
         Shown d(o);
         QComboBox* owners = d.list(QStringLiteral("cboOwnerCount"));
         QCheckBox* limit = d.box(QStringLiteral("chkConfirmLimit"));
@@ -283,16 +308,16 @@ private Q_SLOTS:
         // The values of disabled controls are still applied.
         click(d.option(QStringLiteral("optPlan")));
         const DocumentOptions applied = d.ok();
-        QCOMPARE(applied.PaperStyle, 2);
+        QCOMPARE(applied.PaperStyle, DocumentStyle::PlanNotice);
         QCOMPARE(applied.OwnerCount, 3);
         QCOMPARE(applied.ConfirmLimit, true);
-        QCOMPARE(applied.ConfirmPref, 2);
+        QCOMPARE(applied.ConfirmPref, Authority::Osaka);
     }
 
     void firstFaceStaysEditableInPlanNotice()
     {
         DocumentOptions o;
-        o.PaperStyle = 2;
+        o.PaperStyle = DocumentStyle::PlanNotice;
         Shown d(o);
         QCheckBox* first = d.box(QStringLiteral("chkConfirmFirst"));
         QVERIFY(first->isEnabled());
@@ -317,27 +342,27 @@ private Q_SLOTS:
         click(osaka);
         const DocumentOptions applied = d.ok();
         QCOMPARE(applied.ConfirmLimit, true);
-        QCOMPARE(applied.ConfirmPref, 2);
+        QCOMPARE(applied.ConfirmPref, Authority::Osaka);
         QCOMPARE(applied.ConfirmFirst, true);
     }
 
     void authorityChangesOnlyThroughAnEnabledButton_data()
     {
-        QTest::addColumn<int>("style");
+        QTest::addColumn<DocumentStyle>("style");
         QTest::addColumn<bool>("limit");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("確認申請, limited") << 1 << true << 4;
-        QTest::newRow("確認申請, not limited") << 1 << false << 2;
-        QTest::newRow("計画通知, limited") << 2 << true << 2;
+        QTest::addColumn<Authority>("expected");
+        QTest::newRow("確認申請, limited") << DocumentStyle::Confirmation << true << Authority::Kobe;
+        QTest::newRow("確認申請, not limited") << DocumentStyle::Confirmation << false << Authority::Osaka;
+        QTest::newRow("計画通知, limited") << DocumentStyle::PlanNotice << true << Authority::Osaka;
     }
     void authorityChangesOnlyThroughAnEnabledButton()
     {
-        QFETCH(int, style);
+        QFETCH(DocumentStyle, style);
         QFETCH(bool, limit);
         DocumentOptions o;
         o.PaperStyle = style;
         o.ConfirmLimit = limit;
-        o.ConfirmPref = 2;
+        o.ConfirmPref = Authority::Osaka;
         Shown d(o);
         QRadioButton* kobe = d.option(QStringLiteral("optPref3"));
         click(kobe);
@@ -456,13 +481,13 @@ private Q_SLOTS:
         QTest::keyClick(d.box(QStringLiteral("chkConfirmFirst")), Qt::Key_Escape);
         QTest::keyClick(d.box(QStringLiteral("chkConfirmFirst")), Qt::Key_Return);
         QVERIFY(d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultCancel);
+        QCOMPARE(d.dialog.Result(), QDialog::Rejected);
         // Enter presses the button that has the focus.
         QPushButton* ok = d.button(QStringLiteral("btnOK"));
         ok->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ok, Qt::Key_Return);
         QVERIFY(!d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultOK);
+        QCOMPARE(d.dialog.Result(), QDialog::Accepted);
     }
 
     void saveAsDefaultWritesEveryOption()
@@ -480,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(messages_[0].buttons, MessageBox::Buttons::Ok);
         QCOMPARE(messages_[0].title, QStringLiteral("QUENDRA3"));
         QVERIFY(d.dialog.isVisible());
-        QCOMPARE(d.dialog.Result(), frmOptions::ResultCancel);
+        QCOMPARE(d.dialog.Result(), QDialog::Rejected);
 
         QSettings ini(settingsDir_.filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini")), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Options"));
@@ -512,7 +537,7 @@ private Q_SLOTS:
 
         // The next start reads them back.
         DocumentOptions next = o;
-        next.PaperStyle = 1;
+        next.PaperStyle = DocumentStyle::Confirmation;
         next.ConfirmFirst = false;
         next.ConfirmLimit = false;
         QCOMPARE(LoadOptionDefaults(), next);
@@ -573,15 +598,25 @@ private Q_SLOTS:
         QCOMPARE(options, before);
     }
 
+    // In the platform's face and in the program's own, whose Japanese
+    // captions run wider.
     void everyCaptionHasRoom_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::newRow("書式") << 0;
-        QTest::newRow("別紙") << 1;
+        QTest::addColumn<bool>("programFont");
+        QTest::newRow("書式") << 0 << false;
+        QTest::newRow("別紙") << 1 << false;
+        QTest::newRow("書式, program font") << 0 << true;
+        QTest::newRow("別紙, program font") << 1 << true;
     }
     void everyCaptionHasRoom()
     {
         QFETCH(int, tab);
+        QFETCH(bool, programFont);
+        const QFont platformFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        if (programFont)
+            QApplication::setFont(ProgramFont());
         DocumentOptions o; // as many controls enabled as can be
         o.ConfirmLimit = true;
         o.BuildCount = 3;
@@ -624,7 +659,10 @@ private Q_SLOTS:
         // A picture of each tab for a look by eye.
         const QString grabDir = qEnvironmentVariable("Q3_GRAB_DIR");
         if (!grabDir.isEmpty())
-            d.dialog.grab().save(QStringLiteral("%1/frmOptions-tab%2.png").arg(grabDir).arg(tab + 1));
+            d.dialog.grab().save(QStringLiteral("%1/frmOptions-tab%2%3.png")
+                                     .arg(grabDir)
+                                     .arg(tab + 1)
+                                     .arg(programFont ? QStringLiteral("-program") : QString()));
     }
 };
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, siteArea);
         QFETCH(QString, coverage);
         Editor editor;
-        editor.set.options().RoundArea = 1;
+        editor.set.options().RoundArea = AreaRounding::Truncate;
         QVERIFY(editor.show(QStringLiteral("Sub002006")));
         QVERIFY(editor.type(site(49), building));
         QCOMPARE(editor.text(site(52)), QString());

@@ -311,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(w->GetDirtyFromName(QStringLiteral("S998001001")), QStringLiteral("k"));
 
         // Leaving rounds by the main window's options.
-        w->document().options().RoundArea = 1;
+        w->document().options().RoundArea = AreaRounding::Truncate;
         auto* area = qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S998001002")]);
         area->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(area, QStringLiteral("12.349"));

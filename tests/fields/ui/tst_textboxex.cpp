@@ -143,35 +143,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("roundLength");
-        QTest::addColumn<int>("roundArea");
+        QTest::addColumn<AreaRounding>("roundArea");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("area up") << Area << 3 << 0 << "12.341"
+        QTest::newRow("area up") << Area << 3 << AreaRounding::Up << "12.341"
                                  << "12.35";
-        QTest::newRow("area cut") << Area << 3 << 1 << "12.341"
+        QTest::newRow("area cut") << Area << 3 << AreaRounding::Truncate << "12.341"
                                   << "12.34";
-        QTest::newRow("area half up") << Area << 3 << 2 << "12.341"
+        QTest::newRow("area half up") << Area << 3 << AreaRounding::HalfUp << "12.341"
                                       << "12.34";
-        QTest::newRow("area half up at half") << Area << 3 << 2 << "12.345"
+        QTest::newRow("area half up at half") << Area << 3 << AreaRounding::HalfUp << "12.345"
                                               << "12.35";
-        QTest::newRow("length three decimals") << Length << 3 << 0 << "12.3456"
+        QTest::newRow("length three decimals") << Length << 3 << AreaRounding::Up << "12.3456"
                                                << "12.345";
-        QTest::newRow("length two decimals") << Length << 2 << 0 << "12.3456"
+        QTest::newRow("length two decimals") << Length << 2 << AreaRounding::Up << "12.3456"
                                              << "12.34";
-        QTest::newRow("length whole") << Length << 2 << 0 << "5"
+        QTest::newRow("length whole") << Length << 2 << AreaRounding::Up << "5"
                                       << "5.00";
-        QTest::newRow("ratio two decimals cut") << Ratio << 3 << 0 << "33.339"
+        QTest::newRow("ratio two decimals cut") << Ratio << 3 << AreaRounding::Up << "33.339"
                                                 << "33.33";
-        QTest::newRow("whole leading zeros") << Whole << 3 << 0 << "007"
+        QTest::newRow("whole leading zeros") << Whole << 3 << AreaRounding::Up << "007"
                                              << "7";
-        QTest::newRow("two points emptied") << Length << 3 << 0 << "1.2.3"
+        QTest::newRow("two points emptied") << Length << 3 << AreaRounding::Up << "1.2.3"
                                             << "";
     }
     void roundsOnLeaving()
     {
         QFETCH(QString, field);
         QFETCH(int, roundLength);
-        QFETCH(int, roundArea);
+        QFETCH(AreaRounding, roundArea);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         set_->options().RoundLength = roundLength;
@@ -383,13 +383,13 @@ private Q_SLOTS:
         QLineEdit* edit = box(Length);
         edit->setText(QStringLiteral("5.00"));
         QSignalSpy changes(edit, &QLineEdit::textChanged);
-        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 2, 0), QStringLiteral("5.00"));
+        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 2, AreaRounding::Up), QStringLiteral("5.00"));
         QCOMPARE(changes.size(), 0);
-        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 3, 0), QStringLiteral("5.000"));
+        QCOMPARE(TextBoxEx::Recalc(edit, format(Length), 3, AreaRounding::Up), QStringLiteral("5.000"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(stored(Length), QStringLiteral("5.000"));
         box(Whole)->clear();
-        QCOMPARE(TextBoxEx::Recalc(box(Whole), format(Whole), 3, 0), QString());
+        QCOMPARE(TextBoxEx::Recalc(box(Whole), format(Whole), 3, AreaRounding::Up), QString());
         QVERIFY(!set_->data().contains(Whole));
     }
 

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(button(d, "cmdOK")->text(), QStringLiteral("OK"));
         QCOMPARE(button(d, "cmdCancel")->text(), QStringLiteral("キャンセル"));
         QVERIFY(button(d, "cmdOK")->isDefault());
-        QCOMPARE(d->Result(), 0);
+        QCOMPARE(d->Result(), QDialog::Rejected);
         button(d, "cmdOK")->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button(d, "cmdOK"), Qt::Key_Tab);
         QCOMPARE(d->focusWidget(), button(d, "cmdCancel"));
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(d->MonthView1()->yearShown(), 2021);
         QCOMPARE(d->MonthView1()->monthShown(), 3);
         QTest::mouseClick(button(d, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->DateValue(), QDate(2021, 3, 31));
         QVERIFY(!d->isVisible());
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Up);
         QTest::keyClick(view, Qt::Key_PageUp);
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->DateValue(), QDate(2019, 5, 1));
     }
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(d->MonthView1()->selectedDate(), QDate(2021, 3, 15));
         QCOMPARE(d->focusWidget(), button(d, "cmdOK"));
         QTest::keyClick(d->focusWidget(), Qt::Key_Return);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->DateValue(), QDate(2021, 3, 15));
         QVERIFY(!d->isVisible());
     }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->DateValue(), QDate(2021, 4, 1));
         QVERIFY(!d->isVisible()); // at once, without the double-click's wait
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         auto* timer = d->findChild<QTimer*>(QStringLiteral("tmrWait"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 150);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->DateValue(), QDate(2021, 3, 20));
         QVERIFY(d->isVisible());
         QTRY_VERIFY(!d->isVisible());
@@ -178,8 +178,8 @@ private Q_SLOTS:
             else
                 QTest::mouseClick(button(&d, "cmdCancel"), Qt::LeftButton);
         });
-        QCOMPARE(d.exec(), 2);
-        QCOMPARE(d.Result(), 2);
+        QCOMPARE(d.exec(), QDialog::Rejected);
+        QCOMPARE(d.Result(), QDialog::Rejected);
         QCOMPARE(d.DateValue(), QDate(2021, 3, 31));
     }
 };

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(!d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QCOMPARE(d->List1()->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(lines(d->List1()), entries);
-        QCOMPARE(d->Result(), 0);
+        QCOMPARE(d->Result(), QDialog::Rejected);
         QCOMPARE(tabOrder(d->Text1(), 6),
             (QStringList{QStringLiteral("Text1"), QStringLiteral("List1"), QStringLiteral("cmdRegist"),
                 QStringLiteral("cmdOK"), QStringLiteral("cmdCancel"), QStringLiteral("cmdDelete")}));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(d->List1()), selected);
         QCOMPARE(d->Text1()->text(), fieldText);
         QTest::mouseClick(button(d, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->Text(), fieldText);
         QVERIFY(!d->isVisible());
     }
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(file().endsWith(QStringLiteral("5,\"その他\"\r\n6,\"石造\"\r\n")));
         // Cancel keeps the registration.
         QTest::mouseClick(button(d, "cmdCancel"), Qt::LeftButton);
-        QCOMPARE(d->Result(), 2);
+        QCOMPARE(d->Result(), QDialog::Rejected);
         QCOMPARE(ChoiceTexts(table).constLast(), QStringLiteral("石造"));
     }
 
@@ -327,7 +327,7 @@ private Q_SLOTS:
         auto* timer = d->findChild<QTimer*>(QStringLiteral("tmrWait"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 150);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QVERIFY(timer->isActive());
         QVERIFY(d->isVisible()); // the pick stays in view until the timer fires
         QTRY_VERIFY(!d->isVisible());
@@ -337,14 +337,14 @@ private Q_SLOTS:
     void keysEndTheDialog_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Enter is OK") << int(Qt::Key_Return) << 1;
-        QTest::newRow("Esc is Cancel") << int(Qt::Key_Escape) << 2;
+        QTest::addColumn<QDialog::DialogCode>("result");
+        QTest::newRow("Enter is OK") << int(Qt::Key_Return) << QDialog::Accepted;
+        QTest::newRow("Esc is Cancel") << int(Qt::Key_Escape) << QDialog::Rejected;
     }
     void keysEndTheDialog()
     {
         QFETCH(int, key);
-        QFETCH(int, result);
+        QFETCH(QDialog::DialogCode, result);
         frmChoice d;
         d.setTable(table);
         d.setText(QStringLiteral("木造"));

@@ -149,12 +149,12 @@ private Q_SLOTS:
         if (current < 0) {
             QTest::keyClick(d->List1(), Qt::Key_Return); // the disabled OK takes no Enter
             QVERIFY(d->isVisible());
-            QCOMPARE(d->Result(), 0);
+            QCOMPARE(d->Result(), QDialog::Rejected);
             return;
         }
         QTest::keyClick(d->List1(), Qt::Key_Return);
         QVERIFY(!d->isVisible());
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->Text(), shown.at(current));
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QTest::mouseClick(d->List1()->viewport(), Qt::LeftButton, {}, lineCentre(d->List1(), 3));
         QVERIFY(button(d, "cmdOK")->isEnabled());
         QTest::mouseClick(button(d, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->Text(), QStringLiteral("10\t工場"));
     }
 
@@ -182,25 +182,23 @@ private Q_SLOTS:
         auto* timer = d->findChild<QTimer*>(QStringLiteral("tmrWait"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 150);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->Text(), QStringLiteral("8\t倉庫"));
         QVERIFY(d->isVisible());
         QTRY_VERIFY(!d->isVisible());
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
     }
 
     void endingWithoutPick_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Cancel") << QStringLiteral("cancel") << 2;
-        QTest::newRow("Esc") << QStringLiteral("esc") << 2;
-        QTest::newRow("close box") << QStringLiteral("close") << 0;
+        QTest::newRow("Cancel") << QStringLiteral("cancel");
+        QTest::newRow("Esc") << QStringLiteral("esc");
+        QTest::newRow("close box") << QStringLiteral("close");
     }
     void endingWithoutPick()
     {
         QFETCH(QString, how);
-        QFETCH(int, result);
         frmListBox d;
         d.setTable(kubun);
         d.setText(QStringLiteral("08"));
@@ -212,8 +210,8 @@ private Q_SLOTS:
             else
                 d.close();
         });
-        QCOMPARE(d.exec(), result);
-        QCOMPARE(d.Result(), result);
+        QCOMPARE(d.exec(), QDialog::Rejected);
+        QCOMPARE(d.Result(), QDialog::Rejected);
         QCOMPARE(d.Text(), QStringLiteral("08")); // as the caller wrote it
     }
 };

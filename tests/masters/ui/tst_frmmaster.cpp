@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(button(d, "btnEdit")->text(), QStringLiteral("編集(&E)"));
         QCOMPARE(button(d, "btnDelete")->text(), QStringLiteral("削除(&D)"));
         QCOMPARE(button(d, "btnCancel")->text(), QStringLiteral("閉じる(&C)"));
-        QCOMPARE(d->Result(), 2);
+        QCOMPARE(d->Result(), QDialog::Rejected);
         if (kind == 2 && !qEnvironmentVariableIsEmpty("Q3_SCREENSHOTS")) {
             clickRow(list, 2);
             QVERIFY(d->grab().save(qEnvironmentVariable("Q3_SCREENSHOTS") + "/frmMaster.png"));
@@ -209,8 +209,8 @@ private Q_SLOTS:
         frmMaster d;
         d.setKind(kind);
         QTimer::singleShot(0, &d, [&] { QTest::keyClick(d.ListView1(), Qt::Key_Return); });
-        QCOMPARE(d.exec(), 1);
-        QCOMPARE(d.Result(), 1);
+        QCOMPARE(d.exec(), QDialog::Accepted);
+        QCOMPARE(d.Result(), QDialog::Accepted);
         QCOMPARE(column(d.ListView1(), 0), QStringList{firstRow});
         QCOMPARE(d.SelectedTag(), 0);
         QCOMPARE(GetMaster(d.SelectedTag()), MasterRecord());
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(!button(d, "btnEdit")->isEnabled());
         QVERIFY(!button(d, "btnDelete")->isEnabled());
         QTest::mouseClick(button(d, "btnOK"), Qt::LeftButton);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QCOMPARE(d->SelectedTag(), 0);
     }
 
@@ -299,7 +299,7 @@ private Q_SLOTS:
         auto* timer = d->findChild<QTimer*>(QStringLiteral("tmrWait"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 150);
-        QCOMPARE(d->Result(), 1);
+        QCOMPARE(d->Result(), QDialog::Accepted);
         QVERIFY(d->isVisible());
         QTRY_VERIFY(!d->isVisible());
         QCOMPARE(d->SelectedTag(), 8);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         clickRow(list, 2);
         QTest::keyClick(list, Qt::Key_Return); // Enter does not pick
         QVERIFY(d->isVisible());
-        QCOMPARE(d->Result(), 2);
+        QCOMPARE(d->Result(), QDialog::Rejected);
 
         bool seen = false;
         onEditor(d, &seen, [](frmMasterEdit* e) { QTest::mouseClick(button(e, "cmdCancel"), Qt::LeftButton); });
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(seen);
         QCOMPARE(shown, QStringLiteral("氏名7"));
         QVERIFY(d->isVisible());
-        QCOMPARE(d->Result(), 2);
+        QCOMPARE(d->Result(), QDialog::Rejected);
     }
 
     void newRecordOfTheKind()
@@ -502,8 +502,8 @@ private Q_SLOTS:
             else
                 d.close();
         });
-        QCOMPARE(d.exec(), 2);
-        QCOMPARE(d.Result(), 2);
+        QCOMPARE(d.exec(), QDialog::Rejected);
+        QCOMPARE(d.Result(), QDialog::Rejected);
     }
 };
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
         frmMasterEdit form;
         QCOMPARE(form.windowTitle(), QStringLiteral("編集"));
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QCOMPARE(form.Result(), 2);
+        QCOMPARE(form.Result(), QDialog::Rejected);
         QVERIFY(button(&form, "cmdOK")->isDefault());
         QCOMPARE(button(&form, "cmdCancel")->text(), QStringLiteral("キャンセル"));
         const QStringList all = inputNames
@@ -199,8 +199,8 @@ private Q_SLOTS:
             form.PersonalType()->setFocus();
             QTest::keyClick(form.PersonalType(), Qt::Key_Return); // also from a combo box
         });
-        QCOMPARE(form.exec(), 1);
-        QCOMPARE(form.Result(), 1);
+        QCOMPARE(form.exec(), QDialog::Accepted);
+        QCOMPARE(form.Result(), QDialog::Accepted);
         QCOMPARE(form.record().FullName, QStringLiteral("設計 花子"));
         QCOMPARE(form.record().PersonalType, QStringLiteral("特級"));
         QCOMPARE(form.PersonalType()->count(), ChoiceTexts(QStringLiteral("TBL_SHIKAKU")).size());
@@ -209,14 +209,14 @@ private Q_SLOTS:
     void cancelAndEmptyOk_data()
     {
         QTest::addColumn<QString>("press");
-        QTest::addColumn<int>("result");
-        QTest::newRow("OK with every box empty") << QStringLiteral("cmdOK") << 1;
-        QTest::newRow("キャンセル") << QStringLiteral("cmdCancel") << 2;
+        QTest::addColumn<QDialog::DialogCode>("result");
+        QTest::newRow("OK with every box empty") << QStringLiteral("cmdOK") << QDialog::Accepted;
+        QTest::newRow("キャンセル") << QStringLiteral("cmdCancel") << QDialog::Rejected;
     }
     void cancelAndEmptyOk()
     {
         QFETCH(QString, press);
-        QFETCH(int, result);
+        QFETCH(QDialog::DialogCode, result);
         frmMasterEdit form;
         QTimer::singleShot(
             0, &form, [&] { QTest::mouseClick(button(&form, press.toLatin1().constData()), Qt::LeftButton); });

@@ -55,7 +55,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
     Editor editor;
     editor.set.options().OwnerCount = 3;
     editor.set.options().ConfirmLimit = true;
-    editor.set.options().ConfirmPref = 2;
+    editor.set.options().ConfirmPref = Authority::Osaka;
     QCOMPARE(pageOfNode(editor.set.options(), QString(), QStringLiteral("委任状")), QStringLiteral("SubO001_2"));
 
     QVERIFY(editor.show(QStringLiteral("SubO001_2")));
@@ -78,7 +78,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
     DocumentSet reopened;
     QVERIFY(InitializeDocuments(reopened, file));
     QCOMPARE(reopened.readField(id), address);
-    QCOMPARE(reopened.options().ConfirmPref, 2);
+    QCOMPARE(reopened.options().ConfirmPref, Authority::Osaka);
 }
 
 // In the 計画通知 style the notifier is entered on the planning notice's first
@@ -86,7 +86,7 @@ void TestPagesAttorneyUi::longAddressSurvivesOtherEditions()
 void TestPagesAttorneyUi::notifierShowsReadOnlyOnPlanChange()
 {
     Editor editor;
-    editor.set.options().PaperStyle = 2;
+    editor.set.options().PaperStyle = DocumentStyle::PlanNotice;
     const QString first = pageOfNode(editor.set.options(), QStringLiteral("K002"), QStringLiteral("第一面"));
     const QString change = pageOfNode(editor.set.options(), QStringLiteral("K006"), QStringLiteral("第一面"));
     QCOMPARE(first, QStringLiteral("Pln002001"));

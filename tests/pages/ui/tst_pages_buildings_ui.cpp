@@ -1,3 +1,4 @@
+#include "OptionLists.h"
 #include "PageEditor.h"
 #include "app/DefaultFieldValues.h"
 #include "app/ui/frmMain.h"
@@ -190,24 +191,26 @@ void TestPagesBuildingsUi::serialNumberOnTheFifthFaces()
 
 void TestPagesBuildingsUi::airVolume_data()
 {
-    QTest::addColumn<int>("roundArea");
+    QTest::addColumn<AreaRounding>("roundArea");
     QTest::addColumn<int>("roundLength");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QStringList>("shown"); // area, height, volume
 
-    QTest::newRow("rounded up") << 0 << 3 << "12.345" << "2.4" << QStringList{"12.35", "2.400", "29.64"};
-    QTest::newRow("truncated") << 1 << 3 << "12.345" << "2.4" << QStringList{"12.34", "2.400", "29.61"};
-    QTest::newRow("two decimals of length") << 0 << 2 << "10.333" << "2.456" << QStringList{"10.34", "2.45", "25.34"};
-    QTest::newRow("no height") << 0 << 3 << "12.5" << "" << QStringList{"12.50", "", "0.00"};
-    QTest::newRow("neither") << 0 << 3 << "" << "" << QStringList{"", "", ""};
+    QTest::newRow("rounded up") << AreaRounding::Up << 3 << "12.345" << "2.4" << QStringList{"12.35", "2.400", "29.64"};
+    QTest::newRow("truncated")
+        << AreaRounding::Truncate << 3 << "12.345" << "2.4" << QStringList{"12.34", "2.400", "29.61"};
+    QTest::newRow("two decimals of length")
+        << AreaRounding::Up << 2 << "10.333" << "2.456" << QStringList{"10.34", "2.45", "25.34"};
+    QTest::newRow("no height") << AreaRounding::Up << 3 << "12.5" << "" << QStringList{"12.50", "", "0.00"};
+    QTest::newRow("neither") << AreaRounding::Up << 3 << "" << "" << QStringList{"", "", ""};
 }
 
 // A room row of the Osaka ventilation sheet: each operand rounded as its own
 // format says, then the volume from the two as shown.
 void TestPagesBuildingsUi::airVolume()
 {
-    QFETCH(int, roundArea);
+    QFETCH(AreaRounding, roundArea);
     QFETCH(int, roundLength);
     QFETCH(QString, area);
     QFETCH(QString, height);
@@ -281,12 +284,12 @@ void TestPagesBuildingsUi::equipmentSeeded()
 void TestPagesBuildingsUi::titlesInThePlanNotice()
 {
     Editor editor;
-    editor.set.options().PaperStyle = 2;
+    editor.set.options().PaperStyle = DocumentStyle::PlanNotice;
     QVERIFY(editor.show(QStringLiteral("Sub002019002")));
     auto* title = qobject_cast<QLabel*>(editor.switcher->CurrentPage()->Controls()["lblTitle"]);
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("（計画通知書：第四面別紙）"));
-    editor.set.options().PaperStyle = 1;
+    editor.set.options().PaperStyle = DocumentStyle::Confirmation;
     QVERIFY(editor.show(QStringLiteral("Sub002019002")));
     title = qobject_cast<QLabel*>(editor.switcher->CurrentPage()->Controls()["lblTitle"]);
     QCOMPARE(title->text(), QStringLiteral("（確認申請書：第四面別紙）"));
@@ -304,8 +307,7 @@ void TestPagesBuildingsUi::buttons_data()
                                                 << QStringList{"S002016001010=08030", "S002016001011=共同住宅"}
                                                 << "S002016001012";
     QTest::newRow("fifth face, row ﾛ") << "Sub002016004" << "cmdS002016004011" << "TBL_KUBUN"
-                                      << QStringList{"S002016004011=08030", "S002016004012=共同住宅"}
-                                      << "S002016004013";
+                                      << QStringList{"S002016004011=08030", "S002016004012=共同住宅"} << "S002016004013";
     QTest::newRow("fire resistance") << "Sub002009001" << "cmdS002009001021" << "TBL_TAIKA"
                                      << QStringList{"S002009001021=耐火建築物"} << "S002009001022";
     QTest::newRow("Osaka part structure") << "SubO002009001" << "cmdS002009001020" << "TBL_KOUZOU"
@@ -365,14 +367,13 @@ void TestPagesBuildingsUi::buttons()
 void TestPagesBuildingsUi::everyBuildingNodeShowsItsPage()
 {
     QSet<QString> named;
-    for (int style : {1, 2}) {
-        for (int pref : {0, 1, 2, 3, 4}) {
+    for (const DocumentStyle style : q3test::kStyles) {
+        for (const std::optional<Authority> edition : q3test::kEditions) {
             for (int buildings = 1; buildings <= 8; ++buildings) {
                 for (int floors = 1; floors <= 20; ++floors) {
                     DocumentOptions o;
                     o.PaperStyle = style;
-                    o.ConfirmLimit = pref != 0;
-                    o.ConfirmPref = pref == 0 ? 1 : pref;
+                    q3test::setEdition(o, edition);
                     o.BuildCount = buildings;
                     for (int b = 1; b <= 8; ++b)
                         o.setBuildFloor(b, b == buildings ? floors : 21 - floors);

@@ -1,3 +1,4 @@
+#include "OptionLists.h"
 #include "PageEditor.h"
 #include "app/WorkFile.h"
 #include "app/ui/DocumentTreeView.h"
@@ -141,7 +142,7 @@ void TestPagesInspectionUi::tokyoSecondFaceShowsSixDesigners()
     Editor editor;
     DocumentOptions& o = editor.set.options();
     o.ConfirmLimit = true;
-    o.ConfirmPref = 1;
+    o.ConfirmPref = Authority::Tokyo;
     const QString face = pageOfNode(o, QStringLiteral("K002"), QStringLiteral("第二面"));
     QCOMPARE(face, QStringLiteral("SubT002002"));
     QVERIFY(editor.show(face));
@@ -352,15 +353,14 @@ void TestPagesInspectionUi::everyNodeShowsItsPage()
 {
     QStringList pages;
     QSet<QString> seen;
-    for (int style : {1, 2})
-        for (int pref : {0, 1, 2, 3, 4})
+    for (const DocumentStyle style : q3test::kStyles)
+        for (const std::optional<Authority> edition : q3test::kEditions)
             for (int owners : {1, 2, 8})
                 for (int buildings = 1; buildings <= 8; ++buildings)
                     for (bool attachments : {false, true}) {
                         DocumentOptions o;
                         o.PaperStyle = style;
-                        o.ConfirmLimit = pref != 0;
-                        o.ConfirmPref = std::max(pref, 1);
+                        q3test::setEdition(o, edition);
                         o.OwnerCount = owners;
                         o.BuildCount = buildings;
                         o.AttachPerson.fill(attachments);
@@ -471,10 +471,11 @@ void TestPagesInspectionUi::planNoticeRelabelsEachShowing()
         {"Sub009009", "lblTitle", "（工事完了届：第三面別紙）", "（工事完了通知書：第三面別紙）"},
     };
     for (const Case& c : cases) {
-        for (int style : {2, 1, 2}) {
+        for (const DocumentStyle style :
+            {DocumentStyle::PlanNotice, DocumentStyle::Confirmation, DocumentStyle::PlanNotice}) {
             editor.set.options().PaperStyle = style;
             QVERIFY(editor.show(QString::fromLatin1(c.page)));
-            QCOMPARE(label(c.name), QString::fromUtf8(style == 1 ? c.confirm : c.plan));
+            QCOMPARE(label(c.name), QString::fromUtf8(style == DocumentStyle::Confirmation ? c.confirm : c.plan));
         }
     }
 }

@@ -146,26 +146,28 @@ void TestPagesPermitUi::siteSheetChain()
 void TestPagesPermitUi::useRowTotals_data()
 {
     QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("roundArea");
+    QTest::addColumn<AreaRounding>("roundArea");
     QTest::addColumn<QString>("applied"); // item of the applied area; the other is the next, the total the one after
     QTest::addColumn<QString>("typedApplied");
     QTest::addColumn<QString>("typedOther");
     QTest::addColumn<QString>("shownApplied");
     QTest::addColumn<QString>("total");
 
-    QTest::newRow("third face, first row") << "Sub010006" << 0 << "S010006009" << "120" << "" << "120.00" << "120.00";
+    QTest::newRow("third face, first row")
+        << "Sub010006" << AreaRounding::Up << "S010006009" << "120" << "" << "120.00" << "120.00";
     QTest::newRow("third face of building 4, last use row")
-        << "Sub010017" << 0 << "S010017129" << "10.006" << "" << "10.01" << "10.01";
-    QTest::newRow("truncated") << "Sub010017" << 1 << "S010017129" << "10.006" << "" << "10.00" << "10.00";
-    QTest::newRow("floor-area sheet, rounded up") << "Sub010007" << 0 << "S010007018" << "12.344" << "1" << "12.35"
-                                                  << "13.35";
-    QTest::newRow("floor-area sheet, truncated") << "Sub010007" << 1 << "S010007018" << "12.344" << "1" << "12.34"
-                                                 << "13.34";
-    QTest::newRow("floor-area sheet, half up") << "Sub010007" << 2 << "S010007018" << "12.344" << "1" << "12.34"
-                                               << "13.34";
+        << "Sub010017" << AreaRounding::Up << "S010017129" << "10.006" << "" << "10.01" << "10.01";
+    QTest::newRow("truncated")
+        << "Sub010017" << AreaRounding::Truncate << "S010017129" << "10.006" << "" << "10.00" << "10.00";
+    QTest::newRow("floor-area sheet, rounded up")
+        << "Sub010007" << AreaRounding::Up << "S010007018" << "12.344" << "1" << "12.35" << "13.35";
+    QTest::newRow("floor-area sheet, truncated")
+        << "Sub010007" << AreaRounding::Truncate << "S010007018" << "12.344" << "1" << "12.34" << "13.34";
+    QTest::newRow("floor-area sheet, half up")
+        << "Sub010007" << AreaRounding::HalfUp << "S010007018" << "12.344" << "1" << "12.34" << "13.34";
     QTest::newRow("continuation of building 8, last row")
-        << "Sub010026_2" << 0 << "S010026313" << "" << "7" << "" << "7.00";
-    QTest::newRow("both blank") << "Sub010026_2" << 0 << "S010026313" << "" << "" << "" << "";
+        << "Sub010026_2" << AreaRounding::Up << "S010026313" << "" << "7" << "" << "7.00";
+    QTest::newRow("both blank") << "Sub010026_2" << AreaRounding::Up << "S010026313" << "" << "" << "" << "";
 }
 
 // Each use row adds its two areas into its own read-only total, by the area
@@ -173,7 +175,7 @@ void TestPagesPermitUi::useRowTotals_data()
 void TestPagesPermitUi::useRowTotals()
 {
     QFETCH(QString, page);
-    QFETCH(int, roundArea);
+    QFETCH(AreaRounding, roundArea);
     QFETCH(QString, applied);
     QFETCH(QString, typedApplied);
     QFETCH(QString, typedOther);

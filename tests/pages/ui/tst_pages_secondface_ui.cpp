@@ -56,10 +56,10 @@ void TestPagesSecondFaceUi::designerNameIsOneValue()
     QCOMPARE(editor.edit(QStringLiteral("S000009"))->text(), QStringLiteral("一設計事務所"));
 
     editor.set.options().ConfirmLimit = true;
-    for (int pref : {1, 2}) {
+    for (const Authority pref : {Authority::Tokyo, Authority::Osaka}) {
         editor.set.options().ConfirmPref = pref;
         const QString page = pageOfNode(editor.set.options(), QStringLiteral("第二面"));
-        QCOMPARE(page, pref == 1 ? QStringLiteral("SubT002002") : QStringLiteral("SubO002002"));
+        QCOMPARE(page, pref == Authority::Tokyo ? QStringLiteral("SubT002002") : QStringLiteral("SubO002002"));
         QVERIFY(editor.show(page));
         QCOMPARE(editor.edit(QStringLiteral("S000008"))->text(), name);
         QVERIFY(editor.edit(QStringLiteral("S000008"))->isEnabled());

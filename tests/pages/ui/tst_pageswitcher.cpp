@@ -187,22 +187,22 @@ void TestPageSwitcher::groupNodeShowsNoPage()
 
 void TestPageSwitcher::rootKeyShowsItsPage_data()
 {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<DocumentStyle>("style");
     QTest::addColumn<int>("owners");
     QTest::addColumn<QString>("page");
-    QTest::newRow("one owner") << 1 << 1 << "Sub000";
-    QTest::newRow("two owners") << 1 << 2 << "Sub000_1";
-    QTest::newRow("six owners") << 1 << 6 << "Sub000_1";
-    QTest::newRow("seven owners") << 1 << 7 << "Sub000_2";
-    QTest::newRow("eight owners") << 1 << 8 << "Sub000_2";
-    QTest::newRow("plan notice, three owners") << 2 << 3 << "Sub000";
-    QTest::newRow("plan notice, eight owners") << 2 << 8 << "Sub000";
+    QTest::newRow("one owner") << DocumentStyle::Confirmation << 1 << "Sub000";
+    QTest::newRow("two owners") << DocumentStyle::Confirmation << 2 << "Sub000_1";
+    QTest::newRow("six owners") << DocumentStyle::Confirmation << 6 << "Sub000_1";
+    QTest::newRow("seven owners") << DocumentStyle::Confirmation << 7 << "Sub000_2";
+    QTest::newRow("eight owners") << DocumentStyle::Confirmation << 8 << "Sub000_2";
+    QTest::newRow("plan notice, three owners") << DocumentStyle::PlanNotice << 3 << "Sub000";
+    QTest::newRow("plan notice, eight owners") << DocumentStyle::PlanNotice << 8 << "Sub000";
 }
 
 // The root node of the tree shows the root page of the owner count and style.
 void TestPageSwitcher::rootKeyShowsItsPage()
 {
-    QFETCH(int, style);
+    QFETCH(DocumentStyle, style);
     QFETCH(int, owners);
     QFETCH(QString, page);
     DocumentSet set;
@@ -326,18 +326,18 @@ void TestPageSwitcher::setsOnlyWhatDiffers()
 
 void TestPageSwitcher::relabelsInPlanNoticeStyle_data()
 {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<DocumentStyle>("style");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
-    QTest::newRow("confirmation") << 1 << "(確認申請書：第一面・完了検査申請書)"
+    QTest::newRow("confirmation") << DocumentStyle::Confirmation << "(確認申請書：第一面・完了検査申請書)"
                                   << "申請者氏名";
-    QTest::newRow("plan notice") << 2 << "(計画通知書：第一面・工事完了通知書)"
+    QTest::newRow("plan notice") << DocumentStyle::PlanNotice << "(計画通知書：第一面・工事完了通知書)"
                                  << "通知者官職";
 }
 
 void TestPageSwitcher::relabelsInPlanNoticeStyle()
 {
-    QFETCH(int, style);
+    QFETCH(DocumentStyle, style);
     QFETCH(QString, title);
     QFETCH(QString, name);
     DocumentSet set;

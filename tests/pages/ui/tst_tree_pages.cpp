@@ -1,3 +1,4 @@
+#include "OptionLists.h"
 #include "PageEditor.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "pages/LayoutLoader.h"
@@ -17,14 +18,13 @@ namespace {
 std::vector<DocumentOptions> optionSets()
 {
     std::vector<DocumentOptions> out;
-    for (int style : {1, 2}) {
-        for (int pref : {0, 1, 2, 3, 4}) {
+    for (const DocumentStyle style : q3test::kStyles) {
+        for (const std::optional<Authority> edition : q3test::kEditions) {
             for (int owners : {1, 2, 7}) {
                 for (bool largest : {false, true}) {
                     DocumentOptions o;
                     o.PaperStyle = style;
-                    o.ConfirmLimit = pref != 0;
-                    o.ConfirmPref = pref == 0 ? 1 : pref;
+                    q3test::setEdition(o, edition);
                     o.OwnerCount = owners;
                     o.BuildCount = largest ? 8 : 1;
                     for (int b = 1; b <= 8; ++b) {
@@ -120,12 +120,12 @@ private Q_SLOTS:
             "S009007002", "S009009"};
         const QStringList permit{"S010001", "S010002", "S010003001", "S010005", "S010006", "S010007", "S010007_2",
             "S010008", "S010010", "S010011"};
-        for (int style : {1, 2}) {
+        for (const DocumentStyle style : q3test::kStyles) {
             o.PaperStyle = style;
             const DocumentTree tree = BuildDocumentTree(o);
             QStringList n = notice;
             QStringList p = permit;
-            if (style == 2) {
+            if (style == DocumentStyle::PlanNotice) {
                 n.removeAll(QStringLiteral("S009003"));
                 p.removeAll(QStringLiteral("S010002"));
             }

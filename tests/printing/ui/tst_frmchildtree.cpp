@@ -140,7 +140,7 @@ private Q_SLOTS:
         clickBox("K002");
         QVERIFY(!checked("S002001_1"));
         QTest::mouseClick(picker_->cmdOK(), Qt::LeftButton);
-        QCOMPARE(picker_->Result(), 1);
+        QCOMPARE(picker_->Result(), QDialog::Accepted);
         QCOMPARE(picker_->GetCheckedNode(), QStringList());
 
         for (const bool escape : {false, true}) {
@@ -152,7 +152,7 @@ private Q_SLOTS:
                 QTest::keyClick(&other, Qt::Key_Escape);
             else
                 QTest::mouseClick(other.cmdCancel(), Qt::LeftButton);
-            QCOMPARE(other.Result(), 2);
+            QCOMPARE(other.Result(), QDialog::Rejected);
             QVERIFY(!other.isVisible());
         }
     }
