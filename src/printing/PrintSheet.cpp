@@ -181,8 +181,10 @@ void PrintSheet::FitPicture(const ReportPicture& picture)
 {
     const double w = picture.width / 100.0;
     const double h = picture.height / 100.0;
-    const double cw = roundEven(-report_->GetColWidth2() / 5.0);
-    const double rh = roundEven(report_->GetRowHeight2() * 6.0);
+    // The cell in whole millimetres, halves to even.
+    const QSizeF cell = report_->CellSizeMm();
+    const double cw = roundEven(cell.width());
+    const double rh = roundEven(cell.height());
     const double sx = cw / w;
     const double sy = rh / h;
     if (w < cw && h < rh)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -49,9 +50,8 @@ public:
     // Puts a text into the current cell; false when there is none.
     virtual bool PutValueString(const QString& text) = 0;
     virtual void AttrPutFontName(const QString& font) = 0;
-    // The current cell's width as −5 × millimetres and its height as millimetres / 6.
-    virtual int GetColWidth2() = 0;
-    virtual double GetRowHeight2() = 0;
+    // The current cell's size in millimetres; empty when there is none.
+    virtual QSizeF CellSizeMm() = 0;
     // Draws a picture into the current cell at width × height millimetres; a
     // side of −1 follows from the other by the picture's aspect.
     virtual void CanvasDraw(const ReportPicture& picture, double width, double height) = 0;

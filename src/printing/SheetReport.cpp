@@ -72,14 +72,10 @@ QSize SheetReport::currentCellSize() const
     return cells.isEmpty() ? QSize() : sheets_.back().sheet->rect(cells.front()).size();
 }
 
-int SheetReport::GetColWidth2()
+QSizeF SheetReport::CellSizeMm()
 {
-    return int(std::lround(-5.0 * currentCellSize().width() / kTwipsPerMm));
-}
-
-double SheetReport::GetRowHeight2()
-{
-    return currentCellSize().height() / kTwipsPerMm / 6.0;
+    const QSize twips = currentCellSize();
+    return QSizeF(twips.width() / kTwipsPerMm, twips.height() / kTwipsPerMm);
 }
 
 void SheetReport::CanvasDraw(const ReportPicture& picture, double width, double height)

@@ -45,8 +45,7 @@ public:
     void Cell(const QString& name, int row, int column) override;
     bool PutValueString(const QString& text) override;
     void AttrPutFontName(const QString& font) override;
-    int GetColWidth2() override;
-    double GetRowHeight2() override;
+    QSizeF CellSizeMm() override;
     void CanvasDraw(const ReportPicture& picture, double width, double height) override;
     void PutPreviewOptions(const PreviewOptions& options) override { options_ = options; }
     void OutPreView(int left, int top, int width, int height) override;

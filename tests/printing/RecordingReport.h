@@ -49,8 +49,7 @@ public:
         return true;
     }
     void AttrPutFontName(const QString& font) override { log << QStringLiteral("Font\t") + font; }
-    int GetColWidth2() override { return int(-5 * cellWidthMm); }
-    double GetRowHeight2() override { return cellHeightMm / 6; }
+    QSizeF CellSizeMm() override { return QSizeF(cellWidthMm, cellHeightMm); }
     void CanvasDraw(const ReportPicture& picture, double width, double height) override
     {
         log << QStringLiteral("Draw\t%1\t%2\t%3").arg(picture.handle).arg(width).arg(height);
