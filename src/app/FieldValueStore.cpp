@@ -115,7 +115,7 @@ qsizetype FieldValueStore::Builder::indexOf(QStringView id) const
 bool FieldValueStore::Builder::build(FieldValueStore* out, QString* twice)
 {
     FieldValueStore store;
-    store.reserve(size());
+    store.index_.reserve(size());
     for (const Entry& e : entries_) {
         // A new id is added and counted; an id met before only has its
         // position replaced, leaving the count as it was.
