@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
-#include <QString>
 
 #include <vector>
 
@@ -40,28 +40,20 @@ public:
     bool operator==(const FieldValue& other) const;
 
 private:
-    friend class FieldValueStore;
-
     Kind kind_ = Kind::Empty;
     QString text_;
     qint64 number_ = 0;
 };
 
 // Every field of every document of the open set, keyed by field id (compared
-// exactly, case-sensitive), enumerated in the order keys were first added.
+// exactly, case-sensitive), enumerated in the order keys were first added: the
+// entries in that order, and a hash from each id to its entry's position.
 class FieldValueStore {
 public:
     struct Entry {
         QString id;
         FieldValue value;
     };
-
-    FieldValueStore() = default;
-    FieldValueStore(const FieldValueStore&) = default;
-    FieldValueStore(FieldValueStore&&) noexcept = default;
-    FieldValueStore& operator=(const FieldValueStore& other);
-    FieldValueStore& operator=(FieldValueStore&& other) noexcept;
-    ~FieldValueStore();
 
     bool contains(const QString& id) const;
     // The stored value, or an empty value when the id has none.
@@ -78,13 +70,12 @@ public:
     void clear();
     void reserve(qsizetype n);
 
-    // A store made at once from entries added in order (a work file read):
-    // each id's hash is taken as it comes, the table is filled at the end
-    // with its memory fetched ahead.
+    // A store made at once from entries added in order (a work file read): the
+    // ids are indexed, and checked for one standing twice, when it is built.
     class Builder {
     public:
-        void reserve(qsizetype n);
-        void add(QString id, FieldValue value);
+        void reserve(qsizetype n) { entries_.reserve(static_cast<size_t>(n)); }
+        void add(QString id, FieldValue value) { entries_.push_back({std::move(id), std::move(value)}); }
         qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
         // The position of the first entry added under id, or -1: a search
         // through every entry, for the rare value that is joined to later.
@@ -97,29 +88,15 @@ public:
 
     private:
         std::vector<Entry> entries_;
-        std::vector<size_t> hashes_;
     };
 
     // Entries in insertion order.
     const std::vector<Entry>& entries() const { return entries_; }
 
 private:
-    void swap(FieldValueStore& other) noexcept;
-    // Lets go of the entries' texts, the holders of a text buffer that a run
-    // of them shares given back at once.
-    static void release(std::vector<Entry>* entries);
-
-    // The slot of id in slots_: the one pointing at its entry, or the free one
-    // where it would go.
-    size_t slotOf(QStringView id, size_t hash) const;
-    // Makes room for n entries without a slot table more than half full.
-    void rehash(size_t n);
-
     std::vector<Entry> entries_;
-    // The entry of each id: an open-addressed table of entry positions + 1 (0 is
-    // free), a power of two long; the hash of each entry's id beside the entries.
-    std::vector<quint32> slots_;
-    std::vector<size_t> hashes_;
+    // The position of each id's entry in entries_.
+    QHash<QString, qsizetype> index_;
 };
 
 } // namespace q3

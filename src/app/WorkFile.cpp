@@ -110,49 +110,6 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
 
 using Entries = FieldValueStore::Builder;
 
-// Copies of texts that mostly share one buffer (the field ids of an
-// earlier-version map), the buffer's count of holders raised for many copies
-// at once and lowered by those not handed out at the end, as SharedText does
-// for its slices. The buffer is held meanwhile, so the count never drops to
-// nothing here.
-class SharedCopies {
-public:
-    SharedCopies() = default;
-    ~SharedCopies() { release(); }
-    SharedCopies(const SharedCopies&) = delete;
-    SharedCopies& operator=(const SharedCopies&) = delete;
-
-    QString copy(const QString& text)
-    {
-        QTypedArrayData<char16_t>* const d = text.data_ptr().d;
-        if (!d)
-            return text; // a text of the program, no holders counted
-        if (d != held_.data_ptr().d_ptr()) {
-            release();
-            held_ = text;
-        }
-        if (spare_ == 0) {
-            constexpr int kBatch = 4096;
-            d->ref_.fetchAndAddRelaxed(kBatch);
-            spare_ = kBatch;
-        }
-        --spare_;
-        // Holds one of the counted holders.
-        return QString(QStringPrivate(d, text.data_ptr().ptr, text.size()));
-    }
-
-private:
-    void release()
-    {
-        if (spare_ > 0)
-            held_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(spare_);
-        spare_ = 0;
-    }
-
-    QString held_;
-    int spare_ = 0;
-};
-
 void addField(Entries* entries, const QString& id, QString value)
 {
     entries->add(id, FieldValue::text(std::move(value)));
@@ -201,8 +158,8 @@ private:
 
 // One field line of an earlier-version file: old key, its row in the map (null
 // for an unknown key) and value.
-void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, QString value,
-    SharedCopies* ids, ZoneJoins* zones, Entries* entries)
+void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, const QString& value,
+    ZoneJoins* zones, Entries* entries)
 {
     if (!found)
         return; // unknown keys are dropped
@@ -213,8 +170,6 @@ void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row
             zones->join(entries, row.id, row.words);
         return;
     }
-    if (row.copy.isEmpty() && !row.check)
-        return entries->add(ids->copy(row.id), FieldValue::text(std::move(value)));
     addField(entries, row.id, value);
     if (!row.copy.isEmpty())
         addField(entries, row.copy, value);
@@ -265,51 +220,8 @@ bool badText(const QByteArray& bytes, QString* detail)
     return false;
 }
 
-// The ids and values of one read, decoded into one buffer: each is a slice of
-// it, ended by a NUL as every text is, so the store costs one allocation, not
-// two a line. A slice is a QString like any other: the buffer being shared,
-// changing one copies it first and leaves the others as they are. The
-// buffer's count of holders is raised for many slices at once and lowered by
-// those not handed out when the reading ends.
-class SharedText {
-public:
-    explicit SharedText(qsizetype room)
-        : buffer_(qMax<qsizetype>(room, 1), Qt::Uninitialized)
-        , next_(reinterpret_cast<char16_t*>(buffer_.data()))
-    {
-    }
-    ~SharedText() { buffer_.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(spare_); }
-    SharedText(const SharedText&) = delete;
-    SharedText& operator=(const SharedText&) = delete;
-
-    // Where the next text is written.
-    char16_t* next() const { return next_; }
-
-    // The characters from begin (at or after next()) to end as a text of its
-    // own; the next text begins after it.
-    QString take(char16_t* begin, char16_t* end)
-    {
-        Q_ASSERT(begin >= next_);
-        *end = u'\0';
-        next_ = end + 1;
-        if (spare_ == 0) {
-            constexpr int kBatch = 4096;
-            buffer_.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(kBatch);
-            spare_ = kBatch;
-        }
-        --spare_;
-        // Holds one of the counted holders.
-        return QString(QStringPrivate(buffer_.data_ptr().d_ptr(), begin, end - begin));
-    }
-
-private:
-    QString buffer_;
-    char16_t* next_;
-    int spare_ = 0;
-};
-
-// The values most fields hold (empty, and the 0 and 1 of a check box) as
-// texts that share no buffer.
+// The values most fields hold (empty, and the 0 and 1 of a check box) as the
+// program's own texts, which need no memory of their own.
 QString commonValue(QStringView value)
 {
     if (value.isEmpty())
@@ -433,11 +345,11 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progr
     const char* p = begin;
     const char* const end = p + bytes.size();
     const char* nextReport = p;
-    // Every line's id and value together are no longer than the line and its
-    // CR: the buffer holds them all.
-    SharedText text(bytes.size() + 1);
+    // Each line's id and value are decoded here, one after the other, then
+    // copied into texts of their own. They are together no longer than the
+    // line's bytes; one more keeps a place for an empty line.
+    std::vector<char16_t> chars;
     LegacyKeyMap::Row scratch; // for a map that fills in its rows
-    SharedCopies ids;
     ZoneJoins zones;
     while (p < end) {
         if (progress && p >= nextReport) {
@@ -456,7 +368,9 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progr
             ++p;
         if (stop - line > MaxLineBytes)
             return fail(detail, longLine());
-        char16_t* const key = text.next();
+        if (chars.size() < static_cast<size_t>(stop - line) + 1)
+            chars.resize(static_cast<size_t>(stop - line) + 1);
+        char16_t* const key = chars.data();
         const char* const eq = static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(stop - line)));
         if (!eq) {
             // Also the empty line; its bytes must still be text.
@@ -468,11 +382,7 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progr
         if (!keyEnd)
             return fail(detail, notText());
         const bool header = eq > line && *line == '_';
-        // An old key is looked up before its value is decoded, so that the two
-        // overlap.
-        const LegacyKeyMap::Row* const row
-            = keyMap && !header ? keyMap->find(QStringView(key, keyEnd), &scratch) : nullptr;
-        char16_t* const value = keyEnd + 1;
+        char16_t* const value = keyEnd;
         char16_t* const valueEnd = decodeValue(eq + 1, stop, !header, value);
         if (!valueEnd)
             return fail(detail, notText());
@@ -482,14 +392,14 @@ bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progr
                 return false;
             continue;
         }
-        QString id = keyMap ? QString() : text.take(key, keyEnd);
-        QString v = commonValue(QStringView(value, valueEnd));
+        const QStringView valueText(value, valueEnd);
+        QString v = commonValue(valueText);
         if (v.isNull())
-            v = text.take(value, valueEnd);
+            v = valueText.toString();
         if (keyMap)
-            translate(*keyMap, keyText, row, std::move(v), &ids, &zones, entries);
+            translate(*keyMap, keyText, keyMap->find(keyText, &scratch), v, &zones, entries);
         else
-            entries->add(std::move(id), FieldValue::text(std::move(v)));
+            entries->add(keyText.toString(), FieldValue::text(std::move(v)));
     }
     zones.store(entries);
     return true;

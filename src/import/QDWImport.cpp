@@ -1,7 +1,5 @@
 #include "import/QDWImport.h"
 
-#include "platform/TextHash.h"
-
 #include <QByteArrayView>
 #include <QHash>
 #include <QResource>
@@ -60,86 +58,18 @@ QString utf8(QByteArrayView bytes)
     return QString::fromUtf8(bytes.data(), bytes.size());
 }
 
-// The old item keys (views into the key table's text) and their rows: an
-// open-addressed index a power of two long and at most half full, each slot a
-// key's hash beside its row + 1 (0 is free). Small, so a look-up touches
-// little memory; the rows themselves are kept in the table's order.
-class KeyIndex {
-public:
-    void build(const std::vector<QStringView>& keys)
-    {
-        keys_ = &keys;
-        size_t size = 16;
-        while (size < keys.size() * 2)
-            size *= 2;
-        slots_.assign(size, {});
-        for (size_t row = 0; row < keys.size(); ++row) {
-            const quint32 h = hashOf(keys[row]);
-            Slot& slot = slots_[slotOf(keys[row], h)];
-            if (slot.row == 0)
-                ++count_;
-            slot = {h, static_cast<quint32>(row + 1)}; // a later row of a key wins
-        }
-    }
-
-    // The row of key, or -1.
-    qsizetype find(QStringView key) const
-    {
-        const Slot& slot = slots_[slotOf(key, hashOf(key))];
-        return static_cast<qsizetype>(slot.row) - 1;
-    }
-
-    qsizetype size() const { return count_; }
-
-    template <typename F> void forEach(F f) const
-    {
-        for (const Slot& slot : slots_) {
-            if (slot.row != 0)
-                f(slot.row - 1);
-        }
-    }
-
-private:
-    struct Slot {
-        quint32 hash = 0;
-        quint32 row = 0;
-    };
-
-    static quint32 hashOf(QStringView key) { return static_cast<quint32>(hashText(key)); }
-
-    size_t slotOf(QStringView key, quint32 hash) const
-    {
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots_[i];
-            if (slot.row == 0 || (slot.hash == hash && (*keys_)[slot.row - 1] == key))
-                return i;
-        }
-    }
-
-    const std::vector<QStringView>* keys_ = nullptr;
-    std::vector<Slot> slots_;
-    qsizetype count_ = 0;
-};
-
 // The key table: rows "key<TAB>id<TAB>family" in LF-ended lines, "#" lines
-// being comments. The text is kept whole: the keys are views into it and the
-// ids slices of it (the separator after each id made a NUL), so the ids of
-// the translated lines share one buffer. The table is ASCII, so offsets in its
-// bytes are offsets in its text.
-void loadKeyTable(QString* keyText, std::vector<QStringView>* keys, std::vector<LegacyKeyMap::Row>* rows)
+// being comments. The text is kept whole and each row's key is a view into
+// it, so the index is built without a text a key; a later row of a key wins.
+void loadKeyTable(QString* keyText, QHash<QStringView, qsizetype>* index, std::vector<LegacyKeyMap::Row>* rows)
 {
     const QResource resource(QStringLiteral(":/import/keymap.tsv"));
     const QByteArray bytes = resource.uncompressedData();
     if (bytes.isEmpty())
         qWarning("QDWImport: the key table is missing");
+    // The table is ASCII: offsets in its bytes are offsets in its text.
     *keyText = QString::fromLatin1(bytes);
-    char16_t* const chars = reinterpret_cast<char16_t*>(keyText->data());
-    struct Span {
-        qsizetype key, keySize, id, idSize;
-    };
-    std::vector<Span> spans;
-    spans.reserve(4096);
+    const QStringView text(*keyText);
     const QByteArrayView all(bytes);
     qsizetype pos = 0;
     while (pos < all.size()) {
@@ -159,20 +89,9 @@ void loadKeyTable(QString* keyText, std::vector<QStringView>* keys, std::vector<
         qsizetype tab2 = line.indexOf('\t', tab1 + 1);
         if (tab2 < 0)
             tab2 = line.size();
-        spans.push_back({start, tab1, start + tab1 + 1, tab2 - tab1 - 1});
-    }
-    // Every id ended by a NUL, then sliced; the text is not changed after.
-    for (const Span& span : spans)
-        chars[span.id + span.idSize] = u'\0';
-    keys->reserve(spans.size());
-    rows->reserve(spans.size());
-    for (const Span& span : spans) {
-        keys->push_back(QStringView(chars + span.key, span.keySize));
-        QStringPrivate id = keyText->data_ptr(); // one more holder of the text
-        id.ptr = chars + span.id;
-        id.size = span.idSize;
+        index->insert(text.sliced(start, tab1), static_cast<qsizetype>(rows->size()));
         LegacyKeyMap::Row row;
-        row.id = QString(std::move(id));
+        row.id = ascii(line.sliced(tab1 + 1, tab2 - tab1 - 1));
         rows->push_back(std::move(row));
     }
 }
@@ -180,12 +99,11 @@ void loadKeyTable(QString* keyText, std::vector<QStringView>* keys, std::vector<
 } // namespace
 
 struct QDWImport::Tables {
-    // The key table's text; each row's key (a view into it) and row: the field
-    // id and what the other tables hold for the key, in the table's order.
+    // The key table's text, its rows in the table's order (the field id and
+    // what the other tables hold for the key) and each key's row.
     QString keyText;
-    std::vector<QStringView> keys;
     std::vector<Row> rows;
-    KeyIndex index;
+    QHash<QStringView, qsizetype> index;
     // The zone switches: old item key → the words their field receives.
     QHash<QString, QString> texts;
     // Old item key → the second field id that receives the value too.
@@ -205,8 +123,7 @@ QDWImport::QDWImport()
 {
     initKeyMapResource();
     auto* t = new Tables;
-    loadKeyTable(&t->keyText, &t->keys, &t->rows);
-    t->index.build(t->keys);
+    loadKeyTable(&t->keyText, &t->index, &t->rows);
     forEachRow(QStringLiteral(":/import/texts.tsv"), [t](const QByteArrayView* c, int n) {
         if (n >= 2)
             t->texts.insert(ascii(c[0]), utf8(c[1]));
@@ -219,9 +136,9 @@ QDWImport::QDWImport()
         if (n >= 3)
             t->checks[ascii(c[0])].insert(utf8(c[1]), ascii(c[2]));
     });
-    for (size_t i = 0; i < t->rows.size(); ++i) {
-        const QString key = t->keys[i].toString();
-        Row& row = t->rows[i];
+    for (auto it = t->index.cbegin(); it != t->index.cend(); ++it) {
+        const QString key = it.key().toString();
+        Row& row = t->rows[static_cast<size_t>(it.value())];
         row.zone = t->texts.contains(key);
         row.words = t->texts.value(key);
         row.copy = t->copies.value(key);
@@ -237,7 +154,7 @@ QDWImport::~QDWImport()
 
 bool QDWImport::Exists(const QString& key) const
 {
-    return tables_->index.find(key) >= 0;
+    return tables_->index.contains(key);
 }
 
 QString QDWImport::Item(const QString& key, bool emptyIfNotExists) const
@@ -275,8 +192,8 @@ QString QDWImport::CopyTarget(const QString& key) const
 
 const LegacyKeyMap::Row* QDWImport::find(QStringView key, Row*) const
 {
-    const qsizetype row = tables_->index.find(key);
-    return row < 0 ? nullptr : &tables_->rows[static_cast<size_t>(row)];
+    const auto it = tables_->index.constFind(key);
+    return it == tables_->index.constEnd() ? nullptr : &tables_->rows[static_cast<size_t>(*it)];
 }
 
 const LegacyKeyMap::Row* LegacyKeyMap::find(QStringView key, Row* scratch) const
@@ -301,7 +218,8 @@ QStringList QDWImport::keys() const
 {
     QStringList out;
     out.reserve(tables_->index.size());
-    tables_->index.forEach([&](size_t row) { out.append(tables_->keys[row].toString()); });
+    for (auto it = tables_->index.cbegin(); it != tables_->index.cend(); ++it)
+        out.append(it.key().toString());
     return out;
 }
 
