@@ -197,7 +197,7 @@ void frmOptions::buildControls()
     // exclusivity would reach into nested containers), and Tab enters a group
     // at its chosen button.
     for (const auto& buttons : {std::vector<QRadioButton*>{optConfirm_, optPlan_},
-             std::vector<QRadioButton*>(optPref_.begin(), optPref_.end()),
+             std::vector<QRadioButton*>(optAuthority_.begin(), optAuthority_.end()),
              std::vector<QRadioButton*>{optLength2_, optLength3_},
              std::vector<QRadioButton*>{optAreaCeil_, optAreaHalfUp_, optAreaTruncate_}}) {
         auto* group = new QButtonGroup(this);
@@ -219,7 +219,7 @@ void frmOptions::buildControls()
     connect(optPlan_, &QRadioButton::toggled, this, &frmOptions::updateDocumentEnabling);
     connect(chkConfirmLimit_, &QCheckBox::toggled, this, &frmOptions::updateDocumentEnabling);
     for (int k = 0; k < 4; ++k) {
-        connect(optPref_[k], &QRadioButton::toggled, this, [this, k](bool on) {
+        connect(optAuthority_[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optPref_Click(k);
         });
@@ -254,10 +254,10 @@ void frmOptions::buildFormatTab(QWidget* page)
     const QString prefCaptions[4] = {QStringLiteral("東京都用"), QStringLiteral("大阪市用"),
         QStringLiteral("名古屋市用"), QStringLiteral("神戸市用")};
     for (int k = 0; k < 4; ++k) {
-        optPref_[k] = tabStop(
+        optAuthority_[k] = tabStop(
             7 + k, named(new QRadioButton(prefCaptions[k], picPrefecture), QStringLiteral("optPref%1").arg(k)));
     }
-    layOutPanel(picPrefecture, row({optPref_[0], optPref_[1], optPref_[2], optPref_[3]}));
+    layOutPanel(picPrefecture, row({optAuthority_[0], optAuthority_[1], optAuthority_[2], optAuthority_[3]}));
     optPlan_ = optionButton(picDocument, "optPlan", QStringLiteral("計画通知"), 11);
     auto* documentRows = new QVBoxLayout;
     documentRows->addLayout(row({optConfirm_}));
@@ -366,7 +366,7 @@ void frmOptions::Form_Load()
     {
         const QSignalBlocker block(cboPref_);
         cboPref_->clear();
-        for (QRadioButton* b : optPref_)
+        for (QRadioButton* b : optAuthority_)
             cboPref_->addItem(b->text());
         cboPref_->setCurrentIndex(-1);
     }
@@ -381,7 +381,7 @@ void frmOptions::Form_Load()
     chkConfirmFirst_->setChecked(o.ConfirmFirst);
     chkConfirmLimit_->setChecked(o.ConfirmLimit);
     cboPref_->setCurrentIndex(static_cast<int>(authorityIndex(o.ConfirmPref)));
-    optPref_[authorityIndex(o.ConfirmPref)]->setChecked(true);
+    optAuthority_[authorityIndex(o.ConfirmPref)]->setChecked(true);
     (o.RoundLength == 2 ? optLength2_ : optLength3_)->setChecked(true);
     switch (o.RoundArea) {
     case AreaRounding::Up:
@@ -428,7 +428,7 @@ void frmOptions::updateDocumentEnabling()
     cboOwnerCount_->setEnabled(confirm);
     chkConfirmLimit_->setEnabled(confirm);
     chkConfirmFirst_->setEnabled(!limit);
-    for (QRadioButton* b : optPref_)
+    for (QRadioButton* b : optAuthority_)
         b->setEnabled(confirm && limit);
 }
 
@@ -445,7 +445,7 @@ void frmOptions::updateBuildingEnabling()
 void frmOptions::optPref_Click(int index)
 {
     // Only an enabled authority button chooses the authority.
-    if (optPref_[static_cast<size_t>(index)]->isEnabled())
+    if (optAuthority_[static_cast<size_t>(index)]->isEnabled())
         cboPref_->setCurrentIndex(index);
 }
 

@@ -79,7 +79,7 @@ private:
     QCheckBox* chkConfirmFirst_ = nullptr;
     QCheckBox* chkConfirmLimit_ = nullptr;
     QComboBox* cboPref_ = nullptr;
-    std::array<QRadioButton*, 4> optPref_{};
+    std::array<QRadioButton*, 4> optAuthority_{};
     QRadioButton* optLength2_ = nullptr;
     QRadioButton* optLength3_ = nullptr;
     QRadioButton* optAreaCeil_ = nullptr;
