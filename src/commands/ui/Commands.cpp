@@ -5,10 +5,10 @@
 #include "app/ui/frmMain.h"
 #include "commands/DialogPaths.h"
 #include "commands/FileNames.h"
-#include "commands/ui/FileDialogs.h"
 #include "masters/ui/MasterImport.h"
 #include "masters/ui/frmMaster.h"
 #include "pages/ui/SubForm.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>

@@ -1,7 +1,6 @@
 #include "fields/ui/ButtonActions.h"
 
 #include "commands/DialogPaths.h"
-#include "commands/ui/FileDialogs.h"
 #include "fields/ButtonRules.h"
 #include "fields/FieldNames.h"
 #include "fields/ui/CommandButtonEx.h"
@@ -12,6 +11,7 @@
 #include "masters/ui/frmMasterEdit.h"
 #include "pages/ui/SubForm.h"
 #include "platform/Codec932.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>

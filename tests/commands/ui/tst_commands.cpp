@@ -6,7 +6,6 @@
 #include "app/ui/frmMain.h"
 #include "commands/DialogPaths.h"
 #include "commands/ui/Commands.h"
-#include "commands/ui/FileDialogs.h"
 #include "fields/ui/FieldWiring.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMaster.h"
@@ -17,6 +16,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
