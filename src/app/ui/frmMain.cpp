@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Shell.h"
 
 #include <QApplication>
@@ -27,12 +28,6 @@
 #include <QTreeWidget>
 
 #include <cmath>
-
-// The window's pictures are compiled into this static library.
-static void initWindowResources()
-{
-    Q_INIT_RESOURCE(quendra3ui);
-}
 
 namespace q3 {
 namespace {
@@ -119,10 +114,9 @@ frmMain::frmMain(QWidget* parent)
         = [this](int left, int top, int width, int height) { TrackScroll(left, top, width, height); };
     fieldContext_->scroll = [this](int delta) { DoScroll(delta); };
     fieldContext_->showStatus = [this](const QString& text) { SetStatusBarText(text); };
-    initWindowResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(document_->caption());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quendra3.png")));
+    setWindowIcon(ProgramIcon(QStringLiteral("quendra3")));
     connect(document_, &DocumentSet::filePathChanged, this, [this] { setWindowTitle(document_->caption()); });
 
     buildPanes();
@@ -188,7 +182,7 @@ void frmMain::buildPanes()
     tree_->setIndentation(toPixelsX(300));
     tree_->move(0, 0);
     auto* root = new QTreeWidgetItem(tree_, QStringList(document_->rootText()));
-    root->setIcon(0, treeIcon(QStringLiteral("bookopen")));
+    root->setIcon(0, ProgramIcon(QStringLiteral("bookopen")));
     connect(document_, &DocumentSet::rootTextChanged, this, [this](const QString& text) {
         if (QTreeWidgetItem* first = tree_->topLevelItem(0))
             first->setText(0, text);
@@ -499,8 +493,7 @@ void frmMain::buildToolBar()
             continue;
         }
         const QString key = keyText(e);
-        auto* button
-            = new QAction(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(e.picture))), key, toolBar_);
+        auto* button = new QAction(ProgramIcon(QLatin1String(e.picture)), key, toolBar_);
         button->setObjectName(key);
         button->setData(key);
         QAction* item = action(QString::fromLatin1(e.menuItem));
@@ -576,11 +569,6 @@ void frmMain::syncViewChecks()
 }
 
 // Help ---------------------------------------------------------------------
-
-QIcon frmMain::treeIcon(const QString& key)
-{
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(key));
-}
 
 void frmMain::ShowHtmlIndex(const QString& folder)
 {

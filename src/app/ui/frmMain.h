@@ -124,9 +124,6 @@ public:
     void ShowHtmlIndex(const QString& folder);
     void ShowHtmlFile(const QString& path);
 
-    // The tree's icons: "bookopen", "filelist", "filewhite", "fileblue".
-    static QIcon treeIcon(const QString& key);
-
     // Menus. The items of commands built elsewhere start disabled; whoever
     // connects one enables it (with enableCommand for those on the toolbar).
     QMenu* mnuFile() const { return mnuFile_; }

@@ -5,6 +5,7 @@
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         main_->document().options().PaperStyle = style;
         main_->document().options().OwnerCount = owners;
         main_->RebuildDocumentTree();
-        QCOMPARE(DocumentTreeView::nodeKey(main_->tree()->topLevelItem(0)), rootKey);
+        QCOMPARE(TreeNodeKey(main_->tree()->topLevelItem(0)), rootKey);
         main_->ShowRootPage();
         QCOMPARE(shownPage(), page);
         QCOMPARE(main_->currentPage(), main_->documentTree().pages().CurrentPage());
@@ -170,7 +171,7 @@ private Q_SLOTS:
         main_->RebuildDocumentTree();
         int shown = 0;
         for (QTreeWidgetItemIterator it(main_->tree()); *it; ++it) {
-            const QString key = DocumentTreeView::nodeKey(*it);
+            const QString key = TreeNodeKey(*it);
             main_->documentTree().NodeClick(*it);
             if (key.startsWith(QLatin1Char('K')))
                 QCOMPARE(shownPage(), QString());

@@ -18,6 +18,7 @@
 #include "platform/SettingsFolder.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -534,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(w->document().Dirty());
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(w->currentPage(), page);
-        QCOMPARE(DocumentTreeView::nodeKey(w->tree()->currentItem()), QStringLiteral("S002006"));
+        QCOMPARE(TreeNodeKey(w->tree()->currentItem()), QStringLiteral("S002006"));
     }
 
     void openStartsInTheRememberedFolder()
