@@ -8,7 +8,6 @@
 #include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/OptionButtonEx.h"
 #include "fields/ui/TextBoxEx.h"
-#include "pages/ui/SubForm.h"
 
 namespace q3 {
 
@@ -140,20 +139,6 @@ FieldContextPtr CreatePageContext(DocumentSet* set)
     context->checkBoxRules = [](QCheckBox* box, const FieldContext&) { RunCheckBoxRules(box); };
     context->buttonAction = &RunButtonAction;
     return context;
-}
-
-bool InitializePage(SubForm& page, FieldContextPtr context)
-{
-    auto* wrappers = new PageWrappers(&page, std::move(context));
-    if (!AttachControls(page.Controls(), *wrappers)) {
-        delete wrappers;
-        return false;
-    }
-    SubclassControls(page.Controls(), wrappers->wheel());
-    QObject::connect(&page, &SubForm::detached, wrappers, [wrappers] { DetachControls(*wrappers); });
-    QObject::connect(
-        &page, &SubForm::attached, wrappers, [wrappers, &page] { AttachControls(page.Controls(), *wrappers); });
-    return true;
 }
 
 } // namespace q3

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldPage.h"
 #include "fields/ui/FieldWrapper.h"
 #include "pages/PageLayout.h"
 #include "platform/ui/WheelForward.h"
@@ -15,9 +16,6 @@
 namespace q3 {
 
 class DocumentSet;
-struct PageControl;
-class PageControls;
-class SubForm;
 
 // The wrapper of a control of kind: a TextBoxEx, ComboBoxEx, CheckBoxEx,
 // OptionButtonEx or CommandButtonEx; null for labels, lines and images.
@@ -72,11 +70,5 @@ void DetachControls(PageWrappers& wrappers);
 // calculations, check-box rules and button actions. Status and scrolling are
 // the caller's to add.
 FieldContextPtr CreatePageContext(DocumentSet* set);
-
-// The initialization of one page: its wrappers attach with context (an empty
-// one when null), its text and combo boxes forward the wheel to the context's
-// scrolling; the page's Detach detaches them and its Attach attaches them
-// again. False when a control could not be attached.
-bool InitializePage(SubForm& page, FieldContextPtr context);
 
 } // namespace q3
