@@ -1,11 +1,11 @@
 #include "app/ui/MainWiring.h"
 
 #include "app/DefaultFieldValues.h"
-#include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "commands/ui/Commands.h"
 #include "commands/ui/FormatSettings.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
 #include "pages/LayoutLoader.h"

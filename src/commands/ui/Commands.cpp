@@ -1,10 +1,10 @@
 #include "commands/ui/Commands.h"
 
 #include "app/DefaultFieldValues.h"
-#include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
 #include "commands/DialogPaths.h"
 #include "commands/FileNames.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "masters/ui/MasterImport.h"
 #include "masters/ui/frmMaster.h"
 #include "pages/ui/SubForm.h"

@@ -1,5 +1,5 @@
 #include "app/DocumentSet.h"
-#include "app/ui/WorkFileMessages.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QProgressDialog>
