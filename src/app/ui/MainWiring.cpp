@@ -15,6 +15,8 @@
 #include "printing/ui/PrintCommandHost.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -56,6 +58,41 @@ void RunFormatSettingsCommand(frmMain& main)
         main.document().setDirty(true);
     main.RebuildDocumentTree();
     main.ShowRootPage();
+}
+
+void InstallCommands(frmMain& main)
+{
+    const auto install = [&main](QAction* item, auto command) {
+        if (!item)
+            return;
+        QObject::connect(item, &QAction::triggered, &main, [&main, command] { command(main); });
+        main.enableCommand(item, true);
+    };
+    install(main.mnuFileNew(), mnuFileNew_Click);
+    install(main.mnuFileOpen(), mnuFileOpen_Click);
+    install(main.mnuFileSave(), mnuFileSave_Click);
+    install(main.mnuFileAllSave(), mnuFileAllSave_Click);
+    install(main.mnuEditCut(), mnuEditCut_Click);
+    install(main.mnuEditCopy(), mnuEditCopy_Click);
+    install(main.mnuEditPaste(), mnuEditPaste_Click);
+    install(main.mnuMaintOwner(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Owner); });
+    install(main.mnuMaintStaff(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Staff); });
+    install(main.mnuMaintInquiry(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Inquiry); });
+    install(main.mnuMaintKind(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Contractor); });
+    install(main.mnuExportMaster(), mnuExportMaster_Click);
+    install(main.mnuImportMaster(), mnuImportMaster_Click);
+
+    // The Edit menu offers Paste only while the clipboard holds text; the item
+    // is available again once the menu has closed, so the toolbar's paste
+    // button, which runs the item, stays available.
+    if (QMenu* edit = main.mnuEdit()) {
+        QAction* paste = main.mnuEditPaste();
+        QObject::connect(edit, &QMenu::aboutToShow, paste, [paste] { paste->setEnabled(clipboardHasText()); });
+        QObject::connect(edit, &QMenu::aboutToHide, paste,
+            [paste] { QTimer::singleShot(0, paste, [paste] { paste->setEnabled(true); }); });
+    }
+
+    main.saveHook = [&main] { return mnuFileSave_Click(main); };
 }
 
 std::future<void> PrepareStartUp()

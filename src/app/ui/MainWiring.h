@@ -11,6 +11,10 @@ class frmMain;
 // commands.
 void WireMainWindow(frmMain& main);
 
+// Connects the menu commands to the main window's items and enables them; the
+// close question's Yes runs the Save command.
+void InstallCommands(frmMain& main);
+
 // Reads which root page the options ask for, then starts filling, on a worker
 // thread, the caches built once: the code page 932 tables, the index of the
 // page layouts and that root page's layout. The master table and the choice

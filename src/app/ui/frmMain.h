@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DocumentSet.h"
+#include "commands/ui/CommandHost.h"
 #include "fields/ui/FieldContext.h"
 
 #include <QMainWindow>
@@ -20,8 +21,9 @@ class DocumentTreeView;
 class HtmlViewer;
 
 // The main window: tree pane, splitter, page pane with the canvas under two
-// scroll bars, toolbar, status bar, menus, and the services the fields call.
-class frmMain : public QMainWindow {
+// scroll bars, toolbar, status bar, menus, the services the fields call and
+// the host of the menu commands.
+class frmMain : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -31,7 +33,7 @@ public:
     // nullptr while none has loaded.
     static frmMain* instance();
 
-    DocumentSet& document() { return *document_; }
+    DocumentSet& document() override { return *document_; }
     const DocumentSet& document() const { return *document_; }
     // What the fields of its pages reach: the set's store and options, the
     // status line, the page's scrolling and the page rules.
@@ -65,8 +67,8 @@ public:
     void Load(const QString& commandLine = QString());
     bool isLoaded() const { return loaded_; }
 
-    QString DefaultPath() const { return defaultPath_; }
-    void setDefaultPath(const QString& path) { defaultPath_ = path; }
+    QString DefaultPath() const override { return defaultPath_; }
+    void setDefaultPath(const QString& path) override { defaultPath_ = path; }
 
     // Field services.
     void SetDirty(const QWidget* sender, const FieldValue& value);
@@ -74,27 +76,28 @@ public:
     QString GetDirtyFromName(const QString& id) const;
     void TrackScroll(QWidget* control);
     void TrackScroll(int left, int top, int width, int height); // page twips
-    void DoScroll(int delta);
+    void DoScroll(int delta) override;
     void SetStatusBarText(const QString& text);
     // Finishes the entry of the shown page's focused field as leaving it
     // would, so that the store holds what the page shows: every command that
     // reads the store (save, save as, print, close, a page switch) runs it first.
-    void CompleteFieldEntry();
+    void CompleteFieldEntry() override;
     QString statusBarText() const;
 
     // The document tree and the page it shows.
     DocumentTreeView& documentTree() { return *documentTree_; }
     // Rebuilds the tree for the current options (after start-up, New, Open and the format settings).
-    void RebuildDocumentTree();
+    void RebuildDocumentTree() override;
     // Shows the root page, as the program's own click on the root node.
-    void ShowRootPage();
+    void ShowRootPage() override;
 
     // Panes.
     QTreeWidget* tree() const { return tree_; }
     // Puts page on the canvas (a page it replaces is deleted); null takes the
     // page shown off the canvas and leaves it to whoever placed it.
     void setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips);
-    QWidget* currentPage() const { return page_; }
+    QWidget* currentPage() const override { return page_; }
+    QWidget* dialogOwner() override { return this; }
     QWidget* canvas() const { return canvas_; }
     QWidget* pagePane() const { return pagePane_; }
     QWidget* treePane() const { return treePane_; }
