@@ -1,6 +1,7 @@
 #include "app/ui/MainWiring.h"
 
 #include "app/DefaultFieldValues.h"
+#include "app/ui/PrintCommandHost.h"
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "commands/ui/Commands.h"
@@ -12,7 +13,6 @@
 #include "platform/Codec932.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ui/PaintedReport.h"
-#include "printing/ui/PrintCommandHost.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,5 +1,6 @@
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
+#include "app/ui/PrintCommandHost.h"
 #include "app/ui/frmMain.h"
 #include "fields/ui/PictureFiles.h"
 #include "pages/ui/PageSwitcher.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/TreeNodes.h"
 #include "printing/PrintCommandFixture.h"
 #include "printing/ui/PaintedReport.h"
-#include "printing/ui/PrintCommandHost.h"
 #include "printing/ui/frmChildTree.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "printing/ui/PrintCommandHost.h"
+#include "app/ui/PrintCommandHost.h"
 
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/frmMain.h"
