@@ -32,11 +32,11 @@ public:
     // The widget of the control called name; null when the page has none.
     QWidget* operator[](const QString& name) const;
 
-private:
-    friend class SubForm;
+    // The page fills its list as it builds its controls.
     void reserve(size_t count);
     void append(const PageControl& control);
 
+private:
     std::vector<PageControl> items_;
     QHash<QString, qsizetype> index_;
 };
