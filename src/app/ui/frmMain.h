@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QSplitter>
 
 #include <functional>
 
@@ -20,9 +22,9 @@ namespace q3 {
 class DocumentTreeView;
 class HtmlViewer;
 
-// The main window: tree pane, splitter, page pane with the canvas under two
-// scroll bars, toolbar, status bar, menus, the services the fields call and
-// the host of the menu commands.
+// The main window: tree pane and page pane side by side in a splitter, the
+// canvas scrolled in the page pane, toolbar, status bar, menus, the services
+// the fields call and the host of the menu commands.
 class frmMain : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
@@ -93,25 +95,27 @@ public:
 
     // Panes.
     QTreeWidget* tree() const { return tree_; }
-    // Puts page on the canvas (a page it replaces is deleted); null takes the
-    // page shown off the canvas and leaves it to whoever placed it.
+    // Puts page on the canvas, sized to the page's inner size and scrolled to
+    // its top left corner (a page it replaces is deleted); null takes the page
+    // shown off the canvas and leaves it to whoever placed it.
     void setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips);
     QWidget* currentPage() const override { return page_; }
     QWidget* dialogOwner() override { return this; }
     QWidget* canvas() const { return canvas_; }
-    QWidget* pagePane() const { return pagePane_; }
+    // The page pane scrolls the canvas: a wheel turn by DoScroll, a focused
+    // field by TrackScroll, the bars once a dragged thumb is released; a focus
+    // change and the keys do not scroll it otherwise.
+    QScrollArea* pagePane() const { return pagePane_; }
     QWidget* treePane() const { return treePane_; }
-    QWidget* splitter() const { return splitter_; }
-    QWidget* dragBar() const { return dragBar_; }
-    QWidget* cornerBox() const { return corner_; }
-    QScrollBar* verticalBar() const { return vBar_; }
-    QScrollBar* horizontalBar() const { return hBar_; }
+    // The tree pane keeps its width when the window is resized; the user
+    // drags the splitter's handle to share the width (the panes follow when
+    // the handle is released), the tree pane at least 120 twips wide and the
+    // page pane 60.
+    QSplitter* splitter() const { return splitter_; }
+    QScrollBar* verticalBar() const;
+    QScrollBar* horizontalBar() const;
     bool SplitterDragging() const { return splitterDragging_; }
 
-    // Lays the panes out for splitter position x (twips).
-    void ArrangePanes(double x);
-    // The splitter's position in twips.
-    double splitterPosition() const;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
 
@@ -183,7 +187,6 @@ private:
     void correctOuterSize();
     void toggleBar(QWidget* bar, QAction* item);
     void syncViewChecks();
-    void placeTwips(QWidget* w, const QRectF& twips);
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
 
@@ -198,16 +201,11 @@ private:
     bool placementCentred_ = false;
     QSize wantedOuterSize_;
 
-    QWidget* area_ = nullptr; // the central widget: the panes between the bars
+    QSplitter* splitter_ = nullptr; // the central widget; its handle is Image1
     QWidget* treePane_ = nullptr; // Picture2
     QTreeWidget* tree_ = nullptr; // TreeView1
-    QWidget* splitter_ = nullptr; // Image1
-    QWidget* dragBar_ = nullptr; // Picture1
-    QWidget* pagePane_ = nullptr; // Picture3
+    QScrollArea* pagePane_ = nullptr; // Picture3, its bars VScroll1 and HScroll1
     QWidget* canvas_ = nullptr; // Picture4
-    QScrollBar* vBar_ = nullptr; // VScroll1
-    QScrollBar* hBar_ = nullptr; // HScroll1
-    QWidget* corner_ = nullptr; // ScrollPanel
     QWidget* page_ = nullptr;
     QToolBar* toolBar_ = nullptr; // Toolbar1 in CoolBar1
     QLabel* statusText_ = nullptr;

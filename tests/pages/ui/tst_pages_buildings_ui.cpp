@@ -421,7 +421,7 @@ void TestPagesBuildingsUi::ventilationSheetScrollsSideways()
     QVERIFY(page && page->objectName() == QLatin1String("SubO002017002002"));
     QCOMPARE(main.canvas()->width(), qRound(24000 / main.twipsPerPixelX()));
     QScrollBar* bar = main.horizontalBar();
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible());
     QVERIFY(bar->maximum() > main.canvas()->width() / 2);
     QWidget* far = page->findChild<QWidget*>(QStringLiteral("SO002017002002117"));
     QVERIFY(far);
