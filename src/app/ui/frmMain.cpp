@@ -34,8 +34,6 @@
 namespace q3 {
 namespace {
 
-frmMain* firstLoaded = nullptr;
-
 QRectF toTwips(const QRect& g, double tx, double ty)
 {
     return QRectF(g.x() * tx, g.y() * ty, g.width() * tx, g.height() * ty);
@@ -160,13 +158,6 @@ frmMain::~frmMain()
 {
     // Pages still held elsewhere report to no window from now on.
     *fieldContext_ = FieldContext();
-    if (firstLoaded == this)
-        firstLoaded = nullptr;
-}
-
-frmMain* frmMain::instance()
-{
-    return firstLoaded;
 }
 
 double frmMain::twipsPerPixelX() const
@@ -578,8 +569,6 @@ void frmMain::ShowHtmlFile(const QString& path)
 
 void frmMain::Load(const QString& commandLine)
 {
-    if (!firstLoaded)
-        firstLoaded = this;
     loaded_ = true;
 
     // 1. Option defaults.

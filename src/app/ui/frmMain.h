@@ -31,10 +31,6 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The first loaded main window, through which fields reach the services;
-    // nullptr while none has loaded.
-    static frmMain* instance();
-
     DocumentSet& document() override { return *document_; }
     const DocumentSet& document() const { return *document_; }
     // What the fields of its pages reach: the set's store and options, the

@@ -354,20 +354,6 @@ private Q_SLOTS:
         QTEST(commandLineFile(arguments), "file");
     }
 
-    void instanceIsTheFirstLoadedWindow()
-    {
-        QCOMPARE(frmMain::instance(), nullptr);
-        auto first = std::make_unique<frmMain>();
-        QCOMPARE(frmMain::instance(), nullptr);
-        first->Load();
-        QCOMPARE(frmMain::instance(), first.get());
-        frmMain second;
-        second.Load();
-        QCOMPARE(frmMain::instance(), first.get());
-        first.reset();
-        QCOMPARE(frmMain::instance(), nullptr);
-    }
-
     // Services ----------------------------------------------------------------
 
     void fieldServicesReachTheDocument()
