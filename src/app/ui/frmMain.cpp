@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 
 namespace q3 {
 namespace {
@@ -76,14 +77,17 @@ QString keyText(const ToolbarEntry& e)
     return QString::fromUtf16(e.key);
 }
 
-void runStep(const std::function<void()>& step)
+// A step that fails is logged with its name and passed over; the next one runs.
+void runStep(const char* name, const std::function<void()>& step)
 {
     if (!step)
         return;
     try {
         step();
+    } catch (const std::exception& e) {
+        qCritical("frmMain::Load: step %s failed: %s", name, e.what());
     } catch (...) {
-        // A failing step is passed over; the next one runs.
+        qCritical("frmMain::Load: step %s failed with an exception of no known type", name);
     }
 }
 
@@ -581,21 +585,21 @@ void frmMain::Load(const QString& commandLine)
     if (defaultPath_.isEmpty() || !QFileInfo(defaultPath_).isDir())
         defaultPath_ = Enviroment::GetFolderPath(Enviroment::SpecialFolder::Personal);
     // 5. Master table, then the choice tables.
-    runStep(loadMaster);
-    runStep(loadChoiceTables);
+    runStep("loadMaster", loadMaster);
+    runStep("loadChoiceTables", loadChoiceTables);
     // 6. An empty set, no page.
     document_->replace(FieldValueStore(), document_->options(), QString());
     splitterDragging_ = false;
     setPage(nullptr, 0, 0);
     // 7. The wheel: wheelEvent. 8, 9. Toolbar, tree and panes: built with the window.
     // 10. Default values.
-    runStep(seedDefaultFieldValues);
+    runStep("seedDefaultFieldValues", seedDefaultFieldValues);
     // 11. The work file named on the command line.
     if (!commandLine.isEmpty() && openCommandLineFile)
-        runStep([this, commandLine] { openCommandLineFile(commandLine); });
+        runStep("openCommandLineFile", [this, commandLine] { openCommandLineFile(commandLine); });
     // 12, 13. Tree and root page.
-    runStep(buildDocumentTree);
-    runStep(showRootPage);
+    runStep("buildDocumentTree", buildDocumentTree);
+    runStep("showRootPage", showRootPage);
 }
 
 void frmMain::applyPlacement()

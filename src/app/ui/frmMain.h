@@ -39,6 +39,7 @@ public:
 
     // Steps of the load step whose services live elsewhere. Each runs in its
     // place in Load(); one left empty is passed over, and a step that throws
+    // is logged (qCritical, with the step's name and the exception's text) and
     // does not stop the ones after it.
     //   loadMaster, loadChoiceTables: read the master table, then the 18 choice tables
     //   seedDefaultFieldValues:       put the 17 default values into document().data()

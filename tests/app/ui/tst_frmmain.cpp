@@ -320,8 +320,14 @@ private Q_SLOTS:
             w.document().data().add(QStringLiteral("S000032"), FieldValue::text(QStringLiteral("未定")));
         };
         w.openCommandLineFile = [&](const QString& path) { order << QStringLiteral("open ") + path; };
-        w.buildDocumentTree = [&] { order << QStringLiteral("tree"); };
+        w.buildDocumentTree = [&] {
+            order << QStringLiteral("tree");
+            throw 7; // nor does one that throws something else
+        };
         w.showRootPage = [&] { order << QStringLiteral("root"); };
+        QTest::ignoreMessage(QtCriticalMsg, "frmMain::Load: step loadChoiceTables failed: table");
+        QTest::ignoreMessage(
+            QtCriticalMsg, "frmMain::Load: step buildDocumentTree failed with an exception of no known type");
         w.Load(QStringLiteral("/tmp/a b.Q3W"));
         QCOMPARE(order,
             (QStringList{QStringLiteral("master"), QStringLiteral("choices"), QStringLiteral("defaults"),
