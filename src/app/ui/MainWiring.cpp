@@ -1,6 +1,5 @@
 #include "app/ui/MainWiring.h"
 
-#include "app/DefaultFieldValues.h"
 #include "app/ui/PrintCommandHost.h"
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
@@ -137,7 +136,7 @@ void WireMainWindow(frmMain& main)
             MessageBox::error(&main, text);
         },
         Qt::QueuedConnection);
-    main.seedDefaultFieldValues = [&main] { SeedDefaultFieldValues(main.document().data()); };
+    main.seedDefaultFieldValues = [&main] { main.document().seedDefaultFieldValues(); };
     main.openCommandLineFile = [&main](const QString& path) { InitializeDocuments(&main, main.document(), path); };
     main.buildDocumentTree = [&main] { main.RebuildDocumentTree(); };
     main.showRootPage = [&main] { main.ShowRootPage(); };

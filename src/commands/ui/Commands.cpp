@@ -1,6 +1,5 @@
 #include "commands/ui/Commands.h"
 
-#include "app/DefaultFieldValues.h"
 #include "app/DocumentSet.h"
 #include "commands/DialogPaths.h"
 #include "commands/FileNames.h"
@@ -170,7 +169,7 @@ void mnuFileNew_Click(CommandHost& host)
         return;
     DocumentSet& set = host.document();
     InitializeDocuments(host.dialogOwner(), set, QString());
-    SeedDefaultFieldValues(set.data());
+    set.seedDefaultFieldValues();
     showNewSet(host);
 }
 

@@ -1,3 +1,4 @@
+#include "app/StoredValues.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
 #include "app/ui/frmMain.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
 
     void rootTextTracksTitleAndChanges()
     {
-        main_->document().data().set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("山田邸")));
+        test::storeAsRead(main_->document(), {{QStringLiteral("S000003"), FieldValue::text(QStringLiteral("山田邸"))}});
         main_->RebuildDocumentTree();
         QTreeWidgetItem* root = main_->tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("山田邸"));
@@ -103,7 +104,7 @@ private Q_SLOTS:
 
     void storedValueShownAndDirtyKept()
     {
-        main_->document().data().set(QStringLiteral("S000002"), FieldValue::text(QStringLiteral("ﾔﾏﾀﾞ")));
+        test::storeAsRead(main_->document(), {{QStringLiteral("S000002"), FieldValue::text(QStringLiteral("ﾔﾏﾀﾞ"))}});
         main_->RebuildDocumentTree();
         main_->ShowRootPage();
         SubForm* page = main_->documentTree().pages().CurrentPage();

@@ -317,7 +317,7 @@ private Q_SLOTS:
         };
         w.seedDefaultFieldValues = [&] {
             order << QStringLiteral("defaults");
-            w.document().data().add(QStringLiteral("S000032"), FieldValue::text(QStringLiteral("未定")));
+            w.document().seedDefaultFieldValues();
         };
         w.openCommandLineFile = [&](const QString& path) { order << QStringLiteral("open ") + path; };
         w.buildDocumentTree = [&] {

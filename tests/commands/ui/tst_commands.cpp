@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTest::keyClicks(box, QStringLiteral("150"));
         const FieldValueStore fresh = [] {
             DocumentSet set;
-            SeedDefaultFieldValues(set.data());
+            set.seedDefaultFieldValues();
             return set.data();
         }();
         answers_ = {Answer::No};
@@ -504,9 +504,11 @@ private Q_SLOTS:
     {
         const QString longFile = path(QStringLiteral("long.Q3W"));
         {
-            DocumentSet big;
+            FieldValueStore values;
             for (int i = 0; i < 200000; ++i)
-                big.data().set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+                values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+            DocumentSet big;
+            big.replace(std::move(values), DocumentOptions(), QString());
             QVERIFY(SerializeDocuments(big, longFile).ok);
         }
         auto w = window();

@@ -264,7 +264,7 @@ void TestPagesBuildingsUi::storedConflictsResolveByFillOrder()
 void TestPagesBuildingsUi::equipmentSeeded()
 {
     Editor editor;
-    SeedDefaultFieldValues(editor.set.data());
+    editor.set.seedDefaultFieldValues();
     const QString seeded = QStringLiteral("給排水・衛生設備、電気設備、換気設備");
     for (const QString& c : {QStringLiteral("007"), QStringLiteral("019")}) {
         QVERIFY(editor.show("Sub002" + c + "001"));
