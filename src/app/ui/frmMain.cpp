@@ -221,6 +221,7 @@ void frmMain::buildPanes()
     pagePane_ = new PagePane([this](int delta) { DoScroll(delta); }, nullptr);
     pagePane_->setObjectName(QStringLiteral("Picture3"));
     pagePane_->setFrameShape(QFrame::NoFrame);
+    pagePane_->setFocusPolicy(Qt::NoFocus); // the focus stays with the fields, a click off them included
     pagePane_->setMinimumWidth(toPixelsX(MainLayout::SplitterMargin - MainLayout::SplitterGap));
     pagePane_->viewport()->setBackgroundRole(QPalette::Base);
     pagePane_->viewport()->setAutoFillBackground(true);

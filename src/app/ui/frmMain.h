@@ -101,7 +101,7 @@ public:
     QWidget* canvas() const { return canvas_; }
     // The page pane scrolls the canvas: a wheel turn by DoScroll, a focused
     // field by TrackScroll, the bars once a dragged thumb is released; a focus
-    // change and the keys do not scroll it otherwise.
+    // change and the keys do not scroll it otherwise. It takes no focus.
     QScrollArea* pagePane() const { return pagePane_; }
     QWidget* treePane() const { return treePane_; }
     // The tree pane keeps its width when the window is resized; the user

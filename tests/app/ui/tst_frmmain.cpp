@@ -561,6 +561,26 @@ private Q_SLOTS:
         QCOMPARE(w->horizontalBar()->value(), 0);
     }
 
+    // A click on the page off its fields leaves the focus where it was: the
+    // pane takes no focus, by click or by Tab.
+    void clickOffTheFieldsKeepsTheFocus()
+    {
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const double t = w->twipsPerPixelY();
+        QWidget* page = makePage(300, 300);
+        auto* field = new QLineEdit(page);
+        field->setGeometry(10, 10, 100, 20);
+        w->setPage(page, qRound(300 * t), qRound(300 * t));
+        QApplication::setActiveWindow(w.get());
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(field->hasFocus());
+        QTest::mouseClick(w->pagePane()->viewport(), Qt::LeftButton, {}, QPoint(250, 250));
+        QVERIFY(field->hasFocus());
+    }
+
     // A wheel turn that reaches the page pane (one no field took) moves the
     // page by the turn's delta.
     void wheelOverThePagePaneMovesThePageByTheDelta()
