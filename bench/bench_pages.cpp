@@ -95,12 +95,14 @@ struct Fixture {
             qFatal("bench layout: %s", qPrintable(errors.join(QLatin1Char('\n'))));
         const PageLayout* page = PageLayouts::instance().find(QStringLiteral("Sub999001"));
         controls = int(page->controls.size());
+        FieldValueStore values;
         for (const ControlLayout& c : page->controls) {
             if (c.kind == ControlKind::TextBox)
-                set.data().set(c.name, FieldValue::text(QStringLiteral("123.45")));
+                values.set(c.name, FieldValue::text(QStringLiteral("123.45")));
             else if (c.kind == ControlKind::CheckBox)
-                set.data().set(c.name, FieldValue::text(QStringLiteral("1")));
+                values.set(c.name, FieldValue::text(QStringLiteral("1")));
         }
+        set.replace(std::move(values), set.options(), QString());
         canvas.resize(800, 600);
         canvas.show();
     }
@@ -225,12 +227,14 @@ struct RealFixture {
         qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
         qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
         LoadChoiceTables();
+        FieldValueStore values;
         for (const PageLayout& page : PageLayouts::instance().layouts()) {
             for (const ControlLayout& c : page.controls) {
                 if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox)
-                    set.data().set(c.name, FieldValue::text(QStringLiteral("12.50")));
+                    values.set(c.name, FieldValue::text(QStringLiteral("12.50")));
             }
         }
+        set.replace(std::move(values), set.options(), QString());
         canvas.resize(900, 700);
         canvas.show();
         switcher = std::make_unique<PageSwitcher>(

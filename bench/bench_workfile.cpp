@@ -38,13 +38,15 @@ struct Fixture {
             QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("第一種住居地域"), QStringLiteral("123.45"), QStringLiteral("1"),
             QStringLiteral("0"), QString(), QStringLiteral("２０２４年４月１日")};
         set.options().BuildCount = 8;
+        q3::FieldValueStore values;
         for (int i = 0; i < kFields; ++i) {
             const QString id = QStringLiteral("S%1%2%3")
                                    .arg(i % 40 + 2, 3, 10, QLatin1Char('0'))
                                    .arg(i / 40 % 100 + 1, 3, 10, QLatin1Char('0'))
                                    .arg(i % 997 + 1, 3, 10, QLatin1Char('0'));
-            set.data().set(id + QString::number(i % 7), q3::FieldValue::text(texts.at(i % texts.size())));
+            values.set(id + QString::number(i % 7), q3::FieldValue::text(texts.at(i % texts.size())));
         }
+        set.replace(std::move(values), set.options(), QString());
         if (!q3::SerializeDocuments(set, path).ok)
             qFatal("cannot write the benchmark file");
     }

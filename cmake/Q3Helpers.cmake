@@ -33,12 +33,36 @@ function(q3_core_library name)
     set_property(GLOBAL APPEND PROPERTY Q3_CORE_LIBRARIES ${name})
 endfunction()
 
-# Widget sources are collected from every src/*/ui folder into one library,
-# so that the window, pages, dialogs and commands may call one another.
-function(q3_add_ui_sources)
+include(${CMAKE_CURRENT_LIST_DIR}/UiLayers.cmake)
+
+# q3_ui_library()
+# The widget library q3_<folder>_ui of the calling folder's ui/ folder, when it
+# has one: it links the layer below it in Q3_UI_LAYERS (and so every layer
+# further down) and the core libraries.
+function(q3_ui_library)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
-    set_property(GLOBAL APPEND PROPERTY Q3_UI_SOURCES ${sources})
+    if(NOT sources)
+        return()
+    endif()
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    q3_ui_layer(${folder} layer)
+    if(layer LESS 0)
+        message(FATAL_ERROR "src/${folder}/ui is in no widget layer: add it to Q3_UI_LAYERS in cmake/UiLayers.cmake")
+    endif()
+    set(below)
+    if(layer GREATER 0)
+        math(EXPR under "${layer} - 1")
+        q3_ui_layer_folders(${under} folders)
+        foreach(f ${folders})
+            list(APPEND below q3_${f}_ui)
+        endforeach()
+    endif()
+    set(name q3_${folder}_ui)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${below} quendra_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+    q3_target_defaults(${name})
 endfunction()
 
 # q3_add_tests(LIBS lib...)

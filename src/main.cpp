@@ -3,5 +3,5 @@
 
 int main(int argc, char* argv[])
 {
-    return q3::Main(argc, argv, q3::WireMainWindow, q3::PrepareStartUp);
+    return q3::Main(argc, argv, q3::StartWiring);
 }

@@ -1,5 +1,6 @@
 #include "app/DocumentSet.h"
 
+#include "app/DefaultFieldValues.h"
 #include "platform/Codec932.h"
 
 namespace q3 {
@@ -50,6 +51,12 @@ bool DocumentSet::writeField(const QString& id, const FieldValue& value)
 QString DocumentSet::readField(const QString& id) const
 {
     return data_.value(id).toText();
+}
+
+void DocumentSet::seedDefaultFieldValues()
+{
+    SeedDefaultFieldValues(data_);
+    refreshRootText();
 }
 
 void DocumentSet::replace(FieldValueStore data, const DocumentOptions& options, const QString& filePath)

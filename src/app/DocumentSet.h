@@ -9,7 +9,8 @@ namespace q3 {
 
 // The open document set: its options, the field-value store, the changed flag
 // and the work file's path. The main window owns one; fields reach it through
-// the main window's services.
+// the main window's services. The store changes only through the set's own
+// calls: writeField (an edit), seedDefaultFieldValues and replace (a read, New).
 class DocumentSet : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +19,7 @@ public:
     DocumentOptions& options() { return options_; }
     const DocumentOptions& options() const { return options_; }
 
-    FieldValueStore& data() { return data_; }
+    // The store, for reading.
     const FieldValueStore& data() const { return data_; }
 
     bool Dirty() const { return dirty_; }
@@ -35,6 +36,11 @@ public:
     bool writeField(const QString& id, const FieldValue& value);
     // The stored value as text; "" when the id has none.
     QString readField(const QString& id) const;
+
+    // Adds the default field values the set does not hold yet
+    // (SeedDefaultFieldValues) without marking the set changed: the values a
+    // new set starts with.
+    void seedDefaultFieldValues();
 
     // Replaces the whole set at once (a successful read, New).
     void replace(FieldValueStore data, const DocumentOptions& options, const QString& filePath);

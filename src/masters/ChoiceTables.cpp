@@ -13,10 +13,7 @@
 namespace q3 {
 namespace {
 
-struct NamedTable {
-    QString name;
-    std::optional<ChoiceTable> table;
-};
+using NamedTable = ChoiceTablesRead::Table;
 
 // The program-wide set of tables, in load order.
 QList<NamedTable>& choiceTables()
@@ -170,19 +167,28 @@ std::optional<ChoiceTable> ReadChoiceTable(const QString& name, QString* error)
     return table;
 }
 
-QStringList LoadChoiceTables()
+ChoiceTablesRead ReadChoiceTables()
 {
-    QList<NamedTable> loaded;
-    QStringList failures;
+    ChoiceTablesRead read;
     for (const QString& name : ChoiceTableNames()) {
         CsvFolder::ensureUserCopy(name + QStringLiteral(".csv"));
         QString error;
-        loaded.append({name, ReadChoiceTable(name, &error)});
-        if (!loaded.constLast().table)
-            failures.append(error);
+        read.tables.append({name, ReadChoiceTable(name, &error)});
+        if (!read.tables.constLast().table)
+            read.failures.append(error);
     }
-    choiceTables() = std::move(loaded);
-    return failures;
+    return read;
+}
+
+QStringList InstallChoiceTables(ChoiceTablesRead read)
+{
+    choiceTables() = std::move(read.tables);
+    return read.failures;
+}
+
+QStringList LoadChoiceTables()
+{
+    return InstallChoiceTables(ReadChoiceTables());
 }
 
 bool HasChoiceTable(const QString& name)

@@ -49,10 +49,27 @@ QString ChoiceTablePath(const QString& name);
 // it would be written.
 std::optional<ChoiceTable> ReadChoiceTable(const QString& name, QString* error = nullptr);
 
-// Replaces the set of tables with the 18 tables read from their files, copying
-// missing files from the installed defaults first. Shows nothing; returns the
-// user's message for each table that failed to load (such a table is never
-// written in this run).
+// The 18 tables as read from their files, not yet the program's set.
+struct ChoiceTablesRead {
+    struct Table {
+        QString name;
+        std::optional<ChoiceTable> table; // none when it failed to load
+    };
+    QList<Table> tables; // in load order
+    QStringList failures; // the user's message for each table that failed to load
+};
+
+// Reads the 18 tables, copying missing files from the installed defaults
+// first, without touching the program's set, so any thread may read them.
+// Shows nothing.
+ChoiceTablesRead ReadChoiceTables();
+
+// Makes a read the program's set of tables; returns its failures (a table that
+// failed to load is never written in this run).
+QStringList InstallChoiceTables(ChoiceTablesRead read);
+
+// Replaces the set of tables with the 18 tables read from their files:
+// InstallChoiceTables of ReadChoiceTables.
 QStringList LoadChoiceTables();
 
 // Whether the name is one of the loaded set (a table that failed to load is

@@ -146,37 +146,48 @@ QString MasterFilePath()
     return CsvFolder::filePath(QStringLiteral("MASTER.csv"));
 }
 
-bool LoadMaster(QString* error)
+MasterFileRead ReadMasterFile()
 {
     CsvFolder::ensureUserCopy(QStringLiteral("MASTER.csv"));
     const QString path = MasterFilePath();
+    MasterFileRead read;
     const auto fail = [&](const QString& why) {
-        masterLoadFailed() = true;
-        if (error)
-            *error = QStringLiteral("マスターデータを読み込めませんでした。\n%1").arg(why);
-        return false;
+        read.ok = false;
+        read.error = QStringLiteral("マスターデータを読み込めませんでした。\n%1").arg(why);
+        return read;
     };
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        masterLoadFailed() = false;
-        MasterTable().clear();
-        return true;
-    }
+    if (!info.exists() && !info.isSymLink())
+        return read;
     CSVStream stream;
     if (!stream.OpenStream(path))
         return fail(stream.OpenError());
     const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
     if (!rows)
         return fail(QStringLiteral("ファイル \"%1\" はコードページ 932 のテキストではありません。").arg(path));
-    masterLoadFailed() = false;
-    QList<MasterRecord> records;
-    records.reserve(rows->size());
+    read.records.reserve(rows->size());
     for (const CsvKeyedRow& r : *rows) {
         if (std::optional<MasterRecord> record = MasterRecordFromFields(r.row.fields()))
-            records.append(std::move(*record));
+            read.records.append(std::move(*record));
     }
-    MasterTable() = std::move(records);
+    return read;
+}
+
+bool InstallMaster(MasterFileRead read, QString* error)
+{
+    masterLoadFailed() = !read.ok;
+    if (!read.ok) {
+        if (error)
+            *error = read.error;
+        return false;
+    }
+    MasterTable() = std::move(read.records);
     return true;
+}
+
+bool LoadMaster(QString* error)
+{
+    return InstallMaster(ReadMasterFile(), error);
 }
 
 bool SaveMaster(const QString& path, QString* error)

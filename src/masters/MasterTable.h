@@ -70,12 +70,27 @@ QList<MasterRecord>& MasterTable();
 // The one master file, "MASTER.csv" in the user's table folder.
 QString MasterFilePath();
 
-// Replaces the table with the records of the master file (copied from the
-// installed default when missing); lines of fewer than 18 fields are dropped.
-// A missing file gives an empty table; on a read failure (a folder, pipe or
-// device, a file over the size limit, text that is not code page 932) the
-// table is left as it was, *error says why and false is returned: the master
-// file is then not written until a later load succeeds. Shows nothing.
+// The master file as read, not yet the program's table: its records (lines of
+// fewer than 18 fields dropped; none for a missing file), or why it could not
+// be read (a folder, pipe or device, a file over the size limit, text that is
+// not code page 932).
+struct MasterFileRead {
+    bool ok = true;
+    QList<MasterRecord> records;
+    QString error; // the user's message when not ok
+};
+
+// Reads the master file (copied from the installed default when missing)
+// without touching the program's table, so any thread may read it. Shows nothing.
+MasterFileRead ReadMasterFile();
+
+// Makes a read the program's table. On a failed read the table is left as it
+// was, *error says why and false is returned: the master file is then not
+// written until a later load succeeds.
+bool InstallMaster(MasterFileRead read, QString* error = nullptr);
+
+// Replaces the table with the records of the master file: InstallMaster of
+// ReadMasterFile.
 bool LoadMaster(QString* error = nullptr);
 
 // Writes the table to path, or to the master file when path is empty: every

@@ -124,6 +124,7 @@ void PageLayouts::readSharedFiles(bool blocks) const
 
 bool PageLayouts::writeIndex(QIODevice* device) const
 {
+    const std::lock_guard lock(mutex_);
     QDataStream out(device);
     out.setVersion(QDataStream::Qt_6_4);
     out << IndexMagic << IndexVersion << quint32(files_.size());
@@ -175,10 +176,39 @@ bool PageLayouts::readIndex()
     return true;
 }
 
+namespace {
+
+// The program's registry, made or installed once.
+struct ProgramLayouts {
+    std::mutex mutex;
+    std::unique_ptr<PageLayouts> layouts;
+};
+
+ProgramLayouts& programLayouts()
+{
+    static ProgramLayouts program;
+    return program;
+}
+
+} // namespace
+
 PageLayouts& PageLayouts::instance()
 {
-    static PageLayouts layouts;
-    return layouts;
+    ProgramLayouts& program = programLayouts();
+    const std::lock_guard lock(program.mutex);
+    if (!program.layouts)
+        program.layouts = std::make_unique<PageLayouts>();
+    return *program.layouts;
+}
+
+bool PageLayouts::install(std::unique_ptr<PageLayouts> layouts)
+{
+    ProgramLayouts& program = programLayouts();
+    const std::lock_guard lock(program.mutex);
+    if (program.layouts || !layouts)
+        return false;
+    program.layouts = std::move(layouts);
+    return true;
 }
 
 void PageLayouts::build(qsizetype i) const
@@ -201,7 +231,7 @@ void PageLayouts::build(qsizetype i) const
     // Building adds to the look-up tables only; the set of pages stays what it was.
     if (LayoutLoader::buildPage(file.families.at(p.member.family).toObject(), p.member.params, file.source, &blocks_,
             &helpLines_, &layout, &errors_))
-        const_cast<PageLayouts*>(this)->add(std::move(layout));
+        insert(std::move(layout));
 }
 
 void PageLayouts::loadAll() const
@@ -220,6 +250,7 @@ const PageLayout* PageLayouts::findLoaded(const QString& name) const
 
 const PageLayout* PageLayouts::find(const QString& name) const
 {
+    const std::lock_guard lock(mutex_);
     if (const PageLayout* known = findLoaded(name))
         return known;
     const auto compiled = compiledIndex_.constFind(name);
@@ -231,6 +262,7 @@ const PageLayout* PageLayouts::find(const QString& name) const
 
 QStringList PageLayouts::names() const
 {
+    const std::lock_guard lock(mutex_);
     loadAll();
     // The compiled-in pages in file order, then those added.
     QStringList out;
@@ -248,17 +280,25 @@ QStringList PageLayouts::names() const
 
 const std::deque<PageLayout>& PageLayouts::layouts() const
 {
+    const std::lock_guard lock(mutex_);
     loadAll();
     return layouts_;
 }
 
 const QStringList& PageLayouts::errors() const
 {
+    const std::lock_guard lock(mutex_);
     loadAll();
     return errors_;
 }
 
 void PageLayouts::add(PageLayout layout)
+{
+    const std::lock_guard lock(mutex_);
+    insert(std::move(layout));
+}
+
+void PageLayouts::insert(PageLayout layout) const
 {
     const auto it = index_.constFind(layout.name);
     if (it != index_.cend()) {
@@ -281,13 +321,14 @@ bool PageLayouts::loadFile(const QString& path, QStringList* errors)
 
 bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
 {
+    const std::lock_guard lock(mutex_);
     readSharedFiles(true); // the file may use the compiled-in blocks and help lines
     std::vector<PageLayout> pages;
     const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_, &helpLines_);
     for (PageLayout& p : pages) {
         if (const PageLayout* known = findLoaded(p.name))
             *errors << QStringLiteral("%1: %2: page defined twice (also in %3)").arg(source, p.name, known->source);
-        add(std::move(p));
+        insert(std::move(p));
     }
     return ok;
 }

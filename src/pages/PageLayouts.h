@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace q3 {
@@ -21,9 +23,17 @@ namespace q3 {
 // makes, which files hold blocks and help lines): with it, start-up reads no
 // layout file, and a page's first look-up reads its own file and those it
 // needs. Without the index every file is read at once.
+//
+// The look-ups build pages on demand under the registry's own lock, so any
+// thread may call them. A page found stays where it is; what layouts() and
+// errors() return is read while no other thread adds pages.
 class PageLayouts {
 public:
+    // The program's registry: the one installed, else one made on first use.
     static PageLayouts& instance();
+    // Makes layouts the program's registry (one start-up filled on a worker);
+    // false, and layouts dropped, when the program's registry is in use already.
+    static bool install(std::unique_ptr<PageLayouts> layouts);
     // A registry of its own over the compiled-in files (instance() is the program's).
     PageLayouts();
     // The same, reading every file rather than the index (as the index is made).
@@ -52,14 +62,17 @@ public:
     bool fromIndex() const { return fromIndex_; }
 
 private:
+    // Run by the constructors.
     bool readIndex();
     void readEveryFile();
+    // Run with mutex_ held (the constructors need none).
     void readFile(qsizetype file) const;
     // Every file of help lines, and of blocks when asked.
     void readSharedFiles(bool blocks) const;
     void build(qsizetype compiled) const;
     void loadAll() const;
     const PageLayout* findLoaded(const QString& name) const;
+    void insert(PageLayout layout) const;
 
     struct CompiledFile {
         QString source;
@@ -75,6 +88,7 @@ private:
         bool tried = false; // built, or failed with its errors reported
     };
 
+    mutable std::mutex mutex_; // guards what the look-ups fill on demand
     bool fromIndex_ = false;
     mutable std::vector<CompiledFile> files_; // every compiled-in file, in name order
     // Filled on demand by the const look-ups.

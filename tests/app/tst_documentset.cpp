@@ -1,7 +1,10 @@
 #include "app/DocumentSet.h"
+#include "app/StoredValues.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <type_traits>
 
 using namespace q3;
 
@@ -109,7 +112,7 @@ private Q_SLOTS:
     void unchangedValueKeepsSetClean()
     {
         DocumentSet set;
-        set.data().set(QStringLiteral("S000005"), text("abc"));
+        test::storeAsRead(set, {{QStringLiteral("S000005"), text("abc")}});
         QSignalSpy roots(&set, &DocumentSet::rootTextChanged);
         set.writeField(QStringLiteral("S000005"), text("abc"));
         QVERIFY(!set.Dirty());
@@ -126,7 +129,7 @@ private Q_SLOTS:
     void checkBoxNumberReplacesTextRead()
     {
         DocumentSet set;
-        set.data().set(QStringLiteral("S002006011"), text("1")); // as read from a file
+        test::storeAsRead(set, {{QStringLiteral("S002006011"), text("1")}});
         set.writeField(QStringLiteral("S002006011"), FieldValue::number(1));
         QVERIFY(set.Dirty());
         QCOMPARE(set.data().value(QStringLiteral("S002006011")).kind(), FieldValue::Kind::Number);
@@ -143,6 +146,27 @@ private Q_SLOTS:
         QCOMPARE(set.rootText(), QStringLiteral("新築工事"));
         set.writeField(QStringLiteral("S000003"), text(""));
         QCOMPARE(set.rootText(), QStringLiteral("(無題)*"));
+    }
+
+    // The store is handed out for reading only: it changes through the set's calls.
+    void storeIsReadOnlyOutside()
+    {
+        DocumentSet set;
+        static_assert(std::is_const_v<std::remove_reference_t<decltype(set.data())>>);
+    }
+
+    // The values a new set starts with are added without marking it changed;
+    // a value the set holds stays.
+    void defaultsAreSeededWithoutAChange()
+    {
+        DocumentSet set;
+        set.writeField(QStringLiteral("S000032"), text("決定"));
+        set.setDirty(false);
+        set.seedDefaultFieldValues();
+        QVERIFY(!set.Dirty());
+        QCOMPARE(set.rootText(), QStringLiteral("(無題)"));
+        QCOMPARE(set.readField(QStringLiteral("S000032")), QStringLiteral("決定"));
+        QVERIFY(set.data().size() > 1);
     }
 
     void unknownIdReadsEmpty()
@@ -176,7 +200,7 @@ private Q_SLOTS:
     void unencodableTextIsRefused()
     {
         DocumentSet set;
-        set.data().set(QStringLiteral("S000005"), text("old"));
+        test::storeAsRead(set, {{QStringLiteral("S000005"), text("old")}});
         QVERIFY(!set.writeField(QStringLiteral("S000005"), FieldValue::text(QStringLiteral("a😀"))));
         QVERIFY(!set.writeField(QStringLiteral("S000006"), FieldValue::text(QStringLiteral("é"))));
         QCOMPARE(set.readField(QStringLiteral("S000005")), QStringLiteral("old"));

@@ -1,4 +1,5 @@
 #include "app/DocumentSet.h"
+#include "app/StoredValues.h"
 #include "app/WorkFile.h"
 #include "import/QDWImport.h"
 #include "platform/Codec932.h"
@@ -735,11 +736,12 @@ private Q_SLOTS:
         } else if (how == QLatin1String("missing folder")) {
             path = folder.filePath(QStringLiteral("gone/work.q3w"));
         } else if (how == QLatin1String("unencodable")) {
-            set.data().set(QStringLiteral("S000009"), FieldValue::text(QStringLiteral("😀")));
+            test::storeAsRead(set, {{QStringLiteral("S000009"), FieldValue::text(QStringLiteral("😀"))}});
         } else if (how == QLatin1String("line break")) {
-            set.data().set(QStringLiteral("S000009"), FieldValue::text(QStringLiteral("a\r\n_OP_FORMAT=9")));
+            test::storeAsRead(
+                set, {{QStringLiteral("S000009"), FieldValue::text(QStringLiteral("a\r\n_OP_FORMAT=9"))}});
         } else if (how == QLatin1String("header id")) {
-            set.data().set(QStringLiteral("_OWNER"), FieldValue::text(QStringLiteral("3")));
+            test::storeAsRead(set, {{QStringLiteral("_OWNER"), FieldValue::text(QStringLiteral("3"))}});
         } else if (how == QLatin1String("read-only folder")) {
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
         }

@@ -140,6 +140,23 @@ private Q_SLOTS:
         QCOMPARE(HasChoiceTable(QStringLiteral("TBL_KOUZOU")), true);
     }
 
+    // A read leaves the program's set alone until it is installed.
+    void readChangesTheSetOnlyWhenInstalled()
+    {
+        test::TempFolders folders;
+        LoadChoiceTables();
+        QVERIFY(GetChoiceTable(QStringLiteral("TBL_BENJO")));
+        QVERIFY(
+            test::writeBytes(folders.userCsv() + QStringLiteral("/TBL_BENJO.csv"), QByteArray("1,\"\xff\xfe\"\r\n")));
+        ChoiceTablesRead read = ReadChoiceTables();
+        QCOMPARE(read.tables.size(), ChoiceTableNames().size());
+        QCOMPARE(read.failures.size(), 1);
+        QVERIFY(GetChoiceTable(QStringLiteral("TBL_BENJO")));
+        QCOMPARE(InstallChoiceTables(std::move(read)).size(), 1);
+        QVERIFY(HasChoiceTable(QStringLiteral("TBL_BENJO")));
+        QVERIFY(!GetChoiceTable(QStringLiteral("TBL_BENJO")));
+    }
+
     void undecodableFileIsAbsent()
     {
         test::TempFolders folders;

@@ -129,6 +129,33 @@ private Q_SLOTS:
         QCOMPARE(names(), QStringList{QStringLiteral("kept")});
     }
 
+    // A read leaves the program's table alone until it is installed: a good
+    // read then becomes the table, a failed one keeps it and stops its saves.
+    void readChangesTheTableOnlyWhenInstalled()
+    {
+        test::TempFolders folders;
+        MasterTable().append(record(QStringLiteral("old")));
+        QVERIFY(test::writeCp932(MasterFilePath(), line(QStringLiteral("甲"), {}) + QStringLiteral("\r\n")));
+        MasterFileRead read = ReadMasterFile();
+        QVERIFY(read.ok);
+        QCOMPARE(names(), QStringList{QStringLiteral("old")});
+        QVERIFY(InstallMaster(std::move(read)));
+        QCOMPARE(names(), QStringList{QStringLiteral("甲")});
+
+        QVERIFY(test::writeBytes(MasterFilePath(), QByteArray("\"\x81\"\r\n")));
+        read = ReadMasterFile();
+        QVERIFY(!read.ok);
+        QVERIFY(read.error.contains(MasterFilePath()));
+        QVERIFY(SaveMaster()); // nothing installed yet
+        QVERIFY(test::writeBytes(MasterFilePath(), QByteArray("\"\x81\"\r\n")));
+        QString error;
+        QVERIFY(!InstallMaster(std::move(read), &error));
+        QVERIFY(error.contains(MasterFilePath()));
+        QCOMPARE(names(), QStringList{QStringLiteral("甲")});
+        QVERIFY(!SaveMaster());
+        QCOMPARE(test::readBytes(MasterFilePath()), QByteArray("\"\x81\"\r\n"));
+    }
+
     // One bad byte in the master file: the load fails, and the file with its
     // five parties is never rewritten in this run, whatever is added.
     void failedLoadNeverWritesTheMasterFile_data()

@@ -4,11 +4,11 @@
 #include "app/WorkFile.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
+#include "app/ui/PrintCommandHost.h"
 #include "app/ui/frmMain.h"
 #include "platform/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/ui/PaintedReport.h"
-#include "printing/ui/PrintCommandHost.h"
 #include "printing/ui/frmChildTree.h"
 
 #include <QTemporaryDir>

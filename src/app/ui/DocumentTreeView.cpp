@@ -3,6 +3,8 @@
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "pages/ui/PageSwitcher.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QCursor>
 #include <QHash>
@@ -11,12 +13,6 @@
 #include <QTreeWidget>
 
 namespace q3 {
-namespace {
-
-constexpr int KeyRole = Qt::UserRole;
-
-} // namespace
-
 DocumentTreeView::DocumentTreeView(frmMain& main)
     : QObject(&main)
     , main_(main)
@@ -66,16 +62,11 @@ bool DocumentTreeView::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-QString DocumentTreeView::nodeKey(const QTreeWidgetItem* node)
-{
-    return node ? node->data(0, KeyRole).toString() : QString();
-}
-
 QTreeWidgetItem* DocumentTreeView::findNode(const QString& key) const
 {
     QTreeWidget* tree = main_.tree();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (nodeKey(*it) == key)
+        if (TreeNodeKey(*it) == key)
             return *it;
     }
     return nullptr;
@@ -99,7 +90,7 @@ void DocumentTreeView::BuildDocumentTree()
             item = new QTreeWidgetItem(parent);
         }
         item->setText(0, node.caption);
-        item->setData(0, KeyRole, node.key);
+        SetTreeNodeKey(item, node.key);
         item->setIcon(0, nodeIcon(node.image, node.selectedImage));
         byKey.insert(node.key, item);
     }
@@ -115,9 +106,9 @@ QIcon DocumentTreeView::nodeIcon(const QString& image, const QString& selectedIm
     const QString key = image + QLatin1Char('/') + selectedImage;
     auto it = icons_.constFind(key);
     if (it == icons_.cend()) {
-        QIcon icon = frmMain::treeIcon(image);
+        QIcon icon = ProgramIcon(image);
         if (selectedImage != image)
-            icon.addPixmap(frmMain::treeIcon(selectedImage).pixmap(16), QIcon::Selected);
+            icon.addPixmap(ProgramIcon(selectedImage).pixmap(16), QIcon::Selected);
         it = icons_.insert(key, icon);
     }
     return *it;
@@ -147,7 +138,7 @@ void DocumentTreeView::NodeClick(QTreeWidgetItem* node, bool rightButton)
 
 void DocumentTreeView::showNode(QTreeWidgetItem* node, bool rightButton)
 {
-    pages_->ChangeSubForm(pageNameForKey(nodeKey(node)));
+    pages_->ChangeSubForm(pageNameForKey(TreeNodeKey(node)));
     prepareNeighbours(node);
     if (rightButton)
         main_.mnuPopup()->popup(QCursor::pos());
@@ -161,7 +152,7 @@ void DocumentTreeView::prepareNeighbours(QTreeWidgetItem* node)
     for (QTreeWidgetItem* next : {tree->itemBelow(node), tree->itemAbove(node)}) {
         const bool down = next == tree->itemBelow(node);
         for (; next; next = down ? tree->itemBelow(next) : tree->itemAbove(next)) {
-            const QString name = pageNameForKey(nodeKey(next));
+            const QString name = pageNameForKey(TreeNodeKey(next));
             if (!name.isEmpty()) {
                 names.append(name);
                 break;

@@ -38,7 +38,6 @@ public:
 
     PageSwitcher& pages() { return *pages_; }
     QTreeWidgetItem* findNode(const QString& key) const;
-    static QString nodeKey(const QTreeWidgetItem* node);
 
     // The pages kept aside for the next switches.
     static constexpr int KeptPages = 12;

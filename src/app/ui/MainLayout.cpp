@@ -64,55 +64,6 @@ int roundHalfEven(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-PaneGeometry arrangePanes(const PaneInput& in)
-{
-    PaneGeometry g;
-    const double h = in.height;
-    const double x = in.splitterX;
-
-    g.treePane = QRectF(0, 0, x, h);
-    g.splitter = QRectF(x, 0, SplitterWidth, h);
-    const double paneW = in.width - x - SplitterGap;
-    g.pagePane = QRectF(x + SplitterGap, 0, paneW, h);
-    g.treeView = QRectF(0, 0, x - PaneInset, h - PaneInset);
-
-    g.hBar = QRectF(0, h - in.hBarHeight - PaneInset, paneW - in.vBarWidth - PaneInset, in.hBarHeight);
-    g.vBar = QRectF(paneW - in.vBarWidth - PaneInset, 0, in.vBarWidth, h - in.hBarHeight - PaneInset);
-    g.corner = QRectF(paneW - in.vBarWidth - PaneInset, h - in.hBarHeight - PaneInset, in.vBarWidth, in.hBarHeight);
-
-    g.h.max = roundHalfEven((in.canvasWidth - paneW) / in.twipsPerPixelX);
-    g.h.largeChange = roundHalfEven(paneW / in.twipsPerPixelX);
-    g.h.smallChange = roundHalfEven(g.h.largeChange / 10.0);
-    g.v.max = roundHalfEven((in.canvasHeight - h) / in.twipsPerPixelY);
-    g.v.largeChange = roundHalfEven(h / in.twipsPerPixelY);
-    g.v.smallChange = roundHalfEven(g.v.largeChange / 10.0);
-
-    g.vBarVisible = h < in.canvasHeight;
-    g.hBarVisible = paneW < in.canvasWidth;
-
-    if (!g.hBarVisible) {
-        g.vBar.setHeight(h - PaneInset);
-        g.cornerVisible = false;
-    } else if (!g.vBarVisible) {
-        g.hBar.setWidth(paneW - PaneInset);
-        g.cornerVisible = false;
-    } else {
-        g.cornerVisible = true;
-        g.v.max = roundHalfEven((in.canvasHeight - h + in.hBarHeight) / in.twipsPerPixelY);
-        g.h.max = roundHalfEven((in.canvasWidth - paneW + in.vBarWidth) / in.twipsPerPixelX);
-    }
-    return g;
-}
-
-double clampSplitter(double pos, double innerWidth)
-{
-    if (pos < SplitterMargin)
-        return SplitterMargin;
-    if (pos >= innerWidth - SplitterMargin)
-        return innerWidth - SplitterMargin;
-    return pos;
-}
-
 int trackScroll(int value, int min, int max, double scrolledOff, double top, double height, double paneHeight,
     double twipsPerPixelY)
 {

@@ -10,10 +10,9 @@ namespace q3::MainLayout {
 
 // Lengths of the main window's layout, in twips unless named otherwise.
 inline constexpr double SplitterStart = 2700; // tree pane width at start-up
-inline constexpr double SplitterGap = 60; // between tree pane and page pane
-inline constexpr double SplitterWidth = 195; // the splitter's grip
+inline constexpr double SplitterGap = 60; // between tree pane and page pane: the splitter's handle
 inline constexpr double SplitterMargin = 120; // closest the splitter comes to either edge
-inline constexpr double PaneInset = 60; // tree view and bars stay this far inside their pane
+inline constexpr double PaneInset = 60; // the tree view stays this far inside its pane
 inline constexpr double MinWindowWidth = 2000; // outer width of the main window
 inline constexpr double MinPlacedHeight = 2000; // outer height of a window placed from the settings
 inline constexpr double TitleBarHeight = 300; // the band at the top of a window that holds its title bar
@@ -25,49 +24,6 @@ inline constexpr int WheelNotch = 120;
 
 // Nearest whole number, a half to the even number.
 int roundHalfEven(double v);
-
-struct ScrollRange {
-    int max = 0;
-    int largeChange = 0;
-    int smallChange = 0;
-};
-
-struct PaneInput {
-    double width = 0; // the pane area between the bars
-    double height = 0; // (the window's inner size less the visible tool and status bars)
-    double splitterX = SplitterStart;
-    double canvasWidth = 0;
-    double canvasHeight = 0;
-    double vBarWidth = 0;
-    double hBarHeight = 0;
-    double twipsPerPixelX = 15;
-    double twipsPerPixelY = 15;
-};
-
-// Every rectangle is in twips: panes and splitter in the pane area, bars and
-// corner box in the page pane. A negative width or height means the control
-// keeps its previous size.
-struct PaneGeometry {
-    QRectF treePane;
-    QRectF treeView;
-    QRectF splitter;
-    QRectF pagePane;
-    QRectF hBar;
-    QRectF vBar;
-    QRectF corner;
-    bool hBarVisible = false;
-    bool vBarVisible = false;
-    bool cornerVisible = false;
-    ScrollRange h;
-    ScrollRange v;
-};
-
-// The panes, bars and scroll ranges for splitter position x.
-PaneGeometry arrangePanes(const PaneInput& in);
-
-// Where a dragged splitter may stand: at least 120 twips from the left edge and
-// less than 120 twips from the right edge of the window's inner width.
-double clampSplitter(double pos, double innerWidth);
 
 // The vertical scroll value that brings a field (top, height in page twips)
 // into view; scrolledOff is the height above the visible part, paneHeight the

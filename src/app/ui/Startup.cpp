@@ -76,8 +76,7 @@ void NameRefusedSettings(frmMain& main)
         Qt::QueuedConnection);
 }
 
-int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
-    const std::function<std::future<void>()>& prepare)
+int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&)>()>& start)
 {
     // The font list is read beside the rest of the start-up, by a worker that
     // is made before the application and starts once the application exists.
@@ -97,10 +96,8 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     if (!TakeSingleInstance(instance))
         return 0;
 
-    // Caches built once are filled beside the window's construction.
-    std::future<void> prepared;
-    if (prepare)
-        prepared = prepare();
+    // What runs beside the splash and the window's construction starts here.
+    const std::function<void(frmMain&)> wire = start ? start() : std::function<void(frmMain&)>();
 
     // 2. The splash, on top; it closes itself.
     QPointer<frmSplash> splash;
@@ -113,8 +110,6 @@ int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire,
     frmMain main;
     if (wire)
         wire(main);
-    if (prepared.valid())
-        prepared.wait();
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
     NameRefusedSettings(main);
     QuitOnFirstPaint quitter;

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <future>
 
 namespace q3 {
 
@@ -12,15 +11,14 @@ class frmMain;
 class SingleInstance;
 
 // Start-up: single instance, splash screen, main window; returns the exit code.
-// wire, when given, fills the main window's hooks before its load step runs.
+// start, when given, is called once the application exists and the
+// single-instance step lets the start go on: it may start work that runs
+// beside the splash and the main window's construction, and returns the
+// wiring that fills the main window's hooks before its load step runs.
 // With QUENDRA3_QUIT_WHEN_SHOWN set in the environment there is no splash and
 // the program writes "shown" to its output and ends as soon as the main
 // window has been painted once (start-up measurements).
-// prepare, when given, starts work that runs beside the splash and the main
-// window's construction and only fills caches built once (page index, code
-// tables, layouts); the main window's load step starts when it is done.
-int Main(int argc, char* argv[], const std::function<void(frmMain&)>& wire = {},
-    const std::function<std::future<void>()>& prepare = {});
+int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&)>()>& start = {});
 
 // The single-instance step of start-up: whether the start goes on. Another
 // instance holding the lock ends it quietly, unless ./.debug exists; a lock that

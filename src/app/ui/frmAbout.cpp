@@ -2,6 +2,7 @@
 
 #include "app/ui/Version.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Pictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ frmAbout::frmAbout(QWidget* parent)
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
 
-    picIcon_->setPixmap(QPixmap(QStringLiteral(":/icons/quendra3.png")));
+    picIcon_->setPixmap(ProgramPixmap(QStringLiteral("quendra3")));
     picIcon_->setAlignment(Qt::AlignTop);
     QFont titleFont = lblTitle_->font();
     titleFont.setBold(true);

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Shell.h"
 
 #include <QApplication>
@@ -19,25 +20,20 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
-
-// The window's pictures are compiled into this static library.
-static void initWindowResources()
-{
-    Q_INIT_RESOURCE(quendra3ui);
-}
+#include <exception>
 
 namespace q3 {
 namespace {
-
-frmMain* firstLoaded = nullptr;
 
 QRectF toTwips(const QRect& g, double tx, double ty)
 {
@@ -81,14 +77,17 @@ QString keyText(const ToolbarEntry& e)
     return QString::fromUtf16(e.key);
 }
 
-void runStep(const std::function<void()>& step)
+// A step that fails is logged with its name and passed over; the next one runs.
+void runStep(const char* name, const std::function<void()>& step)
 {
     if (!step)
         return;
     try {
         step();
+    } catch (const std::exception& e) {
+        qCritical("frmMain::Load: step %s failed: %s", name, e.what());
     } catch (...) {
-        // A failing step is passed over; the next one runs.
+        qCritical("frmMain::Load: step %s failed with an exception of no known type", name);
     }
 }
 
@@ -102,6 +101,31 @@ QWidget* makePane(QWidget* parent, const char* name, const QColor& color)
     w->setPalette(p);
     return w;
 }
+
+// The page pane: Qt's scroll area, scrolled by the window's own rules only. A
+// wheel turn goes to wheel (the window's DoScroll); moving the focus does not
+// scroll (a field's TrackScroll does); keys the fields leave reach the window
+// as they would without the pane.
+class PagePane : public QScrollArea {
+public:
+    PagePane(std::function<void(int delta)> wheel, QWidget* parent)
+        : QScrollArea(parent)
+        , wheel_(std::move(wheel))
+    {
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        wheel_(event->angleDelta().y());
+        event->accept();
+    }
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent* event) override { QWidget::keyPressEvent(event); }
+
+private:
+    std::function<void(int)> wheel_;
+};
 
 } // namespace
 
@@ -119,10 +143,9 @@ frmMain::frmMain(QWidget* parent)
         = [this](int left, int top, int width, int height) { TrackScroll(left, top, width, height); };
     fieldContext_->scroll = [this](int delta) { DoScroll(delta); };
     fieldContext_->showStatus = [this](const QString& text) { SetStatusBarText(text); };
-    initWindowResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(document_->caption());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quendra3.png")));
+    setWindowIcon(ProgramIcon(QStringLiteral("quendra3")));
     connect(document_, &DocumentSet::filePathChanged, this, [this] { setWindowTitle(document_->caption()); });
 
     buildPanes();
@@ -139,13 +162,6 @@ frmMain::~frmMain()
 {
     // Pages still held elsewhere report to no window from now on.
     *fieldContext_ = FieldContext();
-    if (firstLoaded == this)
-        firstLoaded = nullptr;
-}
-
-frmMain* frmMain::instance()
-{
-    return firstLoaded;
 }
 
 double frmMain::twipsPerPixelX() const
@@ -172,12 +188,16 @@ int frmMain::toPixelsY(double twips) const
 
 void frmMain::buildPanes()
 {
-    area_ = new QWidget(this);
-    area_->setObjectName(QStringLiteral("PaneArea"));
-    setCentralWidget(area_);
-    area_->installEventFilter(this);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("PaneArea"));
+    splitter_->setChildrenCollapsible(false);
+    // The panes follow a dragged handle when it is released.
+    splitter_->setOpaqueResize(false);
+    splitter_->setHandleWidth(toPixelsX(MainLayout::SplitterGap));
+    setCentralWidget(splitter_);
 
-    treePane_ = makePane(area_, "Picture2", QColor(255, 255, 192));
+    treePane_ = makePane(nullptr, "Picture2", QColor(255, 255, 192));
+    treePane_->setMinimumWidth(toPixelsX(MainLayout::SplitterMargin));
     tree_ = new QTreeWidget(treePane_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
@@ -186,98 +206,52 @@ void frmMain::buildPanes()
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setRootIsDecorated(false);
     tree_->setIndentation(toPixelsX(300));
-    tree_->move(0, 0);
+    // The view fills its pane but a strip along the right and bottom edges, however narrow the pane.
+    tree_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* treeLayout = new QVBoxLayout(treePane_);
+    treeLayout->setContentsMargins(0, 0, toPixelsX(MainLayout::PaneInset), toPixelsY(MainLayout::PaneInset));
+    treeLayout->addWidget(tree_);
     auto* root = new QTreeWidgetItem(tree_, QStringList(document_->rootText()));
-    root->setIcon(0, treeIcon(QStringLiteral("bookopen")));
+    root->setIcon(0, ProgramIcon(QStringLiteral("bookopen")));
     connect(document_, &DocumentSet::rootTextChanged, this, [this](const QString& text) {
         if (QTreeWidgetItem* first = tree_->topLevelItem(0))
             first->setText(0, text);
     });
 
-    splitter_ = new QWidget(area_);
-    splitter_->setObjectName(QStringLiteral("Image1"));
-    splitter_->setCursor(Qt::SizeHorCursor);
-    splitter_->installEventFilter(this);
-
-    pagePane_ = makePane(area_, "Picture3", palette().color(QPalette::Base));
-    canvas_ = makePane(pagePane_, "Picture4", QColor(252, 252, 252));
-    canvas_->move(0, 0);
+    pagePane_ = new PagePane([this](int delta) { DoScroll(delta); }, nullptr);
+    pagePane_->setObjectName(QStringLiteral("Picture3"));
+    pagePane_->setFrameShape(QFrame::NoFrame);
+    pagePane_->setFocusPolicy(Qt::NoFocus); // the focus stays with the fields, a click off them included
+    pagePane_->setMinimumWidth(toPixelsX(MainLayout::SplitterMargin - MainLayout::SplitterGap));
+    pagePane_->viewport()->setBackgroundRole(QPalette::Base);
+    pagePane_->viewport()->setAutoFillBackground(true);
+    canvas_ = makePane(nullptr, "Picture4", QColor(252, 252, 252));
     canvas_->resize(0, 0);
-
-    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    vBar_ = new QScrollBar(Qt::Vertical, pagePane_);
-    vBar_->setObjectName(QStringLiteral("VScroll1"));
-    vBar_->resize(extent, 100);
-    hBar_ = new QScrollBar(Qt::Horizontal, pagePane_);
-    hBar_->setObjectName(QStringLiteral("HScroll1"));
-    hBar_->resize(100, extent);
-    for (QScrollBar* bar : {vBar_, hBar_}) {
-        bar->setRange(0, 0);
+    pagePane_->setWidget(canvas_);
+    pagePane_->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
+    pagePane_->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
+    for (QScrollBar* bar : {verticalBar(), horizontalBar()})
         bar->setTracking(false); // a dragged thumb moves the canvas when released
-        bar->hide();
-    }
-    connect(vBar_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(canvas_->x(), -v); });
-    connect(hBar_, &QScrollBar::valueChanged, this, [this](int v) { canvas_->move(-v, canvas_->y()); });
-    corner_ = makePane(pagePane_, "ScrollPanel", palette().color(QPalette::Light));
-    corner_->resize(extent, extent);
-    corner_->hide();
 
-    dragBar_ = makePane(area_, "Picture1", QColor(64, 64, 64));
-    dragBar_->hide();
-
-    splitter_->move(toPixelsX(MainLayout::SplitterStart), 0);
-    pagePane_->raise();
-    dragBar_->raise();
+    // The tree pane keeps its width; the page pane takes what the window gains or loses.
+    splitter_->addWidget(treePane_);
+    splitter_->addWidget(pagePane_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({toPixelsX(MainLayout::SplitterStart), toPixelsX(MainLayout::SplitterStart)});
+    QSplitterHandle* handle = splitter_->handle(1);
+    handle->setObjectName(QStringLiteral("Image1"));
+    handle->installEventFilter(this);
 }
 
-double frmMain::splitterPosition() const
+QScrollBar* frmMain::verticalBar() const
 {
-    return splitter_->x() * twipsPerPixelX();
+    return pagePane_->verticalScrollBar();
 }
 
-void frmMain::placeTwips(QWidget* w, const QRectF& r)
+QScrollBar* frmMain::horizontalBar() const
 {
-    const QPoint pos(toPixelsX(r.left()), toPixelsY(r.top()));
-    if (r.width() < 0 || r.height() < 0) {
-        w->move(pos); // a size that would be negative keeps the previous one
-        return;
-    }
-    w->setGeometry(QRect(pos, QSize(toPixelsX(r.width()), toPixelsY(r.height()))));
-}
-
-void frmMain::ArrangePanes(double x)
-{
-    const double tx = twipsPerPixelX();
-    const double ty = twipsPerPixelY();
-    MainLayout::PaneInput in;
-    in.width = area_->width() * tx;
-    in.height = area_->height() * ty;
-    in.splitterX = x;
-    in.canvasWidth = canvas_->width() * tx;
-    in.canvasHeight = canvas_->height() * ty;
-    in.vBarWidth = vBar_->width() * tx;
-    in.hBarHeight = hBar_->height() * ty;
-    in.twipsPerPixelX = tx;
-    in.twipsPerPixelY = ty;
-    const MainLayout::PaneGeometry g = MainLayout::arrangePanes(in);
-
-    placeTwips(treePane_, g.treePane);
-    placeTwips(splitter_, g.splitter);
-    placeTwips(pagePane_, g.pagePane);
-    placeTwips(tree_, g.treeView);
-    placeTwips(hBar_, g.hBar);
-    placeTwips(vBar_, g.vBar);
-    placeTwips(corner_, g.corner);
-
-    hBar_->setRange(0, g.h.max);
-    hBar_->setPageStep(g.h.largeChange);
-    hBar_->setSingleStep(g.h.smallChange);
-    vBar_->setRange(0, g.v.max);
-    vBar_->setPageStep(g.v.largeChange);
-    vBar_->setSingleStep(g.v.smallChange);
-    vBar_->setVisible(g.vBarVisible);
-    hBar_->setVisible(g.hBarVisible);
-    corner_->setVisible(g.cornerVisible);
+    return pagePane_->horizontalScrollBar();
 }
 
 void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
@@ -300,10 +274,8 @@ void frmMain::setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips)
     page_->move(0, 0);
     page_->show();
     canvas_->resize(toPixelsX(innerWidthTwips), toPixelsY(innerHeightTwips));
-    vBar_->setValue(0);
-    hBar_->setValue(0);
-    canvas_->move(0, 0);
-    ArrangePanes(splitterPosition());
+    verticalBar()->setValue(0);
+    horizontalBar()->setValue(0);
 }
 
 void frmMain::RebuildDocumentTree()
@@ -349,16 +321,19 @@ void frmMain::TrackScroll(int left, int top, int width, int height)
     Q_UNUSED(left);
     Q_UNUSED(width);
     const double ty = twipsPerPixelY();
-    const int v = MainLayout::trackScroll(vBar_->value(), vBar_->minimum(), vBar_->maximum(), -canvas_->y() * ty, top,
-        height, pagePane_->height() * ty, ty);
-    vBar_->setValue(v);
+    QScrollBar* bar = verticalBar();
+    const int v = MainLayout::trackScroll(
+        bar->value(), bar->minimum(), bar->maximum(), -canvas_->y() * ty, top, height, pagePane_->height() * ty, ty);
+    bar->setValue(v);
 }
 
 void frmMain::DoScroll(int delta)
 {
-    if (vBar_->isHidden())
+    // Only while the page is higher than the pane (the vertical bar is shown).
+    QScrollBar* bar = verticalBar();
+    if (bar->maximum() <= bar->minimum())
         return;
-    vBar_->setValue(MainLayout::doScroll(vBar_->value(), delta, vBar_->minimum(), vBar_->maximum()));
+    bar->setValue(MainLayout::doScroll(bar->value(), delta, bar->minimum(), bar->maximum()));
 }
 
 void frmMain::CompleteFieldEntry()
@@ -499,8 +474,7 @@ void frmMain::buildToolBar()
             continue;
         }
         const QString key = keyText(e);
-        auto* button
-            = new QAction(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(e.picture))), key, toolBar_);
+        auto* button = new QAction(ProgramIcon(QLatin1String(e.picture)), key, toolBar_);
         button->setObjectName(key);
         button->setData(key);
         QAction* item = action(QString::fromLatin1(e.menuItem));
@@ -566,7 +540,6 @@ void frmMain::toggleBar(QWidget* bar, QAction* item)
 {
     bar->setVisible(bar->isHidden());
     item->setChecked(!bar->isHidden());
-    ArrangePanes(splitterPosition());
 }
 
 void frmMain::syncViewChecks()
@@ -576,11 +549,6 @@ void frmMain::syncViewChecks()
 }
 
 // Help ---------------------------------------------------------------------
-
-QIcon frmMain::treeIcon(const QString& key)
-{
-    return QIcon(QStringLiteral(":/icons/%1.png").arg(key));
-}
 
 void frmMain::ShowHtmlIndex(const QString& folder)
 {
@@ -606,8 +574,6 @@ void frmMain::ShowHtmlFile(const QString& path)
 
 void frmMain::Load(const QString& commandLine)
 {
-    if (!firstLoaded)
-        firstLoaded = this;
     loaded_ = true;
 
     // 1. Option defaults.
@@ -620,21 +586,21 @@ void frmMain::Load(const QString& commandLine)
     if (defaultPath_.isEmpty() || !QFileInfo(defaultPath_).isDir())
         defaultPath_ = Enviroment::GetFolderPath(Enviroment::SpecialFolder::Personal);
     // 5. Master table, then the choice tables.
-    runStep(loadMaster);
-    runStep(loadChoiceTables);
+    runStep("loadMaster", loadMaster);
+    runStep("loadChoiceTables", loadChoiceTables);
     // 6. An empty set, no page.
     document_->replace(FieldValueStore(), document_->options(), QString());
     splitterDragging_ = false;
     setPage(nullptr, 0, 0);
     // 7. The wheel: wheelEvent. 8, 9. Toolbar, tree and panes: built with the window.
     // 10. Default values.
-    runStep(seedDefaultFieldValues);
+    runStep("seedDefaultFieldValues", seedDefaultFieldValues);
     // 11. The work file named on the command line.
     if (!commandLine.isEmpty() && openCommandLineFile)
-        runStep([this, commandLine] { openCommandLineFile(commandLine); });
+        runStep("openCommandLineFile", [this, commandLine] { openCommandLineFile(commandLine); });
     // 12, 13. Tree and root page.
-    runStep(buildDocumentTree);
-    runStep(showRootPage);
+    runStep("buildDocumentTree", buildDocumentTree);
+    runStep("showRootPage", showRootPage);
 }
 
 void frmMain::applyPlacement()
@@ -694,7 +660,6 @@ void frmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        ArrangePanes(splitterPosition());
         QTimer::singleShot(0, this, [this] { correctOuterSize(); });
         Q_EMIT firstShown();
     }
@@ -771,35 +736,11 @@ bool frmMain::event(QEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_ && event->type() == QEvent::Resize) {
-        ArrangePanes(splitterPosition());
-    } else if (watched == splitter_) {
-        const double tx = twipsPerPixelX();
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            dragBar_->setGeometry(splitter_->x(), splitter_->y(), splitter_->width() / 2, splitter_->height());
-            dragBar_->show();
-            dragBar_->raise();
-            splitterDragging_ = true;
-            return true;
-        case QEvent::MouseMove:
-            if (splitterDragging_) {
-                const double offset = static_cast<QMouseEvent*>(event)->position().x() * tx;
-                const double pos = MainLayout::clampSplitter(splitterPosition() + offset, area_->width() * tx);
-                dragBar_->move(toPixelsX(pos), dragBar_->y());
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (splitterDragging_) {
-                ArrangePanes(dragBar_->x() * tx);
-                dragBar_->hide();
-                splitterDragging_ = false;
-            }
-            return true;
-        default:
-            break;
-        }
-    }
+    // The splitter's handle is dragged from a left press to its release.
+    if (watched == splitter_->handle(1)
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        splitterDragging_ = event->type() == QEvent::MouseButtonPress;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/DocumentSet.h"
+#include "commands/ui/CommandHost.h"
 #include "fields/ui/FieldContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QSplitter>
 
 #include <functional>
 
@@ -19,19 +22,16 @@ namespace q3 {
 class DocumentTreeView;
 class HtmlViewer;
 
-// The main window: tree pane, splitter, page pane with the canvas under two
-// scroll bars, toolbar, status bar, menus, and the services the fields call.
-class frmMain : public QMainWindow {
+// The main window: tree pane and page pane side by side in a splitter, the
+// canvas scrolled in the page pane, toolbar, status bar, menus, the services
+// the fields call and the host of the menu commands.
+class frmMain : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The first loaded main window, through which fields reach the services;
-    // nullptr while none has loaded.
-    static frmMain* instance();
-
-    DocumentSet& document() { return *document_; }
+    DocumentSet& document() override { return *document_; }
     const DocumentSet& document() const { return *document_; }
     // What the fields of its pages reach: the set's store and options, the
     // status line, the page's scrolling and the page rules.
@@ -39,6 +39,7 @@ public:
 
     // Steps of the load step whose services live elsewhere. Each runs in its
     // place in Load(); one left empty is passed over, and a step that throws
+    // is logged (qCritical, with the step's name and the exception's text) and
     // does not stop the ones after it.
     //   loadMaster, loadChoiceTables: read the master table, then the 18 choice tables
     //   seedDefaultFieldValues:       put the 17 default values into document().data()
@@ -65,8 +66,8 @@ public:
     void Load(const QString& commandLine = QString());
     bool isLoaded() const { return loaded_; }
 
-    QString DefaultPath() const { return defaultPath_; }
-    void setDefaultPath(const QString& path) { defaultPath_ = path; }
+    QString DefaultPath() const override { return defaultPath_; }
+    void setDefaultPath(const QString& path) override { defaultPath_ = path; }
 
     // Field services.
     void SetDirty(const QWidget* sender, const FieldValue& value);
@@ -74,41 +75,44 @@ public:
     QString GetDirtyFromName(const QString& id) const;
     void TrackScroll(QWidget* control);
     void TrackScroll(int left, int top, int width, int height); // page twips
-    void DoScroll(int delta);
+    void DoScroll(int delta) override;
     void SetStatusBarText(const QString& text);
     // Finishes the entry of the shown page's focused field as leaving it
     // would, so that the store holds what the page shows: every command that
     // reads the store (save, save as, print, close, a page switch) runs it first.
-    void CompleteFieldEntry();
+    void CompleteFieldEntry() override;
     QString statusBarText() const;
 
     // The document tree and the page it shows.
     DocumentTreeView& documentTree() { return *documentTree_; }
     // Rebuilds the tree for the current options (after start-up, New, Open and the format settings).
-    void RebuildDocumentTree();
+    void RebuildDocumentTree() override;
     // Shows the root page, as the program's own click on the root node.
-    void ShowRootPage();
+    void ShowRootPage() override;
 
     // Panes.
     QTreeWidget* tree() const { return tree_; }
-    // Puts page on the canvas (a page it replaces is deleted); null takes the
-    // page shown off the canvas and leaves it to whoever placed it.
+    // Puts page on the canvas, sized to the page's inner size and scrolled to
+    // its top left corner (a page it replaces is deleted); null takes the page
+    // shown off the canvas and leaves it to whoever placed it.
     void setPage(QWidget* page, int innerWidthTwips, int innerHeightTwips);
-    QWidget* currentPage() const { return page_; }
+    QWidget* currentPage() const override { return page_; }
+    QWidget* dialogOwner() override { return this; }
     QWidget* canvas() const { return canvas_; }
-    QWidget* pagePane() const { return pagePane_; }
+    // The page pane scrolls the canvas: a wheel turn by DoScroll, a focused
+    // field by TrackScroll, the bars once a dragged thumb is released; a focus
+    // change and the keys do not scroll it otherwise. It takes no focus.
+    QScrollArea* pagePane() const { return pagePane_; }
     QWidget* treePane() const { return treePane_; }
-    QWidget* splitter() const { return splitter_; }
-    QWidget* dragBar() const { return dragBar_; }
-    QWidget* cornerBox() const { return corner_; }
-    QScrollBar* verticalBar() const { return vBar_; }
-    QScrollBar* horizontalBar() const { return hBar_; }
+    // The tree pane keeps its width when the window is resized; the user
+    // drags the splitter's handle to share the width (the panes follow when
+    // the handle is released), the tree pane at least 120 twips wide and the
+    // page pane 60.
+    QSplitter* splitter() const { return splitter_; }
+    QScrollBar* verticalBar() const;
+    QScrollBar* horizontalBar() const;
     bool SplitterDragging() const { return splitterDragging_; }
 
-    // Lays the panes out for splitter position x (twips).
-    void ArrangePanes(double x);
-    // The splitter's position in twips.
-    double splitterPosition() const;
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
 
@@ -123,9 +127,6 @@ public:
     // Opens index.html of an installed folder ("HELP", "HTML").
     void ShowHtmlIndex(const QString& folder);
     void ShowHtmlFile(const QString& path);
-
-    // The tree's icons: "bookopen", "filelist", "filewhite", "fileblue".
-    static QIcon treeIcon(const QString& key);
 
     // Menus. The items of commands built elsewhere start disabled; whoever
     // connects one enables it (with enableCommand for those on the toolbar).
@@ -183,7 +184,6 @@ private:
     void correctOuterSize();
     void toggleBar(QWidget* bar, QAction* item);
     void syncViewChecks();
-    void placeTwips(QWidget* w, const QRectF& twips);
     int toPixelsX(double twips) const;
     int toPixelsY(double twips) const;
 
@@ -198,16 +198,11 @@ private:
     bool placementCentred_ = false;
     QSize wantedOuterSize_;
 
-    QWidget* area_ = nullptr; // the central widget: the panes between the bars
+    QSplitter* splitter_ = nullptr; // the central widget; its handle is Image1
     QWidget* treePane_ = nullptr; // Picture2
     QTreeWidget* tree_ = nullptr; // TreeView1
-    QWidget* splitter_ = nullptr; // Image1
-    QWidget* dragBar_ = nullptr; // Picture1
-    QWidget* pagePane_ = nullptr; // Picture3
+    QScrollArea* pagePane_ = nullptr; // Picture3, its bars VScroll1 and HScroll1
     QWidget* canvas_ = nullptr; // Picture4
-    QScrollBar* vBar_ = nullptr; // VScroll1
-    QScrollBar* hBar_ = nullptr; // HScroll1
-    QWidget* corner_ = nullptr; // ScrollPanel
     QWidget* page_ = nullptr;
     QToolBar* toolBar_ = nullptr; // Toolbar1 in CoolBar1
     QLabel* statusText_ = nullptr;

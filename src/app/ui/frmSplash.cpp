@@ -1,5 +1,7 @@
 #include "app/ui/frmSplash.h"
 
+#include "platform/ui/Pictures.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,7 +25,7 @@ frmSplash::frmSplash(QWidget* parent)
     timer1_->setObjectName(QStringLiteral("Timer1"));
 
     frame1_->setFrameShape(QFrame::Box);
-    imgLogo_->setPixmap(QPixmap(QStringLiteral(":/icons/logo.png")));
+    imgLogo_->setPixmap(ProgramPixmap(QStringLiteral("logo")));
     imgLogo_->setAlignment(Qt::AlignCenter);
 
     auto* frameLayout = new QVBoxLayout(frame1_);

@@ -1,26 +1,22 @@
 #include "commands/ui/Commands.h"
 
-#include "app/DefaultFieldValues.h"
-#include "app/ui/WorkFileMessages.h"
-#include "app/ui/frmMain.h"
+#include "app/DocumentSet.h"
 #include "commands/DialogPaths.h"
 #include "commands/FileNames.h"
-#include "commands/ui/FileDialogs.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "masters/ui/MasterImport.h"
 #include "masters/ui/frmMaster.h"
 #include "pages/ui/SubForm.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 
 namespace q3 {
 
@@ -102,14 +98,14 @@ void tell(QWidget* parent, const QString& text, MessageBox::Icon icon)
 
 // The save question of New and Open; false stops the command. Yes goes on only
 // when the save was made: a cancelled or failed save keeps the changed set.
-bool saveQuestion(frmMain& main)
+bool saveQuestion(CommandHost& host)
 {
-    main.CompleteFieldEntry();
-    if (!main.document().Dirty())
+    host.CompleteFieldEntry();
+    if (!host.document().Dirty())
         return true;
-    switch (ask(&main, CommandTexts::saveQuestion(), MessageBox::Buttons::YesNoCancel)) {
+    switch (ask(host.dialogOwner(), CommandTexts::saveQuestion(), MessageBox::Buttons::YesNoCancel)) {
     case MessageBox::Answer::Yes:
-        return mnuFileSave_Click(main);
+        return mnuFileSave_Click(host);
     case MessageBox::Answer::No:
         return true;
     default:
@@ -117,16 +113,16 @@ bool saveQuestion(frmMain& main)
     }
 }
 
-void showNewSet(frmMain& main)
+void showNewSet(CommandHost& host)
 {
-    main.RebuildDocumentTree();
-    main.ShowRootPage();
+    host.RebuildDocumentTree();
+    host.ShowRootPage();
 }
 
 // The focused text or combo box of the shown page, or null.
-QWidget* focusedPageControl(frmMain& main, bool fieldsOnly)
+QWidget* focusedPageControl(CommandHost& host, bool fieldsOnly)
 {
-    auto* page = qobject_cast<SubForm*>(main.currentPage());
+    auto* page = qobject_cast<SubForm*>(host.currentPage());
     if (!page)
         return nullptr;
     QWidget* control = page->ActiveControl();
@@ -141,9 +137,9 @@ QWidget* focusedPageControl(frmMain& main, bool fieldsOnly)
 
 // Cut and Copy reach the field as its own shortcut keys, so a field that
 // filters its keys (a numeric box) decides what happens.
-void sendShortcut(frmMain& main, Qt::Key key, char16_t control)
+void sendShortcut(CommandHost& host, Qt::Key key, char16_t control)
 {
-    QWidget* target = focusedPageControl(main, true);
+    QWidget* target = focusedPageControl(host, true);
     if (!target)
         return;
     target->setFocus(Qt::OtherFocusReason);
@@ -151,6 +147,8 @@ void sendShortcut(frmMain& main, Qt::Key key, char16_t control)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier, text));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier, text));
 }
+
+} // namespace
 
 bool clipboardHasText()
 {
@@ -161,39 +159,37 @@ bool clipboardHasText()
     return mime && mime->hasText();
 }
 
-} // namespace
-
-void mnuFileNew_Click(frmMain& main)
+void mnuFileNew_Click(CommandHost& host)
 {
-    if (!saveQuestion(main))
+    if (!saveQuestion(host))
         return;
-    DocumentSet& set = main.document();
-    InitializeDocuments(&main, set, QString());
-    SeedDefaultFieldValues(set.data());
-    showNewSet(main);
+    DocumentSet& set = host.document();
+    InitializeDocuments(host.dialogOwner(), set, QString());
+    set.seedDefaultFieldValues();
+    showNewSet(host);
 }
 
-void mnuFileOpen_Click(frmMain& main)
+void mnuFileOpen_Click(CommandHost& host)
 {
-    if (!saveQuestion(main))
+    if (!saveQuestion(host))
         return;
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetSaveLoadDialogPath());
     dialog.setFilter(CommandTexts::openFilter());
-    if (dialog.ShowDialog(&main) != QDialog::Accepted)
+    if (dialog.ShowDialog(host.dialogOwner()) != QDialog::Accepted)
         return;
     SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
-    main.setDefaultPath(dialog.InitialDirectory());
+    host.setDefaultPath(dialog.InitialDirectory());
     // A read the user cancelled leaves the set and the page as they were.
-    if (InitializeDocuments(&main, main.document(), dialog.FileName()).cancelled)
+    if (InitializeDocuments(host.dialogOwner(), host.document(), dialog.FileName()).cancelled)
         return;
-    showNewSet(main);
+    showNewSet(host);
 }
 
-bool mnuFileSave_Click(frmMain& main)
+bool mnuFileSave_Click(CommandHost& host)
 {
-    main.CompleteFieldEntry();
-    DocumentSet& set = main.document();
+    host.CompleteFieldEntry();
+    DocumentSet& set = host.document();
     const QString path = set.FilePath();
     bool readOnly = false;
     bool compatibility = false;
@@ -203,23 +199,24 @@ bool mnuFileSave_Click(frmMain& main)
         readOnly = !info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isFile();
         compatibility = ExtensionAsWritten(path) != QLatin1String("Q3W");
     }
-    if (readOnly && ask(&main, CommandTexts::readOnlyQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+    QWidget* owner = host.dialogOwner();
+    if (readOnly && ask(owner, CommandTexts::readOnlyQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return false;
     if (compatibility
-        && ask(&main, CommandTexts::compatibilityQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+        && ask(owner, CommandTexts::compatibilityQuestion(), MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return false;
     if (path.isEmpty() || readOnly || compatibility)
-        return mnuFileAllSave_Click(main);
+        return mnuFileAllSave_Click(host);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = SerializeDocuments(&main, set, path);
+    const bool saved = SerializeDocuments(owner, set, path);
     QApplication::restoreOverrideCursor();
     return saved;
 }
 
-bool mnuFileAllSave_Click(frmMain& main)
+bool mnuFileAllSave_Click(CommandHost& host)
 {
-    main.CompleteFieldEntry();
+    host.CompleteFieldEntry();
     SaveFileDialog dialog;
     dialog.setInitialDirectory(GetSaveLoadDialogPath());
     dialog.setFileName(QStringLiteral("*.Q3W"));
@@ -227,31 +224,31 @@ bool mnuFileAllSave_Click(frmMain& main)
     // Current-format content is written to a .Q3W only; the completed name is
     // the one asked about before an existing file is replaced.
     dialog.setCompletion(QStringLiteral("Q3W"), ExtensionCompletion::WhenDifferent);
-    if (dialog.ShowDialog(&main) != QDialog::Accepted)
+    if (dialog.ShowDialog(host.dialogOwner()) != QDialog::Accepted)
         return false;
     SetSaveLoadDialogPath(GetFolderOfPath(dialog.FileName()));
-    main.setDefaultPath(dialog.InitialDirectory());
+    host.setDefaultPath(dialog.InitialDirectory());
     const QString path = WorkFileSaveName(dialog.FileName());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = SerializeDocuments(&main, main.document(), path);
+    const bool saved = SerializeDocuments(host.dialogOwner(), host.document(), path);
     QApplication::restoreOverrideCursor();
     return saved;
 }
 
-void mnuEditCut_Click(frmMain& main)
+void mnuEditCut_Click(CommandHost& host)
 {
-    sendShortcut(main, Qt::Key_X, 0x18);
+    sendShortcut(host, Qt::Key_X, 0x18);
 }
 
-void mnuEditCopy_Click(frmMain& main)
+void mnuEditCopy_Click(CommandHost& host)
 {
-    sendShortcut(main, Qt::Key_C, 0x03);
+    sendShortcut(host, Qt::Key_C, 0x03);
 }
 
-void mnuEditPaste_Click(frmMain& main)
+void mnuEditPaste_Click(CommandHost& host)
 {
-    QWidget* control = focusedPageControl(main, false);
+    QWidget* control = focusedPageControl(host, false);
     if (!control)
         return;
     const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -267,15 +264,15 @@ void mnuEditPaste_Click(frmMain& main)
         edit->insert(text);
 }
 
-void mnuMaint_Click(frmMain& main, PartyListKind kind)
+void mnuMaint_Click(CommandHost& host, PartyListKind kind)
 {
-    frmMaster list(&main, [&main](int delta) { main.DoScroll(delta); });
+    frmMaster list(host.dialogOwner(), [&host](int delta) { host.DoScroll(delta); });
     list.setChoiceable(false);
     list.setKind(kind);
     list.exec();
 }
 
-void mnuExportMaster_Click(frmMain& main)
+void mnuExportMaster_Click(CommandHost& host)
 {
     SaveFileDialog dialog;
     dialog.setInitialDirectory(GetImpExpDialogPath());
@@ -290,11 +287,11 @@ void mnuExportMaster_Click(frmMain& main)
         MessageBox::Request r;
         r.text = CommandTexts::exportErrorMessage() + QStringLiteral("\r\n") + error;
         r.icon = MessageBox::Icon::Critical;
-        MessageBox::show(&main, r);
+        MessageBox::show(host.dialogOwner(), r);
     }
 }
 
-void mnuImportMaster_Click(frmMain& main)
+void mnuImportMaster_Click(CommandHost& host)
 {
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetImpExpDialogPath());
@@ -303,48 +300,14 @@ void mnuImportMaster_Click(frmMain& main)
         return;
     SetImpExpDialogPath(GetFolderOfPath(dialog.FileName()));
     QString error;
-    const int n = ImportMaster(dialog.FileName(), &main, &error);
+    QWidget* owner = host.dialogOwner();
+    const int n = ImportMaster(dialog.FileName(), owner, &error);
     if (n > 0)
-        tell(&main, CommandTexts::importedMessage(n), MessageBox::Icon::Information);
+        tell(owner, CommandTexts::importedMessage(n), MessageBox::Icon::Information);
     else if (n == 0)
-        tell(&main, CommandTexts::nothingImportedMessage(), MessageBox::Icon::Warning);
+        tell(owner, CommandTexts::nothingImportedMessage(), MessageBox::Icon::Warning);
     else if (n != -2)
-        tell(&main, CommandTexts::importErrorMessage() + QStringLiteral("\r\n") + error, MessageBox::Icon::Warning);
-}
-
-void InstallCommands(frmMain& main)
-{
-    const auto install = [&main](QAction* item, auto command) {
-        if (!item)
-            return;
-        QObject::connect(item, &QAction::triggered, &main, [&main, command] { command(main); });
-        main.enableCommand(item, true);
-    };
-    install(main.mnuFileNew(), mnuFileNew_Click);
-    install(main.mnuFileOpen(), mnuFileOpen_Click);
-    install(main.mnuFileSave(), mnuFileSave_Click);
-    install(main.mnuFileAllSave(), mnuFileAllSave_Click);
-    install(main.mnuEditCut(), mnuEditCut_Click);
-    install(main.mnuEditCopy(), mnuEditCopy_Click);
-    install(main.mnuEditPaste(), mnuEditPaste_Click);
-    install(main.mnuMaintOwner(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Owner); });
-    install(main.mnuMaintStaff(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Staff); });
-    install(main.mnuMaintInquiry(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Inquiry); });
-    install(main.mnuMaintKind(), [](frmMain& m) { mnuMaint_Click(m, PartyListKind::Contractor); });
-    install(main.mnuExportMaster(), mnuExportMaster_Click);
-    install(main.mnuImportMaster(), mnuImportMaster_Click);
-
-    // The Edit menu offers Paste only while the clipboard holds text; the item
-    // is available again once the menu has closed, so the toolbar's paste
-    // button, which runs the item, stays available.
-    if (QMenu* edit = main.mnuEdit()) {
-        QAction* paste = main.mnuEditPaste();
-        QObject::connect(edit, &QMenu::aboutToShow, paste, [paste] { paste->setEnabled(clipboardHasText()); });
-        QObject::connect(edit, &QMenu::aboutToHide, paste,
-            [paste] { QTimer::singleShot(0, paste, [paste] { paste->setEnabled(true); }); });
-    }
-
-    main.saveHook = [&main] { return mnuFileSave_Click(main); };
+        tell(owner, CommandTexts::importErrorMessage() + QStringLiteral("\r\n") + error, MessageBox::Icon::Warning);
 }
 
 } // namespace q3

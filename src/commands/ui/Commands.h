@@ -1,38 +1,37 @@
 #pragma once
 
 #include "commands/FileFilters.h"
+#include "commands/ui/CommandHost.h"
 #include "masters/MasterTable.h"
 
 #include <QString>
 
 namespace q3 {
 
-class frmMain;
-
 // The menu and toolbar commands on the work file, the fields' clipboard, the
-// master table's maintenance lists, export and import. Each runs on the main
+// master table's maintenance lists, export and import. Each runs on the
 // window it is given.
-
-// Connects the commands to the main window's items and enables them; the
-// close question's Yes runs the Save command.
-void InstallCommands(frmMain& main);
 
 // New and Open ask first whether to save a changed set; Yes saves and goes on
 // only when the save was made.
-void mnuFileNew_Click(frmMain& main);
-void mnuFileOpen_Click(frmMain& main);
+void mnuFileNew_Click(CommandHost& host);
+void mnuFileOpen_Click(CommandHost& host);
 // True when the set was written.
-bool mnuFileSave_Click(frmMain& main);
-bool mnuFileAllSave_Click(frmMain& main);
+bool mnuFileSave_Click(CommandHost& host);
+bool mnuFileAllSave_Click(CommandHost& host);
 
-void mnuEditCut_Click(frmMain& main);
-void mnuEditCopy_Click(frmMain& main);
-void mnuEditPaste_Click(frmMain& main);
+void mnuEditCut_Click(CommandHost& host);
+void mnuEditCopy_Click(CommandHost& host);
+void mnuEditPaste_Click(CommandHost& host);
 
 // The master list of kind in maintenance mode.
-void mnuMaint_Click(frmMain& main, PartyListKind kind);
-void mnuExportMaster_Click(frmMain& main);
-void mnuImportMaster_Click(frmMain& main);
+void mnuMaint_Click(CommandHost& host, PartyListKind kind);
+void mnuExportMaster_Click(CommandHost& host);
+void mnuImportMaster_Click(CommandHost& host);
+
+// Whether the clipboard holds text (true when it cannot be asked), for the
+// Edit menu's Paste.
+bool clipboardHasText();
 
 namespace CommandTexts {
 QString saveQuestion();

@@ -1,17 +1,17 @@
 #include "fields/ui/ButtonActions.h"
 
 #include "commands/DialogPaths.h"
-#include "commands/ui/FileDialogs.h"
 #include "fields/ButtonRules.h"
 #include "fields/FieldNames.h"
 #include "fields/ui/CommandButtonEx.h"
 #include "fields/ui/ControlRoutines.h"
 #include "fields/ui/DialogRoutines.h"
 #include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldPage.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMasterEdit.h"
-#include "pages/ui/SubForm.h"
 #include "platform/Codec932.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -24,21 +24,18 @@ namespace q3 {
 
 namespace {
 
-const SubForm* pageOf(const QWidget* w)
+// The controls of the field page that holds w; null when none does.
+const PageControls* pageOf(const QWidget* w)
 {
-    for (const QObject* o = w ? w->parent() : nullptr; o; o = o->parent()) {
-        if (const auto* page = qobject_cast<const SubForm*>(o))
-            return page;
-    }
-    return nullptr;
+    return FieldPage::controlsOf(FieldPage::holding(w));
 }
 
 // The controls among which a button finds its fields, in layout order.
 QList<QWidget*> controlsOf(const QPushButton* button)
 {
     QList<QWidget*> widgets;
-    if (const SubForm* page = pageOf(button)) {
-        for (const PageControl& c : page->Controls())
+    if (const PageControls* page = pageOf(button)) {
+        for (const PageControl& c : *page)
             widgets.append(c.widget);
     } else if (const QWidget* parent = button->parentWidget()) {
         widgets = parent->findChildren<QWidget*>();
@@ -50,8 +47,8 @@ QWidget* controlNamed(const QPushButton* button, const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
-    if (const SubForm* page = pageOf(button))
-        return page->Controls()[name];
+    if (const PageControls* page = pageOf(button))
+        return (*page)[name];
     const QWidget* parent = button->parentWidget();
     return parent ? parent->findChild<QWidget*>(name) : nullptr;
 }

@@ -3,8 +3,8 @@
 #include "fields/NumberFormat.h"
 #include "fields/ui/ControlRoutines.h"
 #include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldPage.h"
 #include "fields/ui/TextBoxEx.h"
-#include "pages/ui/SubForm.h"
 
 #include <QLineEdit>
 
@@ -12,14 +12,18 @@ namespace q3 {
 
 namespace {
 
-// The page of a box: its SubForm, else the widget that contains it.
+// The page of a box: its field page, else the widget that contains it.
 QWidget* pageOf(QWidget* box)
 {
-    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<SubForm*>(w))
-            return w;
-    }
-    return box->parentWidget();
+    QWidget* page = FieldPage::holding(box);
+    return page ? page : box->parentWidget();
+}
+
+// The control called id of page when it is a field page; null otherwise.
+const PageControl* controlOf(const QWidget* page, const QString& id)
+{
+    const PageControls* controls = FieldPage::controlsOf(page);
+    return controls ? controls->find(id) : nullptr;
 }
 
 } // namespace
@@ -34,8 +38,8 @@ QLineEdit* PageCalcFields::box(const QString& id) const
 {
     if (!page_ || id.isEmpty())
         return nullptr;
-    if (auto* form = qobject_cast<SubForm*>(page_.data()))
-        return qobject_cast<QLineEdit*>(form->Controls()[id]);
+    if (const PageControls* controls = FieldPage::controlsOf(page_))
+        return qobject_cast<QLineEdit*>((*controls)[id]);
     return page_->findChild<QLineEdit*>(id);
 }
 
@@ -61,15 +65,13 @@ QString PageCalcFields::recalc(const QString& id, const RoundingOptions& options
     QLineEdit* b = box(id);
     if (!b)
         return QString();
-    const auto* form = qobject_cast<SubForm*>(page_.data());
-    const PageControl* c = form ? form->Controls().find(id) : nullptr;
+    const PageControl* c = controlOf(page_, id);
     return TextBoxEx::Recalc(b, c ? c->layout->dataFormat : DataFormat(), options.roundLength, options.roundArea);
 }
 
 QString PageCalcFields::rounded(const QString& id, const QString& text, const RoundingOptions& options) const
 {
-    const auto* form = qobject_cast<SubForm*>(page_.data());
-    const PageControl* c = form ? form->Controls().find(id) : nullptr;
+    const PageControl* c = controlOf(page_, id);
     if (!c || !c->layout)
         return text;
     const DataFormat& format = c->layout->dataFormat;
@@ -96,8 +98,7 @@ void RunBoxCalculation(QLineEdit* box, const FieldContext& context)
     if (!box)
         return;
     PageCalcFields fields(box, context);
-    const auto* form = qobject_cast<SubForm*>(pageOf(box));
-    const PageControl* c = form ? form->Controls().find(box->objectName()) : nullptr;
+    const PageControl* c = controlOf(pageOf(box), box->objectName());
     RunCalculation(box->objectName(), c ? c->layout->tag : QString(), fields);
 }
 

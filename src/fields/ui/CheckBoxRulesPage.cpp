@@ -2,7 +2,7 @@
 
 #include "fields/ui/CheckBoxEx.h"
 #include "fields/ui/ControlRoutines.h"
-#include "pages/ui/SubForm.h"
+#include "fields/ui/FieldPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,11 +14,8 @@ namespace {
 
 QWidget* pageOf(QWidget* control)
 {
-    for (QWidget* w = control ? control->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (qobject_cast<SubForm*>(w))
-            return w;
-    }
-    return control ? control->parentWidget() : nullptr;
+    QWidget* page = FieldPage::holding(control);
+    return page ? page : control ? control->parentWidget() : nullptr;
 }
 
 } // namespace
@@ -32,8 +29,8 @@ QWidget* CheckBoxRulesPage::find(const QString& name) const
 {
     if (!page_ || name.isEmpty())
         return nullptr;
-    if (auto* form = qobject_cast<SubForm*>(page_.data()))
-        return form->Controls()[name];
+    if (const PageControls* controls = FieldPage::controlsOf(page_))
+        return (*controls)[name];
     return page_->findChild<QWidget*>(name);
 }
 

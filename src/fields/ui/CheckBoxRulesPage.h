@@ -9,7 +9,7 @@ class QCheckBox;
 
 namespace q3 {
 
-// The controls of the page that holds a check box (its SubForm, else its parent
+// The controls of the page that holds a check box (its field page, else its parent
 // widget), for the check-box rules. Values and texts are set on the controls
 // themselves, as an edit would set them: every change raises the control's own
 // handling, so the store records it and a changed box runs its own rules.

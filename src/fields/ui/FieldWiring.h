@@ -1,8 +1,10 @@
 #pragma once
 
 #include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldPage.h"
 #include "fields/ui/FieldWrapper.h"
 #include "pages/PageLayout.h"
+#include "platform/ui/WheelForward.h"
 
 #include <QList>
 #include <QObject>
@@ -14,9 +16,6 @@
 namespace q3 {
 
 class DocumentSet;
-struct PageControl;
-class PageControls;
-class SubForm;
 
 // The wrapper of a control of kind: a TextBoxEx, ComboBoxEx, CheckBoxEx,
 // OptionButtonEx or CommandButtonEx; null for labels, lines and images.
@@ -25,33 +24,9 @@ std::unique_ptr<FieldWrapper> CreateFieldWrapper(ControlKind kind);
 // handles none of its events); null for a control that holds no value.
 std::unique_ptr<FieldWrapper> ValueWrapper(QWidget* control);
 
-// The wheel over a hooked text box or closed combo box scrolls the page
-// (scroll) and never reaches the control, so a combo never changes its item on
-// the wheel; over an open list the list scrolls. A control is hooked at most
-// once.
-class WheelForward : public QObject {
-public:
-    WheelForward(std::function<void(int delta)> scroll, QObject* parent);
-
-    // True when hooked: a text box or combo box not yet hooked.
-    bool hook(QWidget* control);
-    // True when the control is not hooked by this afterwards.
-    bool unhook(QWidget* control);
-    static bool isHooked(const QWidget* control);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::function<void(int)> scroll_;
-};
-
-// SubclassControls hooks the text and combo boxes among controls to wheel;
-// UnsubclassControls removes the hook from every control that carries it.
+// SubclassControls and UnsubclassControls over the controls of a page.
 void SubclassControls(const PageControls& controls, WheelForward& wheel);
-void SubclassControls(const QList<QWidget*>& controls, WheelForward& wheel);
 void UnsubclassControls(const PageControls& controls, WheelForward& wheel);
-void UnsubclassControls(const QList<QWidget*>& controls, WheelForward& wheel);
 
 // The field wrappers of a page, one per text box, combo box, check box, option
 // button and command button in layout order, bound to the page's context.
@@ -95,11 +70,5 @@ void DetachControls(PageWrappers& wrappers);
 // calculations, check-box rules and button actions. Status and scrolling are
 // the caller's to add.
 FieldContextPtr CreatePageContext(DocumentSet* set);
-
-// The initialization of one page: its wrappers attach with context (an empty
-// one when null), its text and combo boxes forward the wheel to the context's
-// scrolling; the page's Detach detaches them and its Attach attaches them
-// again. False when a control could not be attached.
-bool InitializePage(SubForm& page, FieldContextPtr context);
 
 } // namespace q3

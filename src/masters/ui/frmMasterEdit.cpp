@@ -1,9 +1,8 @@
 #include "masters/ui/frmMasterEdit.h"
 
-#include "fields/ui/ControlRoutines.h"
-#include "fields/ui/FieldWiring.h"
 #include "masters/ui/ChoiceFill.h"
 #include "masters/ui/PickDialogSupport.h"
+#include "platform/ui/WheelForward.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,10 +133,8 @@ frmMasterEdit::frmMasterEdit(QWidget* parent, std::function<void(int)> scrollPag
     if (scrollPage) {
         auto* wheel = new WheelForward(std::move(scrollPage), this);
         QList<QWidget*> boxes;
-        for (QWidget* w : findChildren<QWidget*>()) {
-            if (IsTextControl(w))
-                boxes.append(w);
-        }
+        for (int i = 0; i < MasterRecord::TextCount; ++i)
+            boxes.append(textControl(i));
         SubclassControls(boxes, *wheel);
     } else {
         for (QComboBox* c : {PersonalType_, PersonalKind_, OfficeType_, OfficeKind_})

@@ -185,30 +185,6 @@ QColor colourValue(int value)
 
 } // namespace
 
-const PageControl* PageControls::find(const QString& name) const
-{
-    const auto it = index_.constFind(name);
-    return it == index_.cend() ? nullptr : &items_[size_t(*it)];
-}
-
-QWidget* PageControls::operator[](const QString& name) const
-{
-    const PageControl* c = find(name);
-    return c ? c->widget : nullptr;
-}
-
-void PageControls::reserve(size_t count)
-{
-    items_.reserve(count);
-    index_.reserve(qsizetype(count));
-}
-
-void PageControls::append(const PageControl& control)
-{
-    index_.insert(control.layout->name, qsizetype(items_.size()));
-    items_.push_back(control);
-}
-
 SubForm::SubForm(const PageLayout& layout, QWidget* parent)
     : QWidget(parent)
     , layout_(layout)
@@ -532,6 +508,20 @@ bool SubForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool InitializePage(SubForm& page, FieldContextPtr context)
+{
+    auto* wrappers = new PageWrappers(&page, std::move(context));
+    if (!AttachControls(page.Controls(), *wrappers)) {
+        delete wrappers;
+        return false;
+    }
+    SubclassControls(page.Controls(), wrappers->wheel());
+    QObject::connect(&page, &SubForm::detached, wrappers, [wrappers] { DetachControls(*wrappers); });
+    QObject::connect(
+        &page, &SubForm::attached, wrappers, [wrappers, &page] { AttachControls(page.Controls(), *wrappers); });
+    return true;
 }
 
 namespace PageFactory {

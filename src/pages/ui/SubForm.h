@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/ui/FieldContext.h"
+#include "fields/ui/FieldPage.h"
 #include "pages/PageLayout.h"
 
 #include <QCompleter>
@@ -17,36 +18,6 @@
 
 namespace q3 {
 
-// One control of a shown page: its layout record and its widget.
-struct PageControl {
-    const ControlLayout* layout = nullptr;
-    QWidget* widget = nullptr;
-};
-
-// The controls of a page in layout order, indexable by name.
-class PageControls {
-public:
-    using const_iterator = std::vector<PageControl>::const_iterator;
-
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
-    qsizetype size() const { return qsizetype(items_.size()); }
-    const PageControl& at(qsizetype i) const { return items_.at(size_t(i)); }
-
-    // The control called name; null when the page has none.
-    const PageControl* find(const QString& name) const;
-    // The widget of the control called name; null when the page has none.
-    QWidget* operator[](const QString& name) const;
-
-private:
-    friend class SubForm;
-    void reserve(size_t count);
-    void append(const PageControl& control);
-
-    std::vector<PageControl> items_;
-    QHash<QString, qsizetype> index_;
-};
-
 // The page template: one widget per control of a page layout, placed in
 // twips, the focus chain in tab order and, with key preview, Enter acting as Tab
 // (the field never sees the Enter). Every control's objectName is its name and
@@ -54,7 +25,7 @@ private:
 // and buttons also carry "Tag", "DataMember", "DataFormatType" (-1 none,
 // 0 general, 1 number), "DataFormat", "MaxLength" and "ToolTipText". They are
 // properties of the controls' own classes, which derive from the Qt widgets.
-class SubForm : public QWidget {
+class SubForm : public QWidget, public FieldPage {
     Q_OBJECT
 public:
     explicit SubForm(const PageLayout& layout, QWidget* parent = nullptr);
@@ -65,7 +36,7 @@ public:
 
     // The focused control of the page, or null.
     QWidget* ActiveControl() const;
-    const PageControls& Controls() const { return controls_; }
+    const PageControls& Controls() const override { return controls_; }
     float InnerWidth() const { return float(layout_.width); }
     float InnerHeight() const { return float(layout_.height); }
     QString InnerTag() const { return layout_.tag; }
@@ -107,6 +78,12 @@ private:
     QCompleter* noCompletion_ = nullptr;
     bool detached_ = false;
 };
+
+// The initialization of one page: its wrappers attach with context (an empty
+// one when null), its text and combo boxes forward the wheel to the context's
+// scrolling; the page's Detach detaches them and its Attach attaches them
+// again. False when a control could not be attached.
+bool InitializePage(SubForm& page, FieldContextPtr context);
 
 // Creates pages by name, with their field wrappers bound to a context (an
 // empty one, storing nothing, when none is given) before any value is loaded.

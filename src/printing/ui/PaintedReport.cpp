@@ -1,8 +1,8 @@
 #include "printing/ui/PaintedReport.h"
 
-#include "commands/ui/FileDialogs.h"
 #include "fields/ui/TextBoxEx.h"
 #include "platform/SafeFile.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "printing/FormFurniture.h"
 #include "printing/ui/SheetPainter.h"

@@ -1,8 +1,8 @@
 #include "printing/ui/frmChildTree.h"
 
-#include "app/ui/DocumentTreeView.h"
-#include "app/ui/frmMain.h"
 #include "masters/ui/PickDialogSupport.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,8 +11,6 @@
 
 namespace q3 {
 namespace {
-
-constexpr int KeyRole = Qt::UserRole;
 
 // The picker's tree: after a left click on a node (its check box, text or
 // picture) the node's state, as the click left it, goes to its descendants.
@@ -69,15 +67,15 @@ void copyChildren(const QTreeWidgetItem* from, QTreeWidgetItem* to)
         const QTreeWidgetItem* child = from->child(i);
         auto* item = new QTreeWidgetItem(to);
         item->setText(0, child->text(0));
-        item->setData(0, KeyRole, DocumentTreeView::nodeKey(child));
+        SetTreeNodeKey(item, TreeNodeKey(child));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         if (child->childCount() > 0) {
-            item->setIcon(0, frmMain::treeIcon(QStringLiteral("filelist")));
+            item->setIcon(0, ProgramIcon(QStringLiteral("filelist")));
             copyChildren(child, item);
             item->setExpanded(true);
         } else {
-            item->setIcon(0, frmMain::treeIcon(QStringLiteral("fileblue")));
+            item->setIcon(0, ProgramIcon(QStringLiteral("fileblue")));
         }
     }
 }
@@ -85,7 +83,7 @@ void copyChildren(const QTreeWidgetItem* from, QTreeWidgetItem* to)
 void collect(const QTreeWidgetItem* item, bool checkedOnly, QStringList& keys)
 {
     if (!checkedOnly || item->checkState(0) == Qt::Checked)
-        keys << item->data(0, KeyRole).toString();
+        keys << TreeNodeKey(item);
     for (int i = 0; i < item->childCount(); ++i)
         collect(item->child(i), checkedOnly, keys);
 }
@@ -142,10 +140,10 @@ void frmChildTree::setBranch(const QTreeWidgetItem* node)
         return;
     auto* top = new QTreeWidgetItem(tree_);
     top->setText(0, node->text(0));
-    top->setData(0, KeyRole, DocumentTreeView::nodeKey(node));
+    SetTreeNodeKey(top, TreeNodeKey(node));
     top->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     top->setCheckState(0, Qt::Unchecked);
-    top->setIcon(0, frmMain::treeIcon(QStringLiteral("filelist")));
+    top->setIcon(0, ProgramIcon(QStringLiteral("filelist")));
     copyChildren(node, top);
     top->setExpanded(true);
 }
@@ -180,7 +178,7 @@ QStringList frmChildTree::GetAllNode() const
 QTreeWidgetItem* frmChildTree::node(const QString& key) const
 {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        if ((*it)->data(0, KeyRole).toString() == key)
+        if (TreeNodeKey(*it) == key)
             return *it;
     }
     return nullptr;

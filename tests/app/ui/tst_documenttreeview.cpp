@@ -1,3 +1,4 @@
+#include "app/StoredValues.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
 #include "app/ui/frmMain.h"
@@ -5,6 +6,7 @@
 #include "pages/ui/SubForm.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +76,7 @@ private Q_SLOTS:
         main_->document().options().PaperStyle = style;
         main_->document().options().OwnerCount = owners;
         main_->RebuildDocumentTree();
-        QCOMPARE(DocumentTreeView::nodeKey(main_->tree()->topLevelItem(0)), rootKey);
+        QCOMPARE(TreeNodeKey(main_->tree()->topLevelItem(0)), rootKey);
         main_->ShowRootPage();
         QCOMPARE(shownPage(), page);
         QCOMPARE(main_->currentPage(), main_->documentTree().pages().CurrentPage());
@@ -91,7 +93,7 @@ private Q_SLOTS:
 
     void rootTextTracksTitleAndChanges()
     {
-        main_->document().data().set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("山田邸")));
+        test::storeAsRead(main_->document(), {{QStringLiteral("S000003"), FieldValue::text(QStringLiteral("山田邸"))}});
         main_->RebuildDocumentTree();
         QTreeWidgetItem* root = main_->tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("山田邸"));
@@ -102,7 +104,7 @@ private Q_SLOTS:
 
     void storedValueShownAndDirtyKept()
     {
-        main_->document().data().set(QStringLiteral("S000002"), FieldValue::text(QStringLiteral("ﾔﾏﾀﾞ")));
+        test::storeAsRead(main_->document(), {{QStringLiteral("S000002"), FieldValue::text(QStringLiteral("ﾔﾏﾀﾞ"))}});
         main_->RebuildDocumentTree();
         main_->ShowRootPage();
         SubForm* page = main_->documentTree().pages().CurrentPage();
@@ -170,7 +172,7 @@ private Q_SLOTS:
         main_->RebuildDocumentTree();
         int shown = 0;
         for (QTreeWidgetItemIterator it(main_->tree()); *it; ++it) {
-            const QString key = DocumentTreeView::nodeKey(*it);
+            const QString key = TreeNodeKey(*it);
             main_->documentTree().NodeClick(*it);
             if (key.startsWith(QLatin1Char('K')))
                 QCOMPARE(shownPage(), QString());

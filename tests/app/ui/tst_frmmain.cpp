@@ -317,11 +317,17 @@ private Q_SLOTS:
         };
         w.seedDefaultFieldValues = [&] {
             order << QStringLiteral("defaults");
-            w.document().data().add(QStringLiteral("S000032"), FieldValue::text(QStringLiteral("未定")));
+            w.document().seedDefaultFieldValues();
         };
         w.openCommandLineFile = [&](const QString& path) { order << QStringLiteral("open ") + path; };
-        w.buildDocumentTree = [&] { order << QStringLiteral("tree"); };
+        w.buildDocumentTree = [&] {
+            order << QStringLiteral("tree");
+            throw 7; // nor does one that throws something else
+        };
         w.showRootPage = [&] { order << QStringLiteral("root"); };
+        QTest::ignoreMessage(QtCriticalMsg, "frmMain::Load: step loadChoiceTables failed: table");
+        QTest::ignoreMessage(
+            QtCriticalMsg, "frmMain::Load: step buildDocumentTree failed with an exception of no known type");
         w.Load(QStringLiteral("/tmp/a b.Q3W"));
         QCOMPARE(order,
             (QStringList{QStringLiteral("master"), QStringLiteral("choices"), QStringLiteral("defaults"),
@@ -352,20 +358,6 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QTEST(commandLineFile(arguments), "file");
-    }
-
-    void instanceIsTheFirstLoadedWindow()
-    {
-        QCOMPARE(frmMain::instance(), nullptr);
-        auto first = std::make_unique<frmMain>();
-        QCOMPARE(frmMain::instance(), nullptr);
-        first->Load();
-        QCOMPARE(frmMain::instance(), first.get());
-        frmMain second;
-        second.Load();
-        QCOMPARE(frmMain::instance(), first.get());
-        first.reset();
-        QCOMPARE(frmMain::instance(), nullptr);
     }
 
     // Services ----------------------------------------------------------------
@@ -426,30 +418,27 @@ private Q_SLOTS:
         const double t = w->twipsPerPixelX();
         w->setPage(makePage(width, height), qRound(width * t), qRound(height * t));
         QCOMPARE(w->canvas()->size(), QSize(width, height));
-        QCOMPARE(w->verticalBar()->isVisible(), vVisible);
-        QCOMPARE(w->horizontalBar()->isVisible(), hVisible);
-        QCOMPARE(w->cornerBox()->isVisible(), vVisible && hVisible);
+        // The scroll area shows and hides its bars once back in the event loop.
+        QTRY_COMPARE(w->verticalBar()->isVisible(), vVisible);
+        QTRY_COMPARE(w->horizontalBar()->isVisible(), hVisible);
         QCOMPARE(w->verticalBar()->value(), 0);
         QCOMPARE(w->horizontalBar()->value(), 0);
-        const int inset = px(*w, 60);
         const int vThick = w->verticalBar()->width();
         const int hThick = w->horizontalBar()->height();
         if (vVisible) {
             QCOMPARE(w->verticalBar()->maximum(), extraHeight + (hVisible ? hThick : 0));
-            QCOMPARE(w->verticalBar()->height(), pane->height() - inset - (hVisible ? hThick : 0));
-            QCOMPARE(w->verticalBar()->pageStep(), pane->height());
+            QCOMPARE(w->verticalBar()->pageStep(), pane->height() - (hVisible ? hThick : 0));
         }
-        if (hVisible) {
+        if (hVisible)
             QCOMPARE(w->horizontalBar()->maximum(), extraWidth + (vVisible ? vThick : 0));
-            QCOMPARE(w->horizontalBar()->width(), pane->width() - inset - (vVisible ? vThick : 0));
-        }
-        // The whole page can be scrolled into view.
+        // The whole page can be scrolled into view: its far corner to the bars.
         w->verticalBar()->setValue(w->verticalBar()->maximum());
         w->horizontalBar()->setValue(w->horizontalBar()->maximum());
+        const QPoint farCorner = w->canvas()->mapTo(pane, QPoint(width, height));
         if (vVisible)
-            QCOMPARE(w->canvas()->y(), -w->verticalBar()->maximum());
+            QCOMPARE(farCorner.y(), pane->height() - (hVisible ? hThick : 0));
         if (hVisible)
-            QCOMPARE(w->canvas()->x(), -w->horizontalBar()->maximum());
+            QCOMPARE(farCorner.x(), pane->width() - (vVisible ? vThick : 0));
     }
 
     void setPageReplacesAndDeletesThePage()
@@ -542,6 +531,91 @@ private Q_SLOTS:
         QCOMPARE(w->verticalBar()->value(), before);
     }
 
+    // Only the window's own rules scroll the page: moving the focus and the
+    // keys a field leaves do not.
+    void onlyTheWindowScrollsThePage_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab to a field far right and down") << int(Qt::Key_Tab);
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+    }
+    void onlyTheWindowScrollsThePage()
+    {
+        QFETCH(int, key);
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const double t = w->twipsPerPixelY();
+        QWidget* page = makePage(3000, 3000);
+        auto* first = new QLineEdit(page);
+        first->setGeometry(10, 10, 100, 20);
+        auto* far = new QLineEdit(page);
+        far->setGeometry(2800, 2900, 100, 20);
+        w->setPage(page, qRound(3000 * t), qRound(3000 * t));
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key(key));
+        if (key == Qt::Key_Tab)
+            QTRY_VERIFY(far->hasFocus());
+        QCOMPARE(w->verticalBar()->value(), 0);
+        QCOMPARE(w->horizontalBar()->value(), 0);
+    }
+
+    // A click on the page off its fields leaves the focus where it was: the
+    // pane takes no focus, by click or by Tab.
+    void clickOffTheFieldsKeepsTheFocus()
+    {
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const double t = w->twipsPerPixelY();
+        QWidget* page = makePage(300, 300);
+        auto* field = new QLineEdit(page);
+        field->setGeometry(10, 10, 100, 20);
+        w->setPage(page, qRound(300 * t), qRound(300 * t));
+        QApplication::setActiveWindow(w.get());
+        field->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(field->hasFocus());
+        QTest::mouseClick(w->pagePane()->viewport(), Qt::LeftButton, {}, QPoint(250, 250));
+        QVERIFY(field->hasFocus());
+    }
+
+    // A wheel turn that reaches the page pane (one no field took) moves the
+    // page by the turn's delta.
+    void wheelOverThePagePaneMovesThePageByTheDelta()
+    {
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const double t = w->twipsPerPixelY();
+        w->setPage(makePage(100, 3000), qRound(100 * t), qRound(3000 * t));
+        QWidget* target = w->pagePane()->viewport();
+        QWheelEvent wheel(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QCOMPARE(w->verticalBar()->value(), 240);
+        QCOMPARE(w->canvas()->y(), -240);
+    }
+
+    // The tree pane keeps its width when the window is resized, also after the
+    // window was too narrow for it.
+    void treePaneKeepsItsWidthOnResize()
+    {
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const int tree = w->treePane()->width();
+        QCOMPARE(tree, px(*w, 2700));
+        w->resize(1000, 500);
+        QTRY_COMPARE(w->centralWidget()->width(), 1000);
+        QCOMPARE(w->treePane()->width(), tree);
+        w->resize(px(*w, 2000), 500);
+        QTRY_VERIFY(w->centralWidget()->width() < tree);
+        w->resize(740, 460);
+        QTRY_COMPARE(w->centralWidget()->width(), 740);
+        QCOMPARE(w->treePane()->width(), tree);
+        QCOMPARE(w->pagePane()->x(), tree + px(*w, 60));
+    }
+
     void splitterDragIsClamped_data()
     {
         QTest::addColumn<int>("offset"); // mouse x within the splitter, pixels
@@ -556,7 +630,7 @@ private Q_SLOTS:
         QFETCH(QString, expect);
         auto w = sizedWindow();
         QVERIFY(w);
-        QWidget* grip = w->splitter();
+        QWidget* grip = w->splitter()->handle(1);
         const int start = grip->x();
         QCOMPARE(start, px(*w, 2700));
         QCOMPARE(w->treePane()->width(), start);
@@ -567,14 +641,12 @@ private Q_SLOTS:
                 type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
             QApplication::sendEvent(grip, &e);
         };
-        send(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+        send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
         QVERIFY(w->SplitterDragging());
-        QVERIFY(w->dragBar()->isVisible());
         send(QEvent::MouseMove, offset, Qt::LeftButton);
         QCOMPARE(w->treePane()->width(), start); // the panes wait for the release
         send(QEvent::MouseButtonRelease, offset, Qt::NoButton);
         QVERIFY(!w->SplitterDragging());
-        QVERIFY(!w->dragBar()->isVisible());
 
         const int innerWidth = w->centralWidget()->width();
         if (expect == QLatin1String("tree 120"))

@@ -49,13 +49,11 @@ private Q_SLOTS:
             return MessageBox::Answer::Ok;
         });
 
-        std::future<void> prepared;
+        std::future<StartUpRead> prepared;
         if (readAtStartUp)
             prepared = PrepareStartUp();
         frmMain main;
-        WireMainWindow(main);
-        if (prepared.valid())
-            prepared.wait();
+        WireMainWindow(main, std::move(prepared));
         main.Load();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -2,11 +2,10 @@
 #include "app/DocumentSet.h"
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
-#include "app/ui/WorkFileMessages.h"
 #include "app/ui/frmMain.h"
 #include "commands/DialogPaths.h"
 #include "commands/ui/Commands.h"
-#include "commands/ui/FileDialogs.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "fields/ui/FieldWiring.h"
 #include "masters/MasterTable.h"
 #include "masters/ui/frmMaster.h"
@@ -17,7 +16,9 @@
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TreeNodes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,7 +248,7 @@ private Q_SLOTS:
         QTest::keyClicks(box, QStringLiteral("150"));
         const FieldValueStore fresh = [] {
             DocumentSet set;
-            SeedDefaultFieldValues(set.data());
+            set.seedDefaultFieldValues();
             return set.data();
         }();
         answers_ = {Answer::No};
@@ -503,9 +504,11 @@ private Q_SLOTS:
     {
         const QString longFile = path(QStringLiteral("long.Q3W"));
         {
-            DocumentSet big;
+            FieldValueStore values;
             for (int i = 0; i < 200000; ++i)
-                big.data().set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+                values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+            DocumentSet big;
+            big.replace(std::move(values), DocumentOptions(), QString());
             QVERIFY(SerializeDocuments(big, longFile).ok);
         }
         auto w = window();
@@ -534,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(w->document().Dirty());
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(w->currentPage(), page);
-        QCOMPARE(DocumentTreeView::nodeKey(w->tree()->currentItem()), QStringLiteral("S002006"));
+        QCOMPARE(TreeNodeKey(w->tree()->currentItem()), QStringLiteral("S002006"));
     }
 
     void openStartsInTheRememberedFolder()

@@ -1,6 +1,5 @@
 #include "app/DocumentSet.h"
 #include "commands/DialogPaths.h"
-#include "commands/ui/FileDialogs.h"
 #include "fields/ButtonRules.h"
 #include "fields/ui/ButtonActions.h"
 #include "fields/ui/CommandButtonEx.h"
@@ -20,6 +19,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemView>

@@ -267,7 +267,7 @@ void TestPagesBuildingsUi::storedConflictsResolveByFillOrder()
 void TestPagesBuildingsUi::equipmentSeeded()
 {
     Editor editor;
-    SeedDefaultFieldValues(editor.set.data());
+    editor.set.seedDefaultFieldValues();
     const QString seeded = QStringLiteral("給排水・衛生設備、電気設備、換気設備");
     for (const QString& c : {QStringLiteral("007"), QStringLiteral("019")}) {
         QVERIFY(editor.show("Sub002" + c + "001"));
@@ -422,7 +422,7 @@ void TestPagesBuildingsUi::ventilationSheetScrollsSideways()
     QVERIFY(page && page->objectName() == QLatin1String("SubO002017002002"));
     QCOMPARE(main.canvas()->width(), qRound(24000 / main.twipsPerPixelX()));
     QScrollBar* bar = main.horizontalBar();
-    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(bar->isVisible());
     QVERIFY(bar->maximum() > main.canvas()->width() / 2);
     QWidget* far = page->findChild<QWidget*>(QStringLiteral("SO002017002002117"));
     QVERIFY(far);

@@ -1,4 +1,5 @@
 #include "app/DocumentSet.h"
+#include "app/StoredValues.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "fields/ui/FieldContext.h"
 #include "pages/LayoutLoader.h"
@@ -216,13 +217,13 @@ void TestPageSwitcher::rootKeyShowsItsPage()
 void TestPageSwitcher::loadsStoredValues()
 {
     DocumentSet set;
-    FieldValueStore& data = set.data();
-    data.set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("12.5")));
-    data.set(QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("一級建築士")));
-    data.set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
-    data.set(QStringLiteral("S999001004"), FieldValue::number(0));
-    data.set(QStringLiteral("S999001005"), FieldValue::text(QStringLiteral("disabled")));
-    data.set(QStringLiteral("S999001007"), FieldValue::text(QStringLiteral("hidden")));
+    test::storeAsRead(set,
+        {{QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("12.5"))},
+            {QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("一級建築士"))},
+            {QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1"))},
+            {QStringLiteral("S999001004"), FieldValue::number(0)},
+            {QStringLiteral("S999001005"), FieldValue::text(QStringLiteral("disabled"))},
+            {QStringLiteral("S999001007"), FieldValue::text(QStringLiteral("hidden"))}});
     PageSwitcher switcher(set, {});
     switcher.ChangeSubForm(QStringLiteral("Sub999001"));
     SubForm* page = switcher.CurrentPage();
@@ -238,8 +239,9 @@ void TestPageSwitcher::loadsStoredValues()
     // Values not stored are cleared, whatever the page held; a value that is
     // no number leaves a check box as it is.
     qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001006")])->setText(QStringLiteral("typed"));
-    data.set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("x")));
-    data.set(QStringLiteral("S999001004"), FieldValue::text(QString()));
+    test::storeAsRead(set,
+        {{QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("x"))},
+            {QStringLiteral("S999001004"), FieldValue::text(QString())}});
     qobject_cast<QCheckBox*>(page->Controls()[QStringLiteral("S999001004")])->setChecked(true);
     LoadSubForm(*page, set);
     QCOMPARE(textOf(page, "S999001006"), QString());
@@ -262,8 +264,9 @@ void TestPageSwitcher::loadKeepsDirty()
 {
     QFETCH(bool, dirty);
     DocumentSet set;
-    set.data().set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
-    set.data().set(QStringLiteral("S999001004"), FieldValue::text(QStringLiteral("1")));
+    test::storeAsRead(set,
+        {{QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1"))},
+            {QStringLiteral("S999001004"), FieldValue::text(QStringLiteral("1"))}});
     set.setDirty(dirty);
     const QString root = set.rootText();
     // The field wrappers write every value set back to the store (no rules run).
@@ -287,8 +290,9 @@ void TestPageSwitcher::longValueStaysWhole()
         "建築主の名前が六十文字より長い場合でも、保存された値は表示されたときに切り詰められてはならない。"
         "そのまま全部を表示し、ページを離れた後も、保存された値はそのまま残っていなければならない。");
     QVERIFY(longValue.size() > 60);
-    set.data().set(QStringLiteral("S000005"), FieldValue::text(longValue));
-    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("123456789")));
+    test::storeAsRead(set,
+        {{QStringLiteral("S000005"), FieldValue::text(longValue)},
+            {QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("123456789"))}});
     PageSwitcher switcher(set, {});
     switcher.ChangeSubForm(QStringLiteral("Sub000"));
     QCOMPARE(textOf(switcher.CurrentPage(), "S000005"), longValue);
@@ -305,9 +309,10 @@ void TestPageSwitcher::longValueStaysWhole()
 void TestPageSwitcher::setsOnlyWhatDiffers()
 {
     DocumentSet set;
-    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("1")));
-    set.data().set(QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("a")));
-    set.data().set(QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1")));
+    test::storeAsRead(set,
+        {{QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("1"))},
+            {QStringLiteral("S999001002"), FieldValue::text(QStringLiteral("a"))},
+            {QStringLiteral("S999001003"), FieldValue::text(QStringLiteral("1"))}});
     PageSwitcher switcher(set, {});
     switcher.ChangeSubForm(QStringLiteral("Sub999001"));
     SubForm* page = switcher.CurrentPage();
@@ -318,7 +323,7 @@ void TestPageSwitcher::setsOnlyWhatDiffers()
     QSignalSpy empty(qobject_cast<QLineEdit*>(page->Controls()[QStringLiteral("S999001006")]), &QLineEdit::textChanged);
     LoadSubForm(*page, set);
     QCOMPARE(text.count() + combo.count() + check.count() + empty.count(), 0);
-    set.data().set(QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("2")));
+    test::storeAsRead(set, {{QStringLiteral("S999001001"), FieldValue::text(QStringLiteral("2"))}});
     LoadSubForm(*page, set);
     QCOMPARE(text.count(), 1);
     QCOMPARE(combo.count() + check.count() + empty.count(), 0);

@@ -1,4 +1,4 @@
-#include "commands/ui/FileDialogs.h"
+#include "platform/ui/FileDialogs.h"
 #include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"

@@ -1,5 +1,5 @@
 #include "app/DocumentSet.h"
-#include "app/ui/WorkFileMessages.h"
+#include "commands/ui/WorkFileMessages.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QProgressDialog>
@@ -71,9 +71,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("long.Q3W"));
         {
-            DocumentSet big;
+            FieldValueStore values;
             for (int i = 0; i < 200000; ++i)
-                big.data().set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+                values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+            DocumentSet big;
+            big.replace(std::move(values), DocumentOptions(), QString());
             QVERIFY(SerializeDocuments(nullptr, big, path));
         }
         QWidget window;

@@ -1,4 +1,4 @@
-#include "commands/ui/FileDialogs.h"
+#include "platform/ui/FileDialogs.h"
 
 #include "platform/Enviroment.h"
 #include "platform/ui/MessageBox.h"

@@ -1,5 +1,6 @@
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/MainWiring.h"
+#include "app/ui/PrintCommandHost.h"
 #include "app/ui/frmMain.h"
 #include "fields/ui/PictureFiles.h"
 #include "pages/ui/PageSwitcher.h"
@@ -7,9 +8,9 @@
 #include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TreeNodes.h"
 #include "printing/PrintCommandFixture.h"
 #include "printing/ui/PaintedReport.h"
-#include "printing/ui/PrintCommandHost.h"
 #include "printing/ui/frmChildTree.h"
 
 #include <QAction>
@@ -151,11 +152,11 @@ private Q_SLOTS:
     // reached by the keyboard or set by the program.
     void itemsFollowTheCurrentNode()
     {
-        QCOMPARE(DocumentTreeView::nodeKey(main_->tree()->currentItem()), QStringLiteral("S000"));
+        QCOMPARE(TreeNodeKey(main_->tree()->currentItem()), QStringLiteral("S000"));
         QVERIFY(!printItemsEnabled());
         main_->tree()->setFocus();
         QTest::keyClick(main_->tree(), Qt::Key_Down);
-        QCOMPARE(DocumentTreeView::nodeKey(main_->tree()->currentItem()), QStringLiteral("S001_1"));
+        QCOMPARE(TreeNodeKey(main_->tree()->currentItem()), QStringLiteral("S001_1"));
         QVERIFY(printItemsEnabled());
         QTest::keyClick(main_->tree(), Qt::Key_Home);
         QVERIFY(!printItemsEnabled());

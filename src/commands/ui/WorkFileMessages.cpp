@@ -1,4 +1,4 @@
-#include "app/ui/WorkFileMessages.h"
+#include "commands/ui/WorkFileMessages.h"
 
 #include "platform/ui/MessageBox.h"
 

@@ -1,10 +1,11 @@
-#include "printing/ui/PrintCommandHost.h"
+#include "app/ui/PrintCommandHost.h"
 
 #include "app/ui/DocumentTreeView.h"
 #include "app/ui/frmMain.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TreeNodes.h"
 #include "printing/ui/frmChildTree.h"
 
 #include <QAction>
@@ -66,11 +67,11 @@ std::optional<PrintNode> MainPrintHost::selectedNode() const
     if (!item)
         return std::nullopt;
     PrintNode node;
-    node.key = DocumentTreeView::nodeKey(item);
+    node.key = TreeNodeKey(item);
     node.isRoot = item->parent() == nullptr;
     node.hasChildren = item->childCount() > 0;
-    node.previousKey = DocumentTreeView::nodeKey(sibling(item, -1));
-    node.nextKey = DocumentTreeView::nodeKey(sibling(item, 1));
+    node.previousKey = TreeNodeKey(sibling(item, -1));
+    node.nextKey = TreeNodeKey(sibling(item, 1));
     return node;
 }
 

@@ -1,5 +1,5 @@
-#include "commands/ui/FileDialogs.h"
 #include "platform/Enviroment.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
