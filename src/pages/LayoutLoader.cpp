@@ -192,7 +192,9 @@ private:
         } else if (o.take(QLatin1String("copy")).toString() == QLatin1String("only")) {
             return; // a line of copies only
         }
-        // Every parameter is replaced by now: what is left was never defined.
+        // Every parameter is replaced by now: what is left was never defined,
+        // and an optional property without a value is left out.
+        LayoutTemplate::removeOptional(&o);
         QStringList tokens;
         LayoutTemplate::collectTokens(o, &tokens);
         tokens.removeDuplicates();

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void tabsFollowAndLabelsComeLast();
     void rowsPlaceControls();
     void eachRepeatsControls();
+    void optionalProperties_data();
+    void optionalProperties();
     void copiesReadOnly();
     void screenOnlyControls();
     void helpLinesByCaption();
@@ -343,6 +345,8 @@ void TestLayouts::loadErrors_data()
         R"({"pages": [{"page": "Sub<a>", "params": {"a": ["1", "2"], "b": ["1"]}, "size": [1, 1],
                           "controls": []}]})")
                                    << "lists of one group must have the same length";
+    QTest::newRow("optional token within a text") << page(R"({"text": "S999001001", "tip": "第<n?>号"})")
+                                                  << "unknown parameter <n?>";
     QTest::newRow("unknown token in each")
         << page(R"({"each": {"r": "1..2"}, "controls": [{"text": "S999001<item>", "at": [0, "<r>", 100]}]})")
         << "unknown parameter <item>";
@@ -523,6 +527,46 @@ void TestLayouts::eachRepeatsControls()
                        "S999001008@2100,2535/7 S999001009@3255,2535/8 ㎡@5000,2535/15 ㎡@6000,2535/16 "
                        "S999001100@240,270/9"));
     QCOMPARE(validateLayout(pages.front()), QStringList());
+}
+
+// A property written "<name?>" takes the parameter's value where a use or a
+// repeat gives one, and is left out where none is given or it is empty: the
+// label then follows the control before it and the button takes the page's
+// width.
+void TestLayouts::optionalProperties_data()
+{
+    QTest::addColumn<QByteArray>("with");
+    QTest::addColumn<int>("eraLeft");
+    QTest::addColumn<int>("buttonWidth");
+    const int afterLead = 240 + RowPlacement::textWidth(QStringLiteral("第")) + 30 + 60;
+    QTest::newRow("given") << QByteArray(R"({"f": "S999001001", "x": "era", "w": 600})") << 3000 << 600;
+    QTest::newRow("not given") << QByteArray(R"({"f": "S999001001"})") << afterLead << 900;
+    QTest::newRow("empty") << QByteArray(R"({"f": "S999001001", "x": "", "w": ""})") << afterLead << 900;
+    // The repeat around the use gives x and no w.
+    QTest::newRow("passed on") << QByteArray(R"({"f": "S999001001", "x": "<x?>", "w": "<w?>"})") << 3000 << 900;
+}
+
+void TestLayouts::optionalProperties()
+{
+    QFETCH(QByteArray, with);
+    QFETCH(int, eraLeft);
+    QFETCH(int, buttonWidth);
+    const std::vector<PageLayout> pages = load(R"({"blocks": {"dated": {"params": {"era": "令和"}, "controls": [
+            {"label": "<era>", "x": "<x?>", "if": "<era>"},
+            {"text": "<f>", "len": 2, "format": "0"},
+            {"button": "cmd<f>", "caption": "日付", "w": "<w?>"}]}},
+        "pages": [{"page": "Sub999001", "size": [12060, 3000], "tag": "", "grid": {"widths": {"button": 900}},
+                   "columns": {"era": 3000}, "controls": [
+            {"each": {"x": ["era"]}, "controls": [
+                {"row": ""}, {"label": "第"}, {"use": "dated", "with": )"
+        + with + R"(}]}]}]})");
+    QCOMPARE(int(pages.size()), 1);
+    const PageLayout& p = pages.front();
+    QCOMPARE(p.controls.size(), size_t(4));
+    QCOMPARE(p.controls[1].caption, QStringLiteral("令和"));
+    QCOMPARE(p.controls[1].geometry.left(), eraLeft);
+    QCOMPARE(p.control(QStringLiteral("cmdS999001001"))->geometry.width(), buttonWidth);
+    QCOMPARE(validateLayout(p), QStringList());
 }
 
 // A block used as a copy: fields read-only without their pickers, Tags and
