@@ -121,6 +121,7 @@ private Q_SLOTS:
     void copiesReadOnly();
     void screenOnlyControls();
     void helpLinesByCaption();
+    void groupsGiveHelpLines();
     void planNotice_data();
     void planNotice();
     void readmeExampleLoads();
@@ -345,6 +346,8 @@ void TestLayouts::loadErrors_data()
         R"({"pages": [{"page": "Sub<a>", "params": {"a": ["1", "2"], "b": ["1"]}, "size": [1, 1],
                           "controls": []}]})")
                                    << "lists of one group must have the same length";
+    QTest::newRow("group property") << page(R"({"tip": "x", "tips": false, "controls": []})")
+                                    << "control 1: unknown property \"tips\"";
     QTest::newRow("optional token within a text") << page(R"({"text": "S999001001", "tip": "第<n?>号"})")
                                                   << "unknown parameter <n?>";
     QTest::newRow("unknown token in each")
@@ -713,6 +716,46 @@ void TestLayouts::helpLinesByCaption()
         QStringLiteral("[選択]ボタンをクリックすると、登録してあるマスターデータから選んで、簡単に入力できる"));
     QCOMPARE(second->control(QStringLiteral("regS002002001"))->toolTipText,
         QStringLiteral("[マスター追加]ボタンをクリックすると、入力した内容をマスターデータとして登録できる"));
+}
+
+// The fields of a group that state no help line take the group's: an inner
+// group's replaces it, a repeat's may hold its parameters, and a line's own
+// (or "" or "tips": false) stays. Buttons keep their caption's line, labels
+// none, and a block used in the group its own; a group that is left out
+// leaves out all its lines.
+void TestLayouts::groupsGiveHelpLines()
+{
+    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ"}},
+        "blocks": {"name": {"controls": [{"text": "<f>"}, {"text": "<f+1>", "tip": "氏名"}]}},
+        "pages": [{"page": "Sub999001", "size": [12060, 3000], "tag": "", "controls": [
+            {"tip": "該当する", "controls": [
+                {"label": "【1】"},
+                {"check": "S999001001", "caption": "有"},
+                {"check": "S999001002", "caption": "無", "tip": "自分の"},
+                {"option": "S999001003", "caption": "他", "tip": ""},
+                {"combo": "S999001004", "tips": false},
+                {"button": "cmdS999001004", "caption": "選　択"},
+                {"tip": "内側", "controls": [{"text": "S999001005"}]},
+                {"text": "S999001006"},
+                {"use": "name", "with": {"f": "S999001007"}},
+                {"each": {"n": ["010", "011"], "t": ["一", "二"]}, "tip": "<t>番目", "controls": [{"text": "S999001<n>"}]},
+                {"tip": "外す", "if": "", "controls": [{"text": "S999001012"}]}
+            ]},
+            {"text": "S999001013"}]},
+          {"page": "Sub999002", "size": [12060, 3000], "tag": "", "copy": {"tip": "第二面で入力する"}, "controls": [
+            {"tip": "該当する", "controls": [{"check": "S999002001", "caption": "有"}]},
+            {"text": "S999002002"}]}]})");
+    QCOMPARE(int(pages.size()), 2);
+    QStringList got;
+    for (const PageLayout& p : pages) {
+        for (const ControlLayout& c : p.controls)
+            got << (c.kind == ControlKind::Label ? c.caption : c.name) + QLatin1Char('=') + c.toolTipText;
+    }
+    QCOMPARE(got,
+        QStringList({"【1】=", "S999001001=該当する", "S999001002=自分の", "S999001003=", "S999001004=",
+            "cmdS999001004=[選択]で選ぶ", "S999001005=内側", "S999001006=該当する", "S999001007=",
+            "S999001008=氏名", "S999001010=一番目", "S999001011=二番目", "S999001013=", "S999002001=該当する",
+            "S999002002=第二面で入力する"}));
 }
 
 void TestLayouts::planNotice_data()
