@@ -518,7 +518,7 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
     bool ok = true;
     const QJsonObject table = doc.value(QLatin1String("helpLines")).toObject();
     for (auto it = table.begin(); it != table.end(); ++it) {
-        if (it.key() == QLatin1String("note"))
+        if (it.key() == QLatin1String("note") || it.key() == QLatin1String("aliases"))
             continue;
         if (it.key() != QLatin1String("button")) {
             *errors << QStringLiteral("%1: helpLines: unknown table \"%2\"").arg(source, it.key());
@@ -532,6 +532,21 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
                 ok = false;
             }
             lines->insert(line.key(), line.value().toString());
+        }
+    }
+    // A caption that shows the line of another: the text is written once.
+    const QJsonObject aliases = table.value(QLatin1String("aliases")).toObject();
+    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
+        const QString target = it.value().toString();
+        if (lines->contains(it.key())) {
+            *errors << QStringLiteral("%1: help line of %2 defined twice").arg(source, it.key());
+            ok = false;
+        } else if (!lines->contains(target)) {
+            *errors << QStringLiteral("%1: help line of %2: no caption %3").arg(source, it.key(), target);
+            ok = false;
+        } else {
+            const QString line = lines->value(target);
+            lines->insert(it.key(), line);
         }
     }
     return ok;

@@ -348,6 +348,12 @@ void TestLayouts::loadErrors_data()
                                    << "lists of one group must have the same length";
     QTest::newRow("group property") << page(R"({"tip": "x", "tips": false, "controls": []})")
                                     << "control 1: unknown property \"tips\"";
+    QTest::newRow("alias of no caption") << QByteArray(R"({"helpLines": {"button": {"選　択": "選ぶ"},
+                                                "aliases": {"選択": "選 択"}}, "pages": []})")
+                                         << "help line of 選択: no caption 選 択";
+    QTest::newRow("alias of a caption with a line") << QByteArray(R"({"helpLines": {"button": {"選　択": "選ぶ",
+                                                "選択": "選ぶ"}, "aliases": {"選択": "選　択"}}, "pages": []})")
+                                                    << "help line of 選択 defined twice";
     QTest::newRow("optional token within a text") << page(R"({"text": "S999001001", "tip": "第<n?>号"})")
                                                   << "unknown parameter <n?>";
     QTest::newRow("unknown token in each")
@@ -691,7 +697,8 @@ void TestLayouts::screenOnlyControls()
 // leave none.
 void TestLayouts::helpLinesByCaption()
 {
-    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ", "日付": "日付を選ぶ"}},
+    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ", "日付": "日付を選ぶ"},
+                                                               "aliases": {"選択": "選　択"}},
         "pages": [{"page": "Sub999001_<v>", "params": {"v": ["1", "2"], "tips": ["1", ""]}, "size": [12060, 3000],
                    "tag": "", "tips": "<tips>", "controls": [
             {"button": "cmdS999001001", "caption": "選　択"},
@@ -700,12 +707,13 @@ void TestLayouts::helpLinesByCaption()
             {"button": "cmdS999001004", "caption": "選　択", "tips": "<v>"},
             {"button": "cmdS999001005", "caption": "日付", "tips": false},
             {"button": "cmdS999001006", "caption": "区分"},
+            {"button": "cmdS999001007", "caption": "選択"},
             {"text": "S999001001", "caption": "選　択"}]}]})");
     QCOMPARE(int(pages.size()), 2);
     QStringList tips;
     for (const ControlLayout& c : pages[0].controls)
         tips << c.toolTipText;
-    QCOMPARE(tips, QStringList({"[選択]で選ぶ", "自分の行", "", "[選択]で選ぶ", "", "", ""}));
+    QCOMPARE(tips, QStringList({"[選択]で選ぶ", "自分の行", "", "[選択]で選ぶ", "", "", "[選択]で選ぶ", ""}));
     for (const ControlLayout& c : pages[1].controls)
         QCOMPARE(c.toolTipText, QString());
 
@@ -716,6 +724,10 @@ void TestLayouts::helpLinesByCaption()
         QStringLiteral("[選択]ボタンをクリックすると、登録してあるマスターデータから選んで、簡単に入力できる"));
     QCOMPARE(second->control(QStringLiteral("regS002002001"))->toolTipText,
         QStringLiteral("[マスター追加]ボタンをクリックすると、入力した内容をマスターデータとして登録できる"));
+    const PageLayout* completion = PageLayouts::instance().find(QStringLiteral("Sub009006"));
+    QVERIFY(completion);
+    QCOMPARE(completion->control(QStringLiteral("cmdS009006001"))->toolTipText,
+        second->control(QStringLiteral("cmdS002002001"))->toolTipText);
 }
 
 // The fields of a group that state no help line take the group's: an inner
