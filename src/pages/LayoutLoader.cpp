@@ -324,7 +324,8 @@ private:
             return;
         std::vector<LayoutParams> sets(1);
         QString error;
-        if (o.contains(QLatin1String("each")) && !LayoutTemplate::expandParams(o.value(QLatin1String("each")), &sets, &error)) {
+        if (o.contains(QLatin1String("each"))
+            && !LayoutTemplate::expandParams(o.value(QLatin1String("each")), &sets, &error)) {
             read_.fail(QStringLiteral("control %1: each: %2").arg(index).arg(error));
             return;
         }

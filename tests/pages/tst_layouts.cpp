@@ -354,8 +354,8 @@ void TestLayouts::loadErrors_data()
     QTest::newRow("alias of a caption with a line") << QByteArray(R"({"helpLines": {"button": {"選　択": "選ぶ",
                                                 "選択": "選ぶ"}, "aliases": {"選択": "選　択"}}, "pages": []})")
                                                     << "help line of 選択 defined twice";
-    QTest::newRow("optional token within a text") << page(R"({"text": "S999001001", "tip": "第<n?>号"})")
-                                                  << "unknown parameter <n?>";
+    QTest::newRow("optional token within a text")
+        << page(R"({"text": "S999001001", "tip": "第<n?>号"})") << "unknown parameter <n?>";
     QTest::newRow("unknown token in each")
         << page(R"({"each": {"r": "1..2"}, "controls": [{"text": "S999001<item>", "at": [0, "<r>", 100]}]})")
         << "unknown parameter <item>";
