@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace q3 {
 
@@ -172,19 +173,28 @@ private:
 
     static bool plainLine(const QJsonObject& o)
     {
-        return !o.contains(QLatin1String("each")) && !o.contains(QLatin1String("use"));
+        return !o.contains(QLatin1String("controls")) && !o.contains(QLatin1String("use"));
+    }
+
+    static bool fieldLine(const QJsonObject& o)
+    {
+        return o.contains(QLatin1String("text")) || o.contains(QLatin1String("combo"))
+            || o.contains(QLatin1String("check")) || o.contains(QLatin1String("option"));
     }
 
     void readControl(QJsonObject o, int index, PageLayout* page)
     {
-        if (o.contains(QLatin1String("each"))) {
-            readEach(o, index, page);
+        if (o.contains(QLatin1String("controls"))) {
+            readGroup(o, index, page);
             return;
         }
         if (o.contains(QLatin1String("use"))) {
             readUse(o, index, page);
             return;
         }
+        // A field without a help line takes its group's.
+        if (groupTip_ && fieldLine(o) && !o.contains(QLatin1String("tip")))
+            o.insert(QLatin1String("tip"), *groupTip_);
         // A block's lines are made copies where the block is used.
         if (copy_ && useDepth_ == 0) {
             if (!copyLine(o, false))
@@ -192,7 +202,9 @@ private:
         } else if (o.take(QLatin1String("copy")).toString() == QLatin1String("only")) {
             return; // a line of copies only
         }
-        // Every parameter is replaced by now: what is left was never defined.
+        // Every parameter is replaced by now: what is left was never defined,
+        // and an optional property without a value is left out.
+        LayoutTemplate::removeOptional(&o);
         QStringList tokens;
         LayoutTemplate::collectTokens(o, &tokens);
         tokens.removeDuplicates();
@@ -297,25 +309,32 @@ private:
         page->controls.push_back(std::move(c));
     }
 
-    // {"each": {params}, "controls": [...]}: the controls once per parameter set.
-    void readEach(const QJsonObject& o, int index, PageLayout* page)
+    // {"controls": [...]}, a group of lines: with "each": {params} the lines
+    // once per parameter set; with "tip" the help line of its fields that
+    // state none.
+    void readGroup(const QJsonObject& o, int index, PageLayout* page)
     {
+        static const QSet<QString> keys{
+            QStringLiteral("controls"), QStringLiteral("each"), QStringLiteral("tip"), QStringLiteral("if")};
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.key() != QLatin1String("each") && it.key() != QLatin1String("controls")
-                && it.key() != QLatin1String("if"))
+            if (!keys.contains(it.key()))
                 read_.fail(QStringLiteral("control %1: unknown property \"%2\"").arg(index).arg(it.key()));
         }
         if (o.contains(QLatin1String("if")) && !read_.toFlag(o.value(QLatin1String("if"))))
             return;
-        std::vector<LayoutParams> sets;
+        std::vector<LayoutParams> sets(1);
         QString error;
-        if (!LayoutTemplate::expandParams(o.value(QLatin1String("each")), &sets, &error)) {
+        if (o.contains(QLatin1String("each"))
+            && !LayoutTemplate::expandParams(o.value(QLatin1String("each")), &sets, &error)) {
             read_.fail(QStringLiteral("control %1: each: %2").arg(index).arg(error));
             return;
         }
+        const std::optional<QString> outerTip = groupTip_;
         const QJsonArray inner = o.value(QLatin1String("controls")).toArray();
         for (const LayoutParams& params : sets) {
             QStringList ignored; // inner blocks may still hold their own
+            if (o.contains(QLatin1String("tip")))
+                groupTip_ = LayoutTemplate::substitute(o.value(QLatin1String("tip")).toString(), params, &ignored);
             for (const QJsonValue& v : inner) {
                 QJsonObject c = LayoutTemplate::substituteValue(v, params, &ignored).toObject();
                 if (copy_ && useDepth_ > 0 && plainLine(c) && !copyLine(c, true))
@@ -323,6 +342,7 @@ private:
                 readControl(c, index, page);
             }
         }
+        groupTip_ = outerTip;
     }
 
     // {"use": "block", "with": {params}, "preset": "name" or [names], "tabs": [...]}:
@@ -383,6 +403,8 @@ private:
         const bool tabbed = o.contains(QLatin1String("tabs"));
         const QJsonArray tabs = o.value(QLatin1String("tabs")).toArray();
         qsizetype next = 0;
+        // The block's fields keep their own help lines, not those of a group around the use.
+        const std::optional<QString> outerTip = std::exchange(groupTip_, std::nullopt);
         ++useDepth_;
         for (const QJsonValue& v : block.value(QLatin1String("controls")).toArray()) {
             QJsonObject c = LayoutTemplate::substituteValue(v, params, &ignored).toObject();
@@ -398,6 +420,7 @@ private:
             readControl(c, index, page);
         }
         --useDepth_;
+        groupTip_ = outerTip;
         copy_ = wasCopy;
         copyTip_ = wasCopyTip;
         if (tabbed && next != tabs.size())
@@ -449,6 +472,7 @@ private:
     const LayoutBlocks* blocks_ = nullptr;
     const HelpLines* helpLines_ = nullptr;
     int useDepth_ = 0;
+    std::optional<QString> groupTip_; // the help line of the group being read
     bool copy_ = false; // lines are read as read-only copies
     QString copyTip_; // the copies' help line
 };
@@ -495,7 +519,7 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
     bool ok = true;
     const QJsonObject table = doc.value(QLatin1String("helpLines")).toObject();
     for (auto it = table.begin(); it != table.end(); ++it) {
-        if (it.key() == QLatin1String("note"))
+        if (it.key() == QLatin1String("note") || it.key() == QLatin1String("aliases"))
             continue;
         if (it.key() != QLatin1String("button")) {
             *errors << QStringLiteral("%1: helpLines: unknown table \"%2\"").arg(source, it.key());
@@ -509,6 +533,21 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
                 ok = false;
             }
             lines->insert(line.key(), line.value().toString());
+        }
+    }
+    // A caption that shows the line of another: the text is written once.
+    const QJsonObject aliases = table.value(QLatin1String("aliases")).toObject();
+    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
+        const QString target = it.value().toString();
+        if (lines->contains(it.key())) {
+            *errors << QStringLiteral("%1: help line of %2 defined twice").arg(source, it.key());
+            ok = false;
+        } else if (!lines->contains(target)) {
+            *errors << QStringLiteral("%1: help line of %2: no caption %3").arg(source, it.key(), target);
+            ok = false;
+        } else {
+            const QString line = lines->value(target);
+            lines->insert(it.key(), line);
         }
     }
     return ok;

@@ -184,7 +184,7 @@ QString substitute(const QString& text, const LayoutParams& params, QStringList*
 // The parameter tokens "<name>" left in the texts of v.
 void collectTokens(const QJsonValue& v, QStringList* tokens)
 {
-    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*(?:\\+\\d+)?>"));
+    static const QRegularExpression token(QStringLiteral("<[A-Za-z_][A-Za-z0-9_]*(?:\\+\\d+|\\?)?>"));
     if (v.isString()) {
         const QString text = v.toString();
         if (!text.contains(QLatin1Char('<')))
@@ -203,6 +203,16 @@ void collectTokens(const QJsonValue& v, QStringList* tokens)
 }
 
 namespace {
+
+// The name of an optional property's value "<name?>"; empty for any other value.
+QString optionalName(const QJsonValue& v)
+{
+    if (!v.isString())
+        return QString();
+    static const QRegularExpression optional(QStringLiteral("^<([A-Za-z_][A-Za-z0-9_]*)\\?>$"));
+    const QRegularExpressionMatch m = optional.match(v.toString());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 // Substitutes in v where a text of it holds a token; true when v changed. An
 // array or object without tokens is left shared, not copied.
@@ -236,18 +246,33 @@ bool substituteInPlace(QJsonValue& v, const LayoutParams& params, QStringList* u
         QJsonObject o = v.toObject();
         QStringList keys;
         QList<QJsonValue> values;
+        QStringList removed;
         for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
             QJsonValue item = it.value();
-            if (substituteInPlace(item, params, unknown)) {
+            const QString optional = optionalName(item);
+            if (!optional.isEmpty()) {
+                const auto found = params.constFind(optional);
+                if (found == params.cend())
+                    continue; // for parameters given later
+                if (found->isEmpty()) {
+                    removed << it.key();
+                } else {
+                    keys << it.key();
+                    values << QJsonValue(*found);
+                }
+            } else if (substituteInPlace(item, params, unknown)) {
                 keys << it.key();
                 values << item;
             }
         }
         for (qsizetype i = 0; i < keys.size(); ++i)
             o.insert(keys.at(i), values.at(i));
-        if (!keys.isEmpty())
+        for (const QString& key : removed)
+            o.remove(key);
+        const bool changed = !keys.isEmpty() || !removed.isEmpty();
+        if (changed)
             v = o;
-        return !keys.isEmpty();
+        return changed;
     }
     return false;
 }
@@ -259,6 +284,17 @@ QJsonValue substituteValue(const QJsonValue& v, const LayoutParams& params, QStr
     QJsonValue out = v;
     substituteInPlace(out, params, unknown);
     return out;
+}
+
+void removeOptional(QJsonObject* o)
+{
+    QStringList removed;
+    for (auto it = o->constBegin(); it != o->constEnd(); ++it) {
+        if (!optionalName(it.value()).isEmpty())
+            removed << it.key();
+    }
+    for (const QString& key : removed)
+        o->remove(key);
 }
 
 } // namespace q3::LayoutTemplate

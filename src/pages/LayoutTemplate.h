@@ -30,9 +30,13 @@ bool familySets(const QJsonObject& family, std::vector<LayoutParams>* sets, QStr
 // text with every "<name>" and "<name+k>" replaced; tokens without a value are
 // kept and added to *unknown.
 QString substitute(const QString& text, const LayoutParams& params, QStringList* unknown);
-// Every text of v substituted.
+// Every text of v substituted. A property whose whole value is "<name?>" is
+// optional: it takes the value of name, or is removed where name is empty;
+// where name has no value here it is kept for parameters given later.
 QJsonValue substituteValue(const QJsonValue& v, const LayoutParams& params, QStringList* unknown);
-// The tokens "<name>" left in the texts of v.
+// Removes the optional properties of o that no parameter has given.
+void removeOptional(QJsonObject* o);
+// The tokens "<name>" (and "<name?>") left in the texts of v.
 void collectTokens(const QJsonValue& v, QStringList* tokens);
 
 } // namespace LayoutTemplate

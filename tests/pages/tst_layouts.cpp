@@ -116,9 +116,12 @@ private Q_SLOTS:
     void tabsFollowAndLabelsComeLast();
     void rowsPlaceControls();
     void eachRepeatsControls();
+    void optionalProperties_data();
+    void optionalProperties();
     void copiesReadOnly();
     void screenOnlyControls();
     void helpLinesByCaption();
+    void groupsGiveHelpLines();
     void planNotice_data();
     void planNotice();
     void readmeExampleLoads();
@@ -343,6 +346,16 @@ void TestLayouts::loadErrors_data()
         R"({"pages": [{"page": "Sub<a>", "params": {"a": ["1", "2"], "b": ["1"]}, "size": [1, 1],
                           "controls": []}]})")
                                    << "lists of one group must have the same length";
+    QTest::newRow("group property") << page(R"({"tip": "x", "tips": false, "controls": []})")
+                                    << "control 1: unknown property \"tips\"";
+    QTest::newRow("alias of no caption") << QByteArray(R"({"helpLines": {"button": {"選　択": "選ぶ"},
+                                                "aliases": {"選択": "選 択"}}, "pages": []})")
+                                         << "help line of 選択: no caption 選 択";
+    QTest::newRow("alias of a caption with a line") << QByteArray(R"({"helpLines": {"button": {"選　択": "選ぶ",
+                                                "選択": "選ぶ"}, "aliases": {"選択": "選　択"}}, "pages": []})")
+                                                    << "help line of 選択 defined twice";
+    QTest::newRow("optional token within a text")
+        << page(R"({"text": "S999001001", "tip": "第<n?>号"})") << "unknown parameter <n?>";
     QTest::newRow("unknown token in each")
         << page(R"({"each": {"r": "1..2"}, "controls": [{"text": "S999001<item>", "at": [0, "<r>", 100]}]})")
         << "unknown parameter <item>";
@@ -525,6 +538,46 @@ void TestLayouts::eachRepeatsControls()
     QCOMPARE(validateLayout(pages.front()), QStringList());
 }
 
+// A property written "<name?>" takes the parameter's value where a use or a
+// repeat gives one, and is left out where none is given or it is empty: the
+// label then follows the control before it and the button takes the page's
+// width.
+void TestLayouts::optionalProperties_data()
+{
+    QTest::addColumn<QByteArray>("with");
+    QTest::addColumn<int>("eraLeft");
+    QTest::addColumn<int>("buttonWidth");
+    const int afterLead = 240 + RowPlacement::textWidth(QStringLiteral("第")) + 30 + 60;
+    QTest::newRow("given") << QByteArray(R"({"f": "S999001001", "x": "era", "w": 600})") << 3000 << 600;
+    QTest::newRow("not given") << QByteArray(R"({"f": "S999001001"})") << afterLead << 900;
+    QTest::newRow("empty") << QByteArray(R"({"f": "S999001001", "x": "", "w": ""})") << afterLead << 900;
+    // The repeat around the use gives x and no w.
+    QTest::newRow("passed on") << QByteArray(R"({"f": "S999001001", "x": "<x?>", "w": "<w?>"})") << 3000 << 900;
+}
+
+void TestLayouts::optionalProperties()
+{
+    QFETCH(QByteArray, with);
+    QFETCH(int, eraLeft);
+    QFETCH(int, buttonWidth);
+    const std::vector<PageLayout> pages = load(R"({"blocks": {"dated": {"params": {"era": "令和"}, "controls": [
+            {"label": "<era>", "x": "<x?>", "if": "<era>"},
+            {"text": "<f>", "len": 2, "format": "0"},
+            {"button": "cmd<f>", "caption": "日付", "w": "<w?>"}]}},
+        "pages": [{"page": "Sub999001", "size": [12060, 3000], "tag": "", "grid": {"widths": {"button": 900}},
+                   "columns": {"era": 3000}, "controls": [
+            {"each": {"x": ["era"]}, "controls": [
+                {"row": ""}, {"label": "第"}, {"use": "dated", "with": )"
+        + with + R"(}]}]}]})");
+    QCOMPARE(int(pages.size()), 1);
+    const PageLayout& p = pages.front();
+    QCOMPARE(p.controls.size(), size_t(4));
+    QCOMPARE(p.controls[1].caption, QStringLiteral("令和"));
+    QCOMPARE(p.controls[1].geometry.left(), eraLeft);
+    QCOMPARE(p.control(QStringLiteral("cmdS999001001"))->geometry.width(), buttonWidth);
+    QCOMPARE(validateLayout(p), QStringList());
+}
+
 // A block used as a copy: fields read-only without their pickers, Tags and
 // tab positions, buttons left out, the copy's help line on every field; the
 // block's own "copy" lines state what differs. A page in copy mode keeps the
@@ -644,7 +697,8 @@ void TestLayouts::screenOnlyControls()
 // leave none.
 void TestLayouts::helpLinesByCaption()
 {
-    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ", "日付": "日付を選ぶ"}},
+    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ", "日付": "日付を選ぶ"},
+                                                               "aliases": {"選択": "選　択"}},
         "pages": [{"page": "Sub999001_<v>", "params": {"v": ["1", "2"], "tips": ["1", ""]}, "size": [12060, 3000],
                    "tag": "", "tips": "<tips>", "controls": [
             {"button": "cmdS999001001", "caption": "選　択"},
@@ -653,12 +707,13 @@ void TestLayouts::helpLinesByCaption()
             {"button": "cmdS999001004", "caption": "選　択", "tips": "<v>"},
             {"button": "cmdS999001005", "caption": "日付", "tips": false},
             {"button": "cmdS999001006", "caption": "区分"},
+            {"button": "cmdS999001007", "caption": "選択"},
             {"text": "S999001001", "caption": "選　択"}]}]})");
     QCOMPARE(int(pages.size()), 2);
     QStringList tips;
     for (const ControlLayout& c : pages[0].controls)
         tips << c.toolTipText;
-    QCOMPARE(tips, QStringList({"[選択]で選ぶ", "自分の行", "", "[選択]で選ぶ", "", "", ""}));
+    QCOMPARE(tips, QStringList({"[選択]で選ぶ", "自分の行", "", "[選択]で選ぶ", "", "", "[選択]で選ぶ", ""}));
     for (const ControlLayout& c : pages[1].controls)
         QCOMPARE(c.toolTipText, QString());
 
@@ -669,6 +724,50 @@ void TestLayouts::helpLinesByCaption()
         QStringLiteral("[選択]ボタンをクリックすると、登録してあるマスターデータから選んで、簡単に入力できる"));
     QCOMPARE(second->control(QStringLiteral("regS002002001"))->toolTipText,
         QStringLiteral("[マスター追加]ボタンをクリックすると、入力した内容をマスターデータとして登録できる"));
+    const PageLayout* completion = PageLayouts::instance().find(QStringLiteral("Sub009006"));
+    QVERIFY(completion);
+    QCOMPARE(completion->control(QStringLiteral("cmdS009006001"))->toolTipText,
+        second->control(QStringLiteral("cmdS002002001"))->toolTipText);
+}
+
+// The fields of a group that state no help line take the group's: an inner
+// group's replaces it, a repeat's may hold its parameters, and a line's own
+// (or "" or "tips": false) stays. Buttons keep their caption's line, labels
+// none, and a block used in the group its own; a group that is left out
+// leaves out all its lines.
+void TestLayouts::groupsGiveHelpLines()
+{
+    const std::vector<PageLayout> pages = load(R"({"helpLines": {"button": {"選　択": "[選択]で選ぶ"}},
+        "blocks": {"name": {"controls": [{"text": "<f>"}, {"text": "<f+1>", "tip": "氏名"}]}},
+        "pages": [{"page": "Sub999001", "size": [12060, 3000], "tag": "", "controls": [
+            {"tip": "該当する", "controls": [
+                {"label": "【1】"},
+                {"check": "S999001001", "caption": "有"},
+                {"check": "S999001002", "caption": "無", "tip": "自分の"},
+                {"option": "S999001003", "caption": "他", "tip": ""},
+                {"combo": "S999001004", "tips": false},
+                {"button": "cmdS999001004", "caption": "選　択"},
+                {"tip": "内側", "controls": [{"text": "S999001005"}]},
+                {"text": "S999001006"},
+                {"use": "name", "with": {"f": "S999001007"}},
+                {"each": {"n": ["010", "011"], "t": ["一", "二"]}, "tip": "<t>番目", "controls": [{"text": "S999001<n>"}]},
+                {"tip": "外す", "if": "", "controls": [{"text": "S999001012"}]}
+            ]},
+            {"text": "S999001013"}]},
+          {"page": "Sub999002", "size": [12060, 3000], "tag": "", "copy": {"tip": "第二面で入力する"}, "controls": [
+            {"tip": "該当する", "controls": [{"check": "S999002001", "caption": "有"}]},
+            {"text": "S999002002"}]}]})");
+    QCOMPARE(int(pages.size()), 2);
+    QStringList got;
+    for (const PageLayout& p : pages) {
+        for (const ControlLayout& c : p.controls)
+            got << (c.kind == ControlKind::Label ? c.caption : c.name) + QLatin1Char('=') + c.toolTipText;
+    }
+    QCOMPARE(got,
+        QStringList({"【1】=", "S999001001=該当する", "S999001002=自分の", "S999001003=", "S999001004=",
+            "cmdS999001004=[選択]で選ぶ", "S999001005=内側", "S999001006=該当する", "S999001007=",
+            "S999001008=氏名", "S999001010=一番目", "S999001011=二番目", "S999001013=", "S999002001=該当する",
+            "S999002002=第二面で入力する"}));
 }
 
 void TestLayouts::planNotice_data()
