@@ -59,7 +59,7 @@
 #include <iterator>
 #include <memory>
 
-#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace q3;
 
@@ -69,11 +69,14 @@ const QString Probe = QStringLiteral(Q3_BIN_DIR "/q3probe");
 const QString Bare = QStringLiteral(Q3_BENCH_DIR "/print_bare");
 const QString DocumentNode = QStringLiteral("K002");
 
-long peakKiB()
+// The memory the process holds now, KiB.
+long residentKiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 QString two(int n)
@@ -421,7 +424,7 @@ void BM_FirstPrintCommand(benchmark::State& state)
         });
     if (failed)
         state.SkipWithError("a child process failed");
-    state.counters["peak_grown_MiB"] = grown;
+    state.counters["grown_MiB"] = grown;
 }
 
 void BM_ProbePrint(benchmark::State& state)
@@ -546,18 +549,18 @@ void BM_PrintSheets(benchmark::State& state)
 }
 
 // The child of BM_FirstPrintCommand: opens the set as the program does, then
-// writes the milliseconds of its first print and how far the peak memory grew.
+// writes the milliseconds of its first print and how much memory it kept.
 int firstPrint(const QString& workFile, const QString& pdf)
 {
     QTemporaryDir config;
     Settings::setFolderForTests(config.path());
     MainWindowSet window(workFile);
-    const long before = peakKiB();
+    const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
     window.printToPdf(pdf);
     const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("ms %.3f\ngrownKiB %ld\n", ms, peakKiB() - before);
+    std::printf("ms %.3f\ngrownKiB %ld\n", ms, residentKiB() - before);
     return 0;
 }
 
