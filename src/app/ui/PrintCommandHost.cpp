@@ -94,22 +94,7 @@ QStringList MainPrintHost::allPrintPages()
 
 PrintCopySource MainPrintHost::printCopies()
 {
-    return [this](const QString& pageName, const std::function<void(const PrintCopy&)>& use) {
-        // A second page of the same kind, on the main window itself, never
-        // shown and never filled: only its controls are read.
-        SubForm* copy = PageFactory::create(pageName, {}, &main_);
-        if (!copy)
-            return false;
-        copy->setObjectName(pageName + QStringLiteral("Print"));
-        PrintCopy read;
-        read.tag = copy->InnerTag();
-        for (const PageControl& c : copy->Controls())
-            read.controls.push_back(c.layout);
-        use(read);
-        copy->Detach();
-        delete copy;
-        return true;
-    };
+    return LayoutPrintCopies();
 }
 
 std::optional<ShownPage> MainPrintHost::currentPage() const

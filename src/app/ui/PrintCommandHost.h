@@ -14,8 +14,8 @@ class frmChildTree;
 class frmMain;
 
 // The print command's host on the main window: the document tree's current
-// node, the page picker over its branch, print copies made hidden by the page
-// factory, the page shown, the busy pointer, a progress dialog for a job of
+// node, the page picker over its branch, print copies read from the page
+// layouts (no widget is made for them), the page shown, the busy pointer, a progress dialog for a job of
 // more than a second, the message "印刷できません", and after the job the one
 // message naming the pictures it left out.
 class MainPrintHost : public PrintCommandHost {

@@ -32,12 +32,13 @@ using namespace q3;
 
 namespace {
 
-// Counts the widgets named "…Print" that are ever shown, and those removed
-// from the main window again.
+// Counts the widgets named "…Print" that are ever shown, those removed from
+// the main window again, and every widget the main window is given.
 class ShowWatch : public QObject {
 public:
     int shown = 0;
     int removed = 0;
+    int added = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -45,6 +46,9 @@ protected:
         if (watched->isWidgetType() && watched->objectName().endsWith(QLatin1String("Print"))
             && event->type() == QEvent::Show)
             ++shown;
+        if (event->type() == QEvent::ChildAdded && qobject_cast<frmMain*>(watched)
+            && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++added;
         if (event->type() == QEvent::ChildRemoved && qobject_cast<frmMain*>(watched)
             && static_cast<QChildEvent*>(event)->child()->objectName().endsWith(QLatin1String("Print")))
             ++removed;
@@ -175,7 +179,7 @@ private Q_SLOTS:
     }
 
     // A page node prints the page's sheet and previews at the window's place;
-    // the print copies are never shown and the set is not touched.
+    // no widget is made for the pages collected and the set is not touched.
     void pageNodePrintsItsSheet()
     {
         ShowWatch watch;
@@ -202,7 +206,8 @@ private Q_SLOTS:
                 .join(QLatin1Char('\t')));
         QCOMPARE(job.calls().at(2).values.text(QStringLiteral("S002002001")), QStringLiteral("第二面の値"));
 
-        QCOMPARE(watch.removed, 3); // the page and its two neighbours
+        QCOMPARE(watch.added, 1); // the progress dialog: no copy of the page or its two neighbours
+        QCOMPARE(watch.removed, 0);
         QCOMPARE(watch.shown, 0);
         QVERIFY(!main_->findChild<SubForm*>(QStringLiteral("Sub002002Print")));
         QVERIFY(!main_->document().Dirty());
