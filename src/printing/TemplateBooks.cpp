@@ -2,11 +2,13 @@
 
 #include "pages/LayoutLoader.h"
 #include "pages/PlanNotice.h"
+#include "printing/SheetIndex.h"
 
 #include <QMap>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace q3 {
 
@@ -140,7 +142,7 @@ bool onBuildingOne(const QString& id)
 // One page of a book: its sheet id, its edition (null: common) and its place
 // among the pages of the same sheet (the page name without the edition letter).
 struct BookPage {
-    const PageLayout* page = nullptr;
+    QString name;
     QString id;
     const Edition* edition = nullptr;
     QString slot;
@@ -222,12 +224,18 @@ std::vector<ControlLayout> outlineLead()
     return {heading, work, name};
 }
 
+// The page a sheet's plan names, as its name in a book.
+QString planName(const SheetPage& p)
+{
+    return p.name + p.excerpt;
+}
+
+// Plans the sheets of one book from the library's pages' names and tags.
 class BookMaker {
 public:
-    BookMaker(const std::vector<const PageLayout*>& layouts, const QString& bookName, MadePages& made)
+    BookMaker(const std::vector<TemplatePage>& pages, const QString& bookName)
         : name_(bookName)
-        , layouts_(layouts)
-        , made_(made)
+        , pages_(pages)
     {
         // "SUB002T", "PLN004": prefix, document, edition letter.
         if (bookName.size() < 6)
@@ -251,57 +259,54 @@ public:
             return;
         }
         valid_ = true;
-        collect(layouts);
+        collect();
     }
 
-    std::unique_ptr<TemplateBook> make()
+    std::unique_ptr<TemplateBook> make(const TemplateLibrary& library)
     {
-        if (!valid_ || pages_.empty())
+        if (!valid_ || bookPages_.empty())
             return nullptr;
-        auto book = std::make_unique<TemplateBook>();
-        book->name = name_;
-        book_ = book.get();
         plainSheets();
         editionSheets();
         joinedSheets();
-        return book;
+        return std::make_unique<TemplateBook>(name_, std::move(plans_), library, plan_);
     }
 
 private:
-    void collect(const std::vector<const PageLayout*>& layouts)
+    void collect()
     {
-        for (const PageLayout* p : layouts) {
+        for (const TemplatePage& p : pages_) {
             bool plan = false;
             const Edition* edition = nullptr;
             QString document;
             QString slot;
-            if (p->tag.isEmpty() || !parsePageName(p->name, &plan, &edition, &document, &slot))
+            if (p.tag.isEmpty() || !parsePageName(p.name, &plan, &edition, &document, &slot))
                 continue;
             if (document != document_ || (plan && !plan_))
                 continue;
             if (perEdition_ && edition && edition != only_)
                 continue;
-            const QString id = tagSide(p->tag, plan_);
+            const QString id = tagSide(p.tag, plan_);
             if (id.isEmpty())
                 continue;
             if ((document_ == QLatin1String("002")) && onBuildingOne(id) && id.mid(6, 2) != QLatin1String("01"))
                 continue;
-            BookPage bp{plan_ ? made_.planNoticePage(p) : p, id, edition, slot, 0};
+            BookPage bp{p.name, id, edition, slot, 0};
             if (ownerCounted(id) && slot.size() > 2 && slot.at(slot.size() - 2) == QLatin1Char('_'))
                 bp.owners = slot.back().digitValue();
-            pages_.push_back(bp);
+            bookPages_.push_back(bp);
         }
-        std::stable_sort(pages_.begin(), pages_.end(), [](const BookPage& a, const BookPage& b) { return a.slot < b.slot; });
+        std::stable_sort(
+            bookPages_.begin(), bookPages_.end(), [](const BookPage& a, const BookPage& b) { return a.slot < b.slot; });
     }
 
     // The pages of sheet id for an edition (null: common): the edition's own
     // page of every place it has one, the common page elsewhere. owners > 0
     // picks the owner variant (the nearest there is).
-    std::vector<const PageLayout*> pagesOf(const QString& id, const Edition* edition, int owners = 0) const
+    std::vector<SheetPage> pagesOf(const QString& id, const Edition* edition, int owners = 0) const
     {
-        std::vector<const BookPage*> chosen;
         std::map<QString, const BookPage*> bySlot;
-        for (const BookPage& bp : pages_) {
+        for (const BookPage& bp : bookPages_) {
             if (bp.id != id || (bp.edition && bp.edition != edition))
                 continue;
             const QString slot = owners > 0 ? QStringLiteral("owners") : bp.slot;
@@ -322,17 +327,20 @@ private:
                 it->second = &bp;
             }
         }
-        std::vector<const PageLayout*> out;
-        for (const auto& [slot, bp] : bySlot)
-            out.push_back(bp->page);
+        std::vector<SheetPage> out;
+        for (const auto& [slot, bp] : bySlot) {
+            SheetPage page;
+            page.name = bp->name;
+            out.push_back(page);
+        }
         return out;
     }
 
-    void add(const QString& sheetName, const std::vector<const PageLayout*>& pages)
+    void add(const QString& sheetName, const std::vector<SheetPage>& pages)
     {
-        if (pages.empty() || book_->sheets.contains(sheetName))
+        if (pages.empty() || plans_.contains(sheetName))
             return;
-        book_->sheets.insert(sheetName, TemplateSheet(sheetName, pages));
+        plans_.insert(sheetName, pages);
     }
 
     // Every sheet id under its own name (owner-counted ids with each count),
@@ -340,16 +348,16 @@ private:
     void plainSheets()
     {
         QStringList ids;
-        for (const BookPage& bp : pages_) {
+        for (const BookPage& bp : bookPages_) {
             if (!ids.contains(bp.id))
                 ids << bp.id;
         }
         for (const QString& id : ids) {
-            const bool common = std::any_of(pages_.begin(), pages_.end(),
-                [&](const BookPage& bp) { return bp.id == id && !bp.edition; });
+            const bool common = std::any_of(
+                bookPages_.begin(), bookPages_.end(), [&](const BookPage& bp) { return bp.id == id && !bp.edition; });
             const Edition* edition = nullptr;
             if (!common) {
-                for (const BookPage& bp : pages_) {
+                for (const BookPage& bp : bookPages_) {
                     if (bp.id == id) {
                         edition = bp.edition;
                         break;
@@ -368,7 +376,7 @@ private:
             return;
         for (const Edition& e : kEditions) {
             QStringList ids;
-            for (const BookPage& bp : pages_) {
+            for (const BookPage& bp : bookPages_) {
                 if (bp.edition == &e && !ids.contains(bp.id))
                     ids << bp.id;
             }
@@ -387,27 +395,25 @@ private:
         }
     }
 
-    // The pages of a sheet already made, by name; the word's sheet when the
+    // The pages of a sheet planned already, by name; the word's sheet when the
     // book has it, else the plain one.
-    std::vector<const PageLayout*> made(const QString& id, const QString& word) const
+    std::vector<SheetPage> made(const QString& id, const QString& word) const
     {
-        if (const TemplateSheet* s = book_->sheet(id + word))
-            return s->pages();
-        if (const TemplateSheet* s = book_->sheet(id))
-            return s->pages();
-        return {};
+        if (const auto it = plans_.constFind(id + word); it != plans_.cend())
+            return *it;
+        return plans_.value(id);
     }
 
     void join(const QString& sheetName, const QString& first, const QString& second, const QString& word)
     {
-        std::vector<const PageLayout*> pages = made(first, word);
+        std::vector<SheetPage> pages = made(first, word);
         if (pages.empty())
             return;
-        for (const PageLayout* p : made(second, word)) {
+        for (const SheetPage& p : made(second, word)) {
             if (std::find(pages.begin(), pages.end(), p) == pages.end())
                 pages.push_back(p);
         }
-        book_->sheets.remove(sheetName);
+        plans_.remove(sheetName);
         add(sheetName, pages);
     }
 
@@ -423,12 +429,12 @@ private:
         for (const QString& word : words) {
             if (!word.isEmpty() && perEdition_ && (!only_ || QLatin1String(only_->word) != word))
                 continue;
-            const std::vector<const PageLayout*> third = made(QStringLiteral("KS009"), word);
+            const std::vector<SheetPage> third = made(QStringLiteral("KS009"), word);
             for (int n = 1; n <= 8; ++n) {
                 const QString count = QStringLiteral("_0") + QString::number(n);
-                if (book_->sheet(QStringLiteral("KS003") + count + word) && !third.empty())
+                if (plans_.contains(QStringLiteral("KS003") + count + word) && !third.empty())
                     withOutline(QStringLiteral("KS005") + count + word, made(QStringLiteral("KS003") + count, word),
-                        *third.front());
+                        third.front());
             }
         }
         // The Osaka edition's first faces carry the outline of its third face,
@@ -436,9 +442,9 @@ private:
         if (!plan_) {
             const QString osaka = QStringLiteral("Osaka");
             const auto outlineOf = [this](const char* pageName, const QString& sheet) {
-                const PageLayout* source = layoutNamed(QLatin1String(pageName));
-                if (source && book_->sheet(sheet))
-                    withOutline(sheet, book_->sheet(sheet)->pages(), *source);
+                const std::optional<SheetPage> source = layoutNamed(QLatin1String(pageName));
+                if (source && plans_.contains(sheet))
+                    withOutline(sheet, plans_.value(sheet), *source);
             };
             if (document_ == QLatin1String("002") && only_ && QLatin1String(only_->word) == osaka) {
                 for (int n = 1; n <= 8; ++n)
@@ -452,15 +458,16 @@ private:
         // The 計画通知 number on the first faces of the inspection and completion notices.
         if (plan_) {
             for (const char* sheet : {"KT008", "KT016", "KT023"}) {
-                const TemplateSheet* s = book_->sheet(QLatin1String(sheet));
-                const PageLayout* first = layoutNamed(QStringLiteral("Pln002001"));
-                if (!s || !first)
+                const QString name = QLatin1String(sheet);
+                std::optional<SheetPage> first = layoutNamed(QStringLiteral("Pln002001"));
+                if (!plans_.contains(name) || !first)
                     continue;
-                std::vector<const PageLayout*> pages{made_.excerpt(*first, {QStringLiteral("T002001001")},
-                    QStringLiteral("Number"), {})};
-                pages.insert(pages.end(), s->pages().begin(), s->pages().end());
-                const QString name = s->name();
-                book_->sheets.remove(name);
+                first->excerpt = QStringLiteral("Number");
+                first->ids = {QStringLiteral("T002001001")};
+                std::vector<SheetPage> pages{*first};
+                const std::vector<SheetPage> own = plans_.value(name);
+                pages.insert(pages.end(), own.begin(), own.end());
+                plans_.remove(name);
                 add(name, pages);
             }
         }
@@ -473,7 +480,7 @@ private:
         if (!plan_ && document_ == QLatin1String("004")) {
             const QString kobe = QStringLiteral("Kobe");
             for (int b = 1; b <= 8; b += 2) {
-                if (book_->sheet(QStringLiteral("KS020_") + twoDigits(b) + kobe))
+                if (plans_.contains(QStringLiteral("KS020_") + twoDigits(b) + kobe))
                     join(QStringLiteral("KS020_") + twoDigits(b) + kobe, QStringLiteral("KS020_") + twoDigits(b),
                         QStringLiteral("KS020_") + twoDigits(b + 1), kobe);
             }
@@ -486,37 +493,44 @@ private:
 
     // A sheet of pages with the 【建築物概要】 of source after them: the
     // work's name and the summary rows of a third face.
-    void withOutline(const QString& sheetName, std::vector<const PageLayout*> pages, const PageLayout& source)
+    void withOutline(const QString& sheetName, std::vector<SheetPage> pages, SheetPage source)
     {
         if (pages.empty())
             return;
         pages.erase(std::remove_if(pages.begin(), pages.end(),
-                        [&source](const PageLayout* p) { return p->name.startsWith(source.name); }),
+                        [&source](const SheetPage& p) { return planName(p).startsWith(planName(source)); }),
             pages.end());
-        pages.push_back(made_.excerpt(source, outlineItems(), QStringLiteral("Outline"), outlineLead()));
-        book_->sheets.remove(sheetName);
+        source.excerpt = QStringLiteral("Outline");
+        source.ids = outlineItems();
+        source.outlineLead = true;
+        pages.push_back(source);
+        plans_.remove(sheetName);
         add(sheetName, pages);
     }
 
-    const PageLayout* layoutNamed(const QString& name) const
+    // The page called name as it is, not as a 計画通知 book shows it.
+    std::optional<SheetPage> layoutNamed(const QString& name) const
     {
-        for (const PageLayout* p : layouts_) {
-            if (p->name == name)
-                return p;
+        for (const TemplatePage& p : pages_) {
+            if (p.name == name) {
+                SheetPage page;
+                page.name = name;
+                page.relabel = false;
+                return page;
+            }
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     QString name_;
-    const std::vector<const PageLayout*>& layouts_;
-    MadePages& made_;
+    const std::vector<TemplatePage>& pages_;
     QString document_;
     bool plan_ = false;
     bool perEdition_ = false;
     const Edition* only_ = nullptr; // the edition of a SUB002 book; null for SUB002J
     bool valid_ = false;
-    std::vector<BookPage> pages_;
-    TemplateBook* book_ = nullptr;
+    std::vector<BookPage> bookPages_;
+    TemplateBook::Plans plans_;
 };
 
 } // namespace
@@ -606,14 +620,48 @@ QList<int> TemplateSheet::pageTops(int pageHeight) const
     return tops;
 }
 
+TemplateBook::TemplateBook(QString name, Plans plans, const TemplateLibrary& library, bool planNotice)
+    : name_(std::move(name))
+    , plans_(std::move(plans))
+    , library_(library)
+    , planNotice_(planNotice)
+{
+}
+
+TemplateBook::~TemplateBook() = default;
+
 const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
 {
-    const auto it = sheets.constFind(sheetName);
-    return it == sheets.cend() ? nullptr : &*it;
+    if (const auto made = made_.constFind(sheetName); made != made_.cend())
+        return made->get();
+    const auto plan = plans_.constFind(sheetName);
+    if (plan == plans_.cend())
+        return nullptr;
+    std::vector<const PageLayout*> pages;
+    for (const SheetPage& p : *plan) {
+        if (const PageLayout* layout = library_.layout(p, planNotice_))
+            pages.push_back(layout);
+    }
+    std::shared_ptr<const TemplateSheet> sheet
+        = pages.empty() ? nullptr : std::make_shared<const TemplateSheet>(sheetName, pages);
+    made_.insert(sheetName, sheet);
+    return sheet.get();
 }
 
 TemplateLibrary::TemplateLibrary(std::vector<const PageLayout*> pages)
+    : made_(std::make_unique<MadePages>())
+{
+    QHash<QString, const PageLayout*> byName;
+    for (const PageLayout* p : pages) {
+        pages_.push_back({p->name, p->tag});
+        byName.insert(p->name, p);
+    }
+    find_ = [byName](const QString& name) { return byName.value(name); };
+}
+
+TemplateLibrary::TemplateLibrary(std::vector<TemplatePage> pages, PageFinder find)
     : pages_(std::move(pages))
+    , find_(std::move(find))
     , made_(std::make_unique<MadePages>())
 {
 }
@@ -623,10 +671,16 @@ TemplateLibrary::~TemplateLibrary() = default;
 std::shared_ptr<const TemplateLibrary> TemplateLibrary::compiled()
 {
     static const std::shared_ptr<const TemplateLibrary> library = [] {
-        std::vector<const PageLayout*> pages;
-        for (const PageLayout& p : PageLayouts::instance().layouts())
-            pages.push_back(&p);
-        return std::make_shared<const TemplateLibrary>(std::move(pages));
+        std::optional<std::vector<TemplatePage>> pages = SheetIndex::compiled();
+        if (!pages) {
+            // Without the index every layout is read for its tag.
+            const PageLayouts& layouts = PageLayouts::instance();
+            pages.emplace();
+            for (const QString& name : layouts.names())
+                pages->push_back({name, layouts.find(name)->tag});
+        }
+        return std::make_shared<const TemplateLibrary>(
+            std::move(*pages), [](const QString& name) { return PageLayouts::instance().find(name); });
     }();
     return library;
 }
@@ -635,8 +689,20 @@ const TemplateBook* TemplateLibrary::book(const QString& name) const
 {
     auto it = books_.find(name);
     if (it == books_.end())
-        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name, *made_).make()));
+        it = books_.insert(name, std::shared_ptr<TemplateBook>(BookMaker(pages_, name).make(*this)));
     return it->get();
+}
+
+const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice) const
+{
+    const PageLayout* p = find_ ? find_(page.name) : nullptr;
+    if (!p)
+        return nullptr;
+    if (planNotice && page.relabel)
+        p = made_->planNoticePage(p);
+    if (page.excerpt.isEmpty())
+        return p;
+    return made_->excerpt(*p, page.ids, page.excerpt, page.outlineLead ? outlineLead() : std::vector<ControlLayout>());
 }
 
 } // namespace q3

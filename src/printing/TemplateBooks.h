@@ -7,8 +7,10 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,14 +71,53 @@ private:
 };
 
 struct MadePages;
+class TemplateLibrary;
 
-// A template book: its sheets by name.
+// A page a library may draw sheets from: its name and tag, known before its
+// layout is read.
+struct TemplatePage {
+    QString name;
+    QString tag;
+    bool operator==(const TemplatePage&) const = default;
+};
+
+// One page of a sheet as a book plans it: a page by name (in a 計画通知 book
+// as that style shows it, unless relabel is off), or the excerpt of a page's
+// rows that show ids, named the page's name + excerpt.
+struct SheetPage {
+    QString name;
+    bool relabel = true;
+    QString excerpt;
+    QStringList ids;
+    bool outlineLead = false; // the excerpt starts with the 【建築物概要】 heading and the work's name
+    bool operator==(const SheetPage& other) const
+    {
+        return name == other.name && relabel == other.relabel && excerpt == other.excerpt;
+    }
+};
+
+// A template book: which sheets it has, and of which pages; a sheet is made
+// when first asked for and kept.
 class TemplateBook {
 public:
-    QString name;
-    QHash<QString, TemplateSheet> sheets;
+    // The sheets by name with their pages, drawn from library.
+    using Plans = QHash<QString, std::vector<SheetPage>>;
+    TemplateBook(QString name, Plans plans, const TemplateLibrary& library, bool planNotice);
+    ~TemplateBook();
 
+    const QString& name() const { return name_; }
+    // Every sheet of the book, in no particular order; none is made.
+    QStringList sheetNames() const { return plans_.keys(); }
+    bool hasSheet(const QString& sheetName) const { return plans_.contains(sheetName); }
+    // The sheet, made when first asked for; null when the book has none.
     const TemplateSheet* sheet(const QString& sheetName) const;
+
+private:
+    QString name_;
+    Plans plans_;
+    const TemplateLibrary& library_;
+    bool planNotice_ = false;
+    mutable QHash<QString, std::shared_ptr<const TemplateSheet>> made_;
 };
 
 // The template books of the program, drawn from the page layouts: every page
@@ -89,22 +130,33 @@ public:
 // pairs, the Kobe building pairs, the Nagoya and Kobe demolition notice).
 // Building sheets exist for building 1 only: the driver prints every building
 // there. The 計画通知 books show the captions the 計画通知 style gives the
-// pages (PlanNotice). Books are made when first asked for.
+// pages (PlanNotice). A book is planned from the pages' names and tags when
+// first asked for; each of its sheets reads the layouts of its own pages when
+// it is first asked for. Used from one thread.
 class TemplateLibrary {
 public:
-    // The pages must outlive the library.
+    // Over these layouts, which must outlive the library.
     explicit TemplateLibrary(std::vector<const PageLayout*> pages);
+    // Over the named pages; find gives a page's layout (null when it has none),
+    // which must outlive the library.
+    using PageFinder = std::function<const PageLayout*(const QString& name)>;
+    TemplateLibrary(std::vector<TemplatePage> pages, PageFinder find);
     ~TemplateLibrary();
-    // The library over the program's page layouts, made once.
+    // The library over the program's compiled-in page layouts, made once: the
+    // pages and tags from the index the build writes of them (SheetIndex), each
+    // layout read from the program's registry when a sheet needs it.
     static std::shared_ptr<const TemplateLibrary> compiled();
 
     // Null when no page gives a sheet of that book.
     const TemplateBook* book(const QString& name) const;
 
-private:
-    std::unique_ptr<TemplateBook> makeBook(const QString& name) const;
+    const std::vector<TemplatePage>& pages() const { return pages_; }
+    // The layout a sheet draws for one of its pages; null when it has none.
+    const PageLayout* layout(const SheetPage& page, bool planNotice) const;
 
-    std::vector<const PageLayout*> pages_;
+private:
+    std::vector<TemplatePage> pages_;
+    PageFinder find_;
     std::unique_ptr<MadePages> made_; // pages made for the sheets, kept for the books
     mutable QHash<QString, std::shared_ptr<TemplateBook>> books_;
 };

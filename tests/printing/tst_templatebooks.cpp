@@ -1,6 +1,7 @@
 #include "printing/TemplateBooks.h"
 
 #include "pages/LayoutLoader.h"
+#include "printing/SheetIndex.h"
 
 #include <QTest>
 
@@ -41,6 +42,18 @@ PageLayout tallPage()
     return p;
 }
 
+// Every book name the print can ask for, and a few it cannot.
+QStringList bookNames()
+{
+    QStringList books{QStringLiteral("SUB002J"), QStringLiteral("SUB002T"), QStringLiteral("SUB002O"),
+        QStringLiteral("SUB002N"), QStringLiteral("SUB002K"), QStringLiteral("SUB002"), QStringLiteral("SUB001T")};
+    for (int d = 0; d <= 11; ++d) {
+        const QString number = QStringLiteral("%1").arg(d, 3, 10, QLatin1Char('0'));
+        books << QStringLiteral("SUB") + number << QStringLiteral("PLN") + number;
+    }
+    return books;
+}
+
 } // namespace
 
 class TestTemplateBooks : public QObject {
@@ -56,6 +69,9 @@ private Q_SLOTS:
     void outlineOfTheFirstFace();
     void planNoticeCaptions_data();
     void planNoticeCaptions();
+    void compiledBooksAsWholeBooks();
+    void sheetReadsItsOwnPages_data();
+    void sheetReadsItsOwnPages();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -155,8 +171,7 @@ void TestTemplateBooks::buildingSheetsOfBuildingOne()
     // Buildings 2 to 8 print on building 1's sheets, so only those are made.
     const TemplateBook* b = TemplateLibrary::compiled()->book(QStringLiteral("SUB002J"));
     QVERIFY(b);
-    for (auto it = b->sheets.cbegin(); it != b->sheets.cend(); ++it) {
-        const QString& name = it.key();
+    for (const QString& name : b->sheetNames()) {
         if (name.startsWith(QLatin1String("KS010_")) || name.startsWith(QLatin1String("KS011_"))
             || name.startsWith(QLatin1String("KS012_")))
             QVERIFY2(name.mid(6, 2) == QLatin1String("01"), qPrintable(name));
@@ -204,7 +219,8 @@ void TestTemplateBooks::noScreenInstructionOnPaper()
         const TemplateBook* b = TemplateLibrary::compiled()->book(name);
         if (!b)
             continue;
-        for (const TemplateSheet& s : b->sheets) {
+        for (const QString& sheetName : b->sheetNames()) {
+            const TemplateSheet& s = *b->sheet(sheetName);
             ++sheets;
             for (const SheetSection& section : s.sections()) {
                 for (const ControlLayout& c : section.page->controls) {
@@ -280,6 +296,93 @@ void TestTemplateBooks::planNoticeCaptions()
     const PageLayout* layout = PageLayouts::instance().find(pageName);
     QVERIFY(layout && layout->control(control));
     QVERIFY(!layout->control(control)->caption.contains(QStringLiteral("通知")));
+}
+
+// The program's books, planned from the index of the pages' tags and each
+// sheet made from its own pages when asked for, hold the sheets of the books
+// of a library over every layout with every sheet made at once.
+void TestTemplateBooks::compiledBooksAsWholeBooks()
+{
+    std::vector<const PageLayout*> every;
+    for (const QString& name : PageLayouts::instance().names())
+        every.push_back(PageLayouts::instance().find(name));
+    const TemplateLibrary whole(every);
+    const auto compiled = TemplateLibrary::compiled();
+    int sheets = 0;
+    for (const QString& bookName : bookNames()) {
+        const TemplateBook* w = whole.book(bookName);
+        const TemplateBook* c = compiled->book(bookName);
+        QCOMPARE(bool(c), bool(w));
+        if (!w)
+            continue;
+        QStringList names = w->sheetNames();
+        names.sort();
+        for (const QString& name : std::as_const(names))
+            QVERIFY(w->sheet(name));
+        QStringList asked = c->sheetNames();
+        asked.sort();
+        QCOMPARE(asked, names);
+        // Asked for one by one, last first.
+        for (auto it = asked.crbegin(); it != asked.crend(); ++it) {
+            const TemplateSheet* made = c->sheet(*it);
+            const TemplateSheet* all = w->sheet(*it);
+            QVERIFY2(made, qPrintable(bookName + QLatin1Char(' ') + *it));
+            QCOMPARE(made->name(), all->name());
+            QCOMPARE(made->height(), all->height());
+            QCOMPARE(made->width(), all->width());
+            QCOMPARE(made->sections().size(), all->sections().size());
+            for (size_t i = 0; i < all->sections().size(); ++i) {
+                QCOMPARE(made->sections()[i].top, all->sections()[i].top);
+                QVERIFY2(*made->sections()[i].page == *all->sections()[i].page,
+                    qPrintable(bookName + QLatin1Char(' ') + *it + QLatin1Char(' ') + all->sections()[i].page->name));
+            }
+            QCOMPARE(c->sheet(*it), made);
+            ++sheets;
+        }
+    }
+    QVERIFY(sheets > 500);
+}
+
+void TestTemplateBooks::sheetReadsItsOwnPages_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("fourth face") << "SUB002J"
+                                 << "KS010_01" << QStringList{"Sub002007001"};
+    QTest::newRow("first face with the outline") << "SUB002J"
+                                                 << "KS005_01" << QStringList{"Sub002001_1", "Sub002006"};
+    QTest::newRow("Tokyo floor pair") << "SUB002T"
+                                      << "KS012_01_03Tokyo" << QStringList{"Sub002007005", "Sub002007006"};
+    QTest::newRow("inspection notice with its number") << "PLN007"
+                                                       << "KT008" << QStringList{"Pln002001", "Sub007001"};
+    QTest::newRow("no such sheet") << "SUB002J"
+                                   << "KS999" << QStringList{};
+}
+
+// A book is planned without reading a layout; a sheet reads the layouts of its
+// own pages when first asked for, and is kept.
+void TestTemplateBooks::sheetReadsItsOwnPages()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, read);
+    const std::optional<std::vector<TemplatePage>> index = SheetIndex::compiled();
+    QVERIFY(index && index->size() > 400);
+    QStringList asked;
+    const TemplateLibrary library(*index, [&asked](const QString& name) {
+        asked << name;
+        return PageLayouts::instance().find(name);
+    });
+    const TemplateBook* b = library.book(book);
+    QVERIFY(b);
+    QVERIFY(asked.isEmpty());
+    const TemplateSheet* s = b->sheet(sheet);
+    QCOMPARE(bool(s), !read.isEmpty());
+    asked.sort();
+    QCOMPARE(asked, read);
+    QCOMPARE(b->sheet(sheet), s);
+    QCOMPARE(asked.size(), read.size());
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)
