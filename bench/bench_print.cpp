@@ -253,8 +253,8 @@ private:
 
 std::unique_ptr<PrintSheetDriver> recordingDriver(q3bench::PaintRecording* to)
 {
-    return std::make_unique<PrintSheet>([to](QObject*) { return std::make_unique<RecordedReport>(to); },
-        [] { return TemplateLibrary::compiled(); });
+    return std::make_unique<PrintSheet>(
+        [to](QObject*) { return std::make_unique<RecordedReport>(to); }, [] { return TemplateLibrary::compiled(); });
 }
 
 struct MainWindowSet {
@@ -343,8 +343,8 @@ PrintFixture& fixture()
 
 // Rounds of a measured side and its yardstick, the yardstick first in every
 // other round.
-void runAlternating(benchmark::State& state, const std::function<double()>& measured,
-    const std::function<double()>& yardstick)
+void runAlternating(
+    benchmark::State& state, const std::function<double()>& measured, const std::function<double()>& yardstick)
 {
     bool yardstickFirst = false;
     q3bench::runPairedRounds(state, [&] {
@@ -437,7 +437,8 @@ void BM_ProbePrint(benchmark::State& state)
         state,
         [&] {
             double wall = 0;
-            failed = failed || runChild(Probe, {QStringLiteral("print"), f.set.workFile, DocumentNode, printed}, &wall) < 0;
+            failed = failed
+                || runChild(Probe, {QStringLiteral("print"), f.set.workFile, DocumentNode, printed}, &wall) < 0;
             return wall;
         },
         [&] {
@@ -527,8 +528,8 @@ void BM_PrintSheets(benchmark::State& state)
         state,
         [&] {
             return q3bench::millisecondsOf([&] {
-                drawn = printSheets(std::make_unique<PaintedReport>(QStringLiteral("/dev/null"), nullptr), ids,
-                    values, [&pages](PaintedReport& report) { benchmark::DoNotOptimize(report.pdf(&pages).size()); });
+                drawn = printSheets(std::make_unique<PaintedReport>(QStringLiteral("/dev/null"), nullptr), ids, values,
+                    [&pages](PaintedReport& report) { benchmark::DoNotOptimize(report.pdf(&pages).size()); });
             });
         },
         [&] {

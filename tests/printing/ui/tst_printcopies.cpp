@@ -83,8 +83,7 @@ private:
     {
         QStringList sheets;
         PrintValues values;
-        CataloguePrintHost host(
-            options, store_, [&] { return std::make_unique<SheetsAndValues>(&sheets, &values); });
+        CataloguePrintHost host(options, store_, [&] { return std::make_unique<SheetsAndValues>(&sheets, &values); });
         host.setPrintCopies(copies);
         if (!host.select(key))
             return {QStringLiteral("no node")};
