@@ -26,8 +26,10 @@ bool inBuildingRange(QStringView head)
     return false;
 }
 
+} // namespace
+
 // What a sheet does with the keys of the print values.
-struct VariableRule {
+struct PrintSheet::VariableRule {
     bool unchanged = true; // every key is its own variable
     QString plain; // the sheet's building: "S002" + code, "" for none
     QString osaka; // "SO002" + code
@@ -45,6 +47,9 @@ struct VariableRule {
         }
     }
 
+    // The rules of one job that map keys alike.
+    QString key() const { return unchanged ? QStringLiteral("=") : QLatin1Char('B') + plain; }
+
     QString variableOf(const QString& key) const
     {
         if (unchanged || key.size() >= 17)
@@ -61,8 +66,6 @@ struct VariableRule {
         return QString();
     }
 };
-
-} // namespace
 
 PrintSheet::PrintSheet(ReportFactory createReport, LibraryLoader loadLibrary)
     : createReport_(std::move(createReport))
@@ -144,10 +147,8 @@ void PrintSheet::PrintExcel(const QString& sTemplate, const QString& sPrefecture
     const VariableRule rule(bookName_, sTemplate, BuildingIndex(bookName_, sTemplate));
     QString variable = QStringLiteral("**");
     variable.reserve(32);
-    for (const PrintValues::Entry& entry : hashall.entries()) {
-        const QString v = rule.variableOf(entry.key);
-        if (v.isEmpty())
-            continue;
+    for (const auto& [index, v] : variablesOf(hashall, rule)) {
+        const PrintValues::Entry& entry = hashall.entries()[size_t(index)];
         variable.resize(2);
         variable.append(v);
         if (!report_->VarCheck(variable))
@@ -175,6 +176,30 @@ void PrintSheet::PrintExcel(const QString& sTemplate, const QString& sPrefecture
         }
     }
     report_->PageEnd();
+}
+
+const std::vector<std::pair<qsizetype, QString>>& PrintSheet::variablesOf(
+    const PrintValues& values, const VariableRule& rule)
+{
+    // Every sheet of a job is given the same values: they are mapped once for
+    // each rule of the job's sheets, until other values come.
+    if (values.revision() != mappedRevision_ || values.size() != mappedSize_) {
+        mapped_.clear();
+        mappedRevision_ = values.revision();
+        mappedSize_ = values.size();
+    }
+    auto it = mapped_.find(rule.key());
+    if (it == mapped_.end()) {
+        std::vector<std::pair<qsizetype, QString>> shown;
+        const std::vector<PrintValues::Entry>& entries = values.entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            QString v = rule.variableOf(entries[i].key);
+            if (!v.isEmpty())
+                shown.emplace_back(qsizetype(i), std::move(v));
+        }
+        it = mapped_.insert(rule.key(), std::move(shown));
+    }
+    return *it;
 }
 
 void PrintSheet::FitPicture(const ReportPicture& picture)
@@ -225,6 +250,8 @@ void PrintSheet::Terminate()
 {
     report_.reset();
     library_.reset();
+    mapped_.clear();
+    mappedSize_ = -1;
 }
 
 } // namespace q3

@@ -4,8 +4,12 @@
 #include "printing/Report.h"
 #include "printing/TemplateBooks.h"
 
+#include <QHash>
+
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace q3 {
 
@@ -45,6 +49,10 @@ public:
     static QString VariableId(const QString& bookName, const QString& sTemplate, int buildingIndex, const QString& key);
 
 private:
+    struct VariableRule;
+    // The entries of values that a sheet under rule shows, in their order,
+    // each with the id of its variable.
+    const std::vector<std::pair<qsizetype, QString>>& variablesOf(const PrintValues& values, const VariableRule& rule);
     void FitPicture(const ReportPicture& picture);
 
     ReportFactory createReport_;
@@ -54,6 +62,10 @@ private:
     std::shared_ptr<const TemplateLibrary> library_;
     QString drawn_;
     QString workTitle_;
+    // The stamp and size of the values last mapped, and their entries by the key of each rule.
+    quint64 mappedRevision_ = 0;
+    qsizetype mappedSize_ = -1;
+    QHash<QString, std::vector<std::pair<qsizetype, QString>>> mapped_;
 };
 
 } // namespace q3

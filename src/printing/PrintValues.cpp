@@ -1,6 +1,14 @@
 #include "printing/PrintValues.h"
 
+#include <atomic>
+
 namespace q3 {
+
+void PrintValues::changed()
+{
+    static std::atomic<quint64> stamps{0};
+    revision_ = ++stamps;
+}
 
 std::optional<QString> PrintValues::value(const QString& key) const
 {
@@ -21,6 +29,7 @@ bool PrintValues::add(const QString& key, const QString& value)
         return false;
     index_.insert(key, qsizetype(entries_.size()));
     entries_.push_back({key, value});
+    changed();
     return true;
 }
 
@@ -29,16 +38,18 @@ void PrintValues::set(const QString& key, const std::optional<QString>& value)
     const auto it = index_.constFind(key);
     if (it != index_.cend()) {
         entries_[size_t(*it)].value = value;
-        return;
+    } else {
+        index_.insert(key, qsizetype(entries_.size()));
+        entries_.push_back({key, value});
     }
-    index_.insert(key, qsizetype(entries_.size()));
-    entries_.push_back({key, value});
+    changed();
 }
 
 void PrintValues::clear()
 {
     entries_.clear();
     index_.clear();
+    changed();
 }
 
 bool PrintValues::operator==(const PrintValues& other) const

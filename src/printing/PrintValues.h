@@ -42,11 +42,19 @@ public:
     void clear();
     const std::vector<Entry>& entries() const { return entries_; }
 
+    // A stamp of the entries, new at every add, set and clear of any map of the
+    // program, and kept by a copy: a map that still has the stamp it had and as
+    // many entries holds the same entries.
+    quint64 revision() const { return revision_; }
+
     bool operator==(const PrintValues& other) const;
 
 private:
+    void changed();
+
     std::vector<Entry> entries_;
     QHash<QString, qsizetype> index_;
+    quint64 revision_ = 0;
 };
 
 } // namespace q3

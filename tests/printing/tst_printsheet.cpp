@@ -56,6 +56,7 @@ private Q_SLOTS:
     void sheetsAndVariables_data();
     void sheetsAndVariables();
     void checkMarks();
+    void valuesOfEachSheet();
     void pictures_data();
     void pictures();
     void preview_data();
@@ -162,6 +163,39 @@ void TestPrintSheet::sheetsAndVariables()
     if (sheets == QStringList{QStringLiteral("none")})
         drawn.clear();
     QCOMPARE(job->drawnSheet(), drawn);
+}
+
+// A job's sheets may be given other values, or the same values changed in
+// between: each sheet shows the values it is given.
+void TestPrintSheet::valuesOfEachSheet()
+{
+    RecordingReport* r = nullptr;
+    auto job = driver(&r, [](RecordingReport& rep) { rep.books = {QStringLiteral("SUB002J")}; });
+    QVERIFY(job->StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    const auto print = [&](const PrintValues& v) {
+        r->log.clear();
+        job->PrintExcel(QStringLiteral("KS010_02"), QStringLiteral("Japan"), v);
+        QStringList cells;
+        for (const QString& line : std::as_const(r->log)) {
+            if (line.startsWith(QLatin1String("Cell")) || line.startsWith(QLatin1String("Put")))
+                cells << line.section(QLatin1Char('\t'), 1, 1);
+        }
+        return cells;
+    };
+    PrintValues v = values({"S002008001005=棟2", "S002007001005=棟1"});
+    QCOMPARE(print(v), (QStringList{"**S002007001005", "棟2"}));
+    v.set(QStringLiteral("S002008001005"), QStringLiteral("二棟"));
+    QCOMPARE(print(v), (QStringList{"**S002007001005", "二棟"}));
+    v.add(QStringLiteral("S002008001006"), QStringLiteral("追加"));
+    QCOMPARE(print(v), (QStringList{"**S002007001005", "二棟", "**S002007001006", "追加"}));
+    // Emptied and filled again with as many entries.
+    v.clear();
+    for (const char* pair : {"S002008001009=九", "S002001001=x", "S002008001008=八"}) {
+        const QString p = QString::fromUtf8(pair);
+        v.add(p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1));
+    }
+    QCOMPARE(print(v), (QStringList{"**S002007001009", "九", "**S002001001", "x", "**S002007001008", "八"}));
+    QCOMPARE(print(values({"S002007001005=一棟", "S002008001007=別"})), (QStringList{"**S002007001007", "別"}));
 }
 
 void TestPrintSheet::checkMarks()
