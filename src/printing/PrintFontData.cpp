@@ -380,17 +380,16 @@ bool addCheckedBox(QByteArray& out, std::map<quint32, quint16>& map)
     put16(glyph, quint16(qint16(std::lround(dy))));
     put16(glyph, quint16(qint16(std::lround(scale * 16384))));
 
-    // The glyph after the last one; the offsets in long form where short ones would not reach.
+    // The glyph after the last one, in glyf's own room: the tables stored
+    // behind glyf move back by as much. The offsets in long form where short
+    // ones would not reach.
     quint32 unused = 0;
     quint32 end = 0;
     if (!glyphOffsets(out, loca, longOffsets, quint16(glyphs - 1), &unused, &end) || end > glyf.length)
         return false;
-    QByteArray newGlyf = out.mid(glyf.offset, end);
-    while (newGlyf.size() % 4)
-        newGlyf.append('\0');
-    const quint32 start = quint32(newGlyf.size());
-    newGlyf += glyph;
-    const bool writeLong = longOffsets || newGlyf.size() > 0x1FFFE;
+    const quint32 start = (glyf.length + 3) & ~3u;
+    const quint32 glyfLength = start + quint32(glyph.size());
+    const bool writeLong = longOffsets || glyfLength > 0x1FFFE;
     QByteArray newLoca;
     for (int g = 0; g <= glyphs; ++g) {
         quint32 from = start;
@@ -403,9 +402,9 @@ bool addCheckedBox(QByteArray& out, std::map<quint32, quint16>& map)
             put16(newLoca, quint16(from / 2));
     }
     if (writeLong)
-        put32(newLoca, quint32(newGlyf.size()));
+        put32(newLoca, glyfLength);
     else
-        put16(newLoca, quint16(newGlyf.size() / 2));
+        put16(newLoca, quint16(glyfLength / 2));
 
     // Every glyph with its own advance, the new one with the square's.
     QByteArray newHmtx;
@@ -440,7 +439,19 @@ bool addCheckedBox(QByteArray& out, std::map<quint32, quint16>& map)
     }
     set16(out, hhea.offset + 34, quint16(glyphs + 1));
     set16(out, head.offset + 50, writeLong ? 1 : 0);
-    appendTable(out, glyf, newGlyf);
+    QByteArray added(qsizetype(start - glyf.length), '\0');
+    added += glyph;
+    while (added.size() % 4)
+        added.append('\0');
+    const quint32 behind = glyf.offset + glyf.length;
+    const int tables = u16(out, 4);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype rec = 12 + 16 * i;
+        if (u32(out, rec + 8) >= behind && rec != glyf.record)
+            set32(out, rec + 8, u32(out, rec + 8) + quint32(added.size()));
+    }
+    out.insert(qsizetype(behind), added);
+    set32(out, glyf.record + 12, glyfLength);
     appendTable(out, loca, newLoca);
     appendTable(out, hmtx, newHmtx);
     map[0x2611] = quint16(glyphs);
@@ -460,7 +471,10 @@ QByteArray PrepareFaceForPdf(const QByteArray& font, const QString& family)
     std::map<quint32, quint16> map;
     if (!readCharMap(font, cmap, &map) || map.empty())
         return QByteArray();
-    QByteArray out = font;
+    // One copy of the face, with room for the tables written anew.
+    QByteArray out;
+    out.reserve(font.size() + 2 * qsizetype(cmap.length) + (1 << 20));
+    out.append(font);
     addCheckedBox(out, map);
     // The characters of each glyph; drop those code page 932 lacks where one it holds remains.
     std::map<quint16, std::vector<quint32>> byGlyph;

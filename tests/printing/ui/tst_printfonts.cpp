@@ -36,6 +36,8 @@ void TestPrintFonts::checkedBoxInThePrintFace()
     const QByteArray prepared = PrepareFaceForPdf(original, QStringLiteral("Prepared"));
     const QRawFont after(prepared, 100);
     QVERIFY(after.isValid());
+    // The outlines are not stored twice: the face grows by its new tables only.
+    QVERIFY2(prepared.size() < original.size() + original.size() / 10, qPrintable(QString::number(prepared.size())));
     QCOMPARE(after.familyName(), QStringLiteral("Prepared"));
     QVERIFY(after.supportsCharacter(QChar(0x2611)));
 
