@@ -38,6 +38,7 @@
 #include "platform/ui/MessageBox.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
+#include "printing/ui/PrintFonts.h"
 #include "printing/ui/SheetPainter.h"
 #include "printing/ui/frmChildTree.h"
 
@@ -245,6 +246,14 @@ public:
         QPainter painter(&writer);
         SheetPainter sheetPainter([this](int handle) { return picture(handle); });
         sheetPainter.paint(painter, writer, sheets());
+        // The floor draws in the installed faces the print's own faces are
+        // prepared from, as any program would.
+        for (QFont& font : to_->fonts) {
+            for (const char16_t* face : {PrintMinchoFont, PrintGothicFont}) {
+                if (font.family() == printFamily(QString::fromUtf16(face)))
+                    font.setFamily(QString::fromUtf16(face));
+            }
+        }
     }
 
 private:
