@@ -6,6 +6,7 @@
 #include "pages/ui/SubForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TreeNodes.h"
+#include "printing/ui/PrintFonts.h"
 #include "printing/ui/frmChildTree.h"
 
 #include <QAction>
@@ -43,6 +44,8 @@ MainPrintHost::MainPrintHost(frmMain& main, PrintSheetFactory drivers)
     : main_(main)
     , drivers_(std::move(drivers))
 {
+    // The faces are prepared while the pages are chosen and collected.
+    preparePrintFaces();
 }
 
 MainPrintHost::~MainPrintHost()

@@ -8,6 +8,10 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <array>
+#include <future>
+#include <iterator>
+
 namespace q3 {
 
 namespace {
@@ -27,7 +31,9 @@ constexpr FaceFile kFaces[] = {
 
 constexpr qint64 kMaxFontBytes = 64 << 20;
 
-QString registerFace(const FaceFile& f)
+// The prepared face of f, from the first of its files that can be read and
+// prepared; empty when none can.
+QByteArray preparedFace(const FaceFile& f)
 {
     for (const char* path : f.paths) {
         const QFileInfo info(QString::fromLatin1(path));
@@ -36,34 +42,58 @@ QString registerFace(const FaceFile& f)
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray prepared = PrepareFaceForPdf(file.readAll(), QLatin1String(f.family));
-        if (prepared.isEmpty())
-            continue;
-        const int id = QFontDatabase::addApplicationFontFromData(prepared);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty())
-            return families.front();
+        QByteArray prepared = PrepareFaceForPdf(file.readAll(), QLatin1String(f.family));
+        if (!prepared.isEmpty())
+            return prepared;
     }
-    return QString();
+    return QByteArray();
+}
+
+struct Faces {
+    std::array<std::future<QByteArray>, std::size(kFaces)> preparing; // valid while a worker prepares one
+    bool started = false;
+    QHash<QString, QString> registered;
+};
+
+Faces& faces()
+{
+    static Faces f;
+    return f;
 }
 
 } // namespace
 
+void preparePrintFaces()
+{
+    Faces& f = faces();
+    if (f.started)
+        return;
+    f.started = true;
+    for (size_t i = 0; i < std::size(kFaces); ++i) {
+        if (!f.registered.contains(QString::fromUtf16(kFaces[i].face)))
+            f.preparing[i] = std::async(std::launch::async, [i] { return preparedFace(kFaces[i]); });
+    }
+}
+
 QString printFamily(const QString& face)
 {
-    static QHash<QString, QString> registered;
-    const auto it = registered.constFind(face);
-    if (it != registered.cend())
+    Faces& f = faces();
+    const auto it = f.registered.constFind(face);
+    if (it != f.registered.cend())
         return *it;
     QString family = face;
-    for (const FaceFile& f : kFaces) {
-        if (face == QString::fromUtf16(f.face)) {
-            const QString r = registerFace(f);
-            if (!r.isEmpty())
-                family = r;
-        }
+    for (size_t i = 0; i < std::size(kFaces); ++i) {
+        if (face != QString::fromUtf16(kFaces[i].face))
+            continue;
+        const QByteArray prepared = f.preparing[i].valid() ? f.preparing[i].get() : preparedFace(kFaces[i]);
+        if (prepared.isEmpty())
+            continue;
+        const QStringList families
+            = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(prepared));
+        if (!families.isEmpty())
+            family = families.front();
     }
-    registered.insert(face, family);
+    f.registered.insert(face, family);
     return family;
 }
 

@@ -9,4 +9,10 @@ namespace q3 {
 // face itself when its file cannot be read.
 QString printFamily(const QString& face);
 
+// Starts preparing the print faces on worker threads, unless that was started
+// before; printFamily then registers what they prepared. Called on the thread
+// that calls printFamily, when a print begins, so that the faces are prepared
+// while its pages are collected.
+void preparePrintFaces();
+
 } // namespace q3

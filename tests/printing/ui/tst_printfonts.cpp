@@ -1,4 +1,6 @@
 #include "printing/PrintFontData.h"
+#include "printing/TemplateBooks.h"
+#include "printing/ui/PrintFonts.h"
 
 #include <QFile>
 #include <QPainterPath>
@@ -13,6 +15,7 @@ private Q_SLOTS:
     void checkedBoxInThePrintFace_data();
     void checkedBoxInThePrintFace();
     void notAFace();
+    void facesPreparedAhead();
 };
 
 void TestPrintFonts::checkedBoxInThePrintFace_data()
@@ -76,6 +79,27 @@ void TestPrintFonts::notAFace()
     QVERIFY(file.open(QIODevice::ReadOnly));
     cut = file.read(4096); // the directory, no tables
     QCOMPARE(PrepareFaceForPdf(cut, QStringLiteral("x")), QByteArray());
+}
+
+// The faces prepared on workers when a print begins are the ones the print
+// draws with: registered under their own families, with their own ☑.
+void TestPrintFonts::facesPreparedAhead()
+{
+    preparePrintFaces();
+    preparePrintFaces();
+    const QString mincho = printFamily(QString::fromUtf16(PrintMinchoFont));
+    const QString gothic = printFamily(QString::fromUtf16(PrintGothicFont));
+    QCOMPARE(mincho, QStringLiteral("QUENDRA3 Print Mincho"));
+    QCOMPARE(gothic, QStringLiteral("QUENDRA3 Print Gothic"));
+    QCOMPARE(printFamily(QString::fromUtf16(PrintMinchoFont)), mincho);
+    for (const QString& family : {mincho, gothic}) {
+        QFont font(family);
+        font.setPixelSize(100);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QCOMPARE(raw.familyName(), family);
+        QVERIFY(raw.supportsCharacter(QChar(0x2611)));
+    }
+    QCOMPARE(printFamily(QStringLiteral("Noto Sans CJK JP")), QStringLiteral("Noto Sans CJK JP"));
 }
 
 QTEST_MAIN(TestPrintFonts)
