@@ -12,7 +12,9 @@
 // - BM_FirstPrintCommand: the same, the first print of a process that has
 //   started, opened the set and shown its root page (layouts read and template
 //   sheets made in the print), against the floor's first drawing in a process
-//   of its own (print_bare) once Qt and its font database are up;
+//   of its own (print_bare) once Qt and its font database are up; with the
+//   argument 1, every page layout is read before the command, as layouts read
+//   ahead of their first use would be;
 // - BM_ProbePrint: `q3probe print` of the set as a whole process against
 //   print_bare as a whole process (starts Qt, reads the recording, writes the PDF);
 // - BM_PrintSheets: the print sheet driver alone over values already
@@ -418,7 +420,9 @@ void BM_FirstPrintCommand(benchmark::State& state)
         state,
         [&] {
             QByteArray out;
-            const double ms = runChild(self, {QStringLiteral("--first-print"), f.set.workFile, printed}, nullptr, &out);
+            const QString mode
+                = state.range(0) ? QStringLiteral("--first-print-read") : QStringLiteral("--first-print");
+            const double ms = runChild(self, {mode, f.set.workFile, printed}, nullptr, &out);
             failed = failed || ms < 0;
             for (const QByteArray& line : out.split('\n')) {
                 if (line.startsWith("grownKiB "))
@@ -558,13 +562,16 @@ void BM_PrintSheets(benchmark::State& state)
     state.counters["floor_pages"] = double(recording.pages.size());
 }
 
-// The child of BM_FirstPrintCommand: opens the set as the program does, then
-// writes the milliseconds of its first print and how much memory it kept.
-int firstPrint(const QString& workFile, const QString& pdf)
+// The child of BM_FirstPrintCommand: opens the set as the program does (and
+// reads every page layout when asked), then writes the milliseconds of its
+// first print and how much memory it kept.
+int firstPrint(const QString& workFile, const QString& pdf, bool layoutsRead)
 {
     QTemporaryDir config;
     Settings::setFolderForTests(config.path());
     MainWindowSet window(workFile);
+    if (layoutsRead)
+        benchmark::DoNotOptimize(PageLayouts::instance().layouts().size());
     const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
@@ -577,7 +584,13 @@ int firstPrint(const QString& workFile, const QString& pdf)
 } // namespace
 
 BENCHMARK(BM_PrintCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK(BM_FirstPrintCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPrintCommand)
+    ->ArgName("layouts_read")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_ProbePrint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrintSheets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -588,8 +601,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QUENDRA3_DATA_DIR"))
         qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
     QApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--first-print") == 0)
-        return firstPrint(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && (qstrcmp(argv[1], "--first-print") == 0 || qstrcmp(argv[1], "--first-print-read") == 0))
+        return firstPrint(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+            qstrcmp(argv[1], "--first-print-read") == 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
