@@ -24,8 +24,7 @@ void ComboBoxEx::bind(QWidget* c)
 {
     auto* combo = static_cast<QComboBox*>(c);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    if (!layout().dataMember.isEmpty())
-        FillComboFromChoice(combo, layout().dataMember);
+    rebound(combo);
     if (QLineEdit* edit = combo->lineEdit()) {
         // The text is what the user typed: no completion from the list.
         combo->setCompleter(nullptr);
@@ -35,6 +34,12 @@ void ComboBoxEx::bind(QWidget* c)
     }
     // A pick from the list reports the text again, changed or not.
     keep(connect(combo, &QComboBox::activated, this, [this, combo] { Report(combo); }));
+}
+
+void ComboBoxEx::rebound(QWidget* c)
+{
+    if (!layout().dataMember.isEmpty())
+        FillComboFromChoice(static_cast<QComboBox*>(c), layout().dataMember);
 }
 
 QVariant ComboBoxEx::value() const

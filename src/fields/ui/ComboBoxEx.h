@@ -24,6 +24,8 @@ public:
 protected:
     bool accepts(const QWidget* c) const override;
     void bind(QWidget* c) override;
+    // The list from the choice table.
+    void rebound(QWidget* c) override;
 
 private:
     void Report(QComboBox* combo);

@@ -2,11 +2,13 @@
 #include "app/WorkFile.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +189,90 @@ private Q_SLOTS:
         QVERIFY(editor.show(copyPage));
         QCOMPARE(editor.edit(owner)->text(), QStringLiteral("山田"));
         QCOMPARE(editor.edit(copied)->text(), QStringLiteral("写し"));
+    }
+
+    // A kept page shown again handles each event once, as a page built anew:
+    // leaving a box runs its calculation, a click runs the check-box rules or
+    // the button's action, and a typed key is stored.
+    void keptPageHandlesEachEventOnce_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("keep");
+        QTest::newRow("built anew") << "Sub002006" << 0;
+        QTest::newRow("kept") << "Sub002006" << 12;
+        QTest::newRow("kept, Osaka") << "SubO002006" << 12;
+    }
+    void keptPageHandlesEachEventOnce()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, keep);
+        q3test::PageEditor editor(keep);
+        QStringList events;
+        recordEvents(editor.context, &events);
+        const auto calculation = editor.context->calculation;
+        editor.context->calculation = [&](QLineEdit* box, const FieldContext& fields) {
+            events.append(QStringLiteral("calc ") + box->objectName());
+            calculation(box, fields);
+        };
+        editor.context->buttonAction = [&](QPushButton* button, const FieldContext&) {
+            events.append(QStringLiteral("button ") + button->objectName());
+        };
+        for (int shown = 0; shown < 3; ++shown) {
+            QVERIFY(editor.show(page));
+            QVERIFY(editor.show(QStringLiteral("Sub000_1")));
+        }
+        QVERIFY(editor.show(page));
+        QCOMPARE(editor.switcher->isKept(QStringLiteral("Sub000_1")), keep > 0);
+
+        const PageControls& controls = editor.switcher->CurrentPage()->Controls();
+        const auto first = [&](ControlKind kind, bool calc) -> QWidget* {
+            for (const PageControl& c : controls) {
+                if (c.layout->kind == kind && c.widget->isEnabled() && c.widget->isVisible()
+                    && c.layout->tag.startsWith(QLatin1String("calc")) == calc)
+                    return c.widget;
+            }
+            return nullptr;
+        };
+        auto* box = qobject_cast<QLineEdit*>(first(ControlKind::TextBox, true));
+        auto* check = qobject_cast<QCheckBox*>(first(ControlKind::CheckBox, false));
+        auto* button = qobject_cast<QPushButton*>(first(ControlKind::CommandButton, false));
+        QVERIFY(box && check && button);
+
+        events.clear();
+        QVERIFY(editor.typeAndLeave(box->objectName(), QStringLiteral("7")));
+        QCOMPARE(events.count(box->objectName() + QStringLiteral("=7")), 1);
+        QCOMPARE(events.count(QStringLiteral("calc ") + box->objectName()), 1);
+        events.clear();
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        QCOMPARE(events.count(check->objectName() + QStringLiteral("=1")), 1);
+        QCOMPARE(events.count(QStringLiteral("rules ") + check->objectName()), 1);
+        events.clear();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(events, QStringList{QStringLiteral("button ") + button->objectName()});
+    }
+
+    // A character code page 932 lacks, typed into a kept page shown again,
+    // is refused: the box goes back to the value it shows now, emptied while
+    // the page was kept, not to the one it showed before.
+    void refusedEntryOnAKeptPageKeepsTheValueShown()
+    {
+        MessageBox::setResponderForTests([](const MessageBox::Request&) { return MessageBox::Answer::Ok; });
+        q3test::PageEditor editor(12);
+        const QString page = QStringLiteral("Sub004002");
+        const QString id = QStringLiteral("S000004");
+        QVERIFY(editor.show(page));
+        QVERIFY(editor.typeText(id, QStringLiteral("旧")));
+        QVERIFY(editor.show(QStringLiteral("Sub002002")));
+        QVERIFY(editor.context->writeField(id, FieldValue::text(QString())));
+        QVERIFY(editor.show(page));
+        QVERIFY(editor.switcher->isKept(QStringLiteral("Sub002002")));
+        QCOMPARE(editor.edit(id)->text(), QString());
+        QVERIFY(editor.typeText(id, QStringLiteral("\u00e9")));
+        QCOMPARE(editor.edit(id)->text(), QString());
+        QCOMPARE(editor.set.data().value(id).toText(), QString());
+        QVERIFY(editor.typeText(id, QStringLiteral("新")));
+        QCOMPARE(editor.set.data().value(id).toText(), QStringLiteral("新"));
+        MessageBox::setResponderForTests({});
     }
 
     // Pages prepared are built while idle and shown from what was kept; no more
