@@ -1,10 +1,12 @@
 #include "fields/ui/ComboBoxEx.h"
 
 #include "fields/ui/FieldContext.h"
+#include "masters/ChoiceTables.h"
 #include "masters/ui/ChoiceFill.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace q3 {
 
@@ -38,8 +40,22 @@ void ComboBoxEx::bind(QWidget* c)
 
 void ComboBoxEx::rebound(QWidget* c)
 {
-    if (!layout().dataMember.isEmpty())
-        FillComboFromChoice(static_cast<QComboBox*>(c), layout().dataMember);
+    const QString& table = layout().dataMember;
+    if (table.isEmpty() || !HasChoiceTable(table))
+        return;
+    auto* combo = static_cast<QComboBox*>(c);
+    QStringList texts = ChoiceTexts(table);
+    if (texts == filled_ && combo->count() == filled_.size()) {
+        // The list it holds: left as a fill leaves it, no item chosen, the text kept.
+        const QSignalBlocker blocker(combo);
+        const QString text = combo->currentText();
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        return;
+    }
+    FillComboFromChoice(combo, table);
+    filled_ = std::move(texts);
 }
 
 QVariant ComboBoxEx::value() const

@@ -1,5 +1,6 @@
 #include "PageEditor.h"
 #include "app/WorkFile.h"
+#include "masters/ChoiceTables.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 #include "platform/ui/MessageBox.h"
@@ -273,6 +274,45 @@ private Q_SLOTS:
         QVERIFY(editor.typeText(id, QStringLiteral("新")));
         QCOMPARE(editor.set.data().value(id).toText(), QStringLiteral("新"));
         MessageBox::setResponderForTests({});
+    }
+
+    // A kept page's combo boxes list their table as it is when the page is
+    // shown again: an entry added or removed meanwhile shows, and an unchanged
+    // table's list is the one a page built anew shows.
+    void keptComboBoxesListTheirTableAsItIs()
+    {
+        QTemporaryDir user;
+        qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
+        QVERIFY(LoadChoiceTables().isEmpty());
+        const QString page = QStringLiteral("Sub002002");
+        const QString id = QStringLiteral("S002002006");
+        const QString table = QStringLiteral("TBL_SHIKAKU");
+        const auto listed = [&](const q3test::PageEditor& editor) {
+            auto* combo = qobject_cast<QComboBox*>(editor.switcher->CurrentPage()->Controls()[id]);
+            QStringList items;
+            for (int i = 0; combo && i < combo->count(); ++i)
+                items << combo->itemText(i);
+            return items;
+        };
+        q3test::PageEditor editor(12);
+        QVERIFY(editor.show(page));
+        QVERIFY(!listed(editor).isEmpty());
+        QCOMPARE(listed(editor), ChoiceTexts(table));
+        for (int change = 0; change < 3; ++change) {
+            QVERIFY(editor.show(QStringLiteral("Sub000_1")));
+            if (change == 0)
+                QVERIFY(RegistChoice(table, QStringLiteral("建築設備士")));
+            else if (change == 1)
+                QVERIFY(DeleteChoice(table, ChoiceTexts(table).first()));
+            QVERIFY(editor.show(page));
+            QVERIFY(editor.switcher->isKept(QStringLiteral("Sub000_1")));
+            QCOMPARE(listed(editor), ChoiceTexts(table));
+            q3test::PageEditor fresh;
+            QVERIFY(fresh.show(page));
+            QCOMPARE(listed(editor), listed(fresh));
+        }
+        QVERIFY(ChoiceTexts(table).contains(QStringLiteral("建築設備士")));
+        InstallChoiceTables({}); // no tables, as before
     }
 
     // Pages prepared are built while idle and shown from what was kept; no more
