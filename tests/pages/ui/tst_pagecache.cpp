@@ -171,6 +171,42 @@ private Q_SLOTS:
         QCOMPARE(snapshot(first), snapshot(fresh.switcher->CurrentPage()));
     }
 
+    // A page put aside is reset while the program is idle, once the next page
+    // has painted; shown again then, it is the page a fresh build shows, with
+    // the same values reported and rules run.
+    void keptPageResetWhileIdleShowsAsBuiltAnew()
+    {
+        q3test::PageEditor editor(12);
+        const QString page = QStringLiteral("Sub004002");
+        QVERIFY(editor.show(page));
+        clickEveryBox(editor);
+        QVERIFY(editor.typeText(QStringLiteral("S000004"), QStringLiteral("東京都")));
+        QPointer<SubForm> kept = editor.switcher->CurrentPage();
+        QVERIFY(editor.show(QStringLiteral("Sub000")));
+        const auto emptied = [&] {
+            for (const PageControl& c : kept->Controls()) {
+                const auto* edit = qobject_cast<const QLineEdit*>(c.widget);
+                const auto* box = qobject_cast<const QCheckBox*>(c.widget);
+                if ((edit && !edit->text().isEmpty()) || (box && box->isChecked()))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(!emptied());
+        QTRY_VERIFY(emptied());
+        q3test::PageEditor fresh;
+        fresh.set.replace(editor.set.data(), editor.set.options(), QString());
+        QStringList events[2];
+        recordEvents(editor.context, &events[0]);
+        recordEvents(fresh.context, &events[1]);
+        QVERIFY(editor.show(page));
+        QCOMPARE(editor.switcher->CurrentPage(), kept.data());
+        QVERIFY(fresh.show(page));
+        QVERIFY(!events[1].isEmpty());
+        QCOMPARE(events[0], events[1]);
+        QCOMPARE(snapshot(kept), snapshot(fresh.switcher->CurrentPage()));
+    }
+
     // A value written elsewhere while the page is kept, typed on the page that
     // owns it or copied in by id, shows on its grey copy when the page is shown
     // again.
