@@ -3,6 +3,7 @@
 // Paired runs on a shared machine: each round times the measured work and its
 // yardstick back to back, so a load that comes and goes touches both alike.
 // Reports the medians, the ranges and the median of the per-round ratios.
+// runPaired and runAlternatingRounds take turns at which side goes first.
 
 #include <benchmark/benchmark.h>
 
@@ -55,13 +56,29 @@ inline void runPairedRounds(benchmark::State& state, const std::function<std::pa
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
+// Rounds of the two sides, each side giving its own milliseconds (its set-up
+// left out); the side that goes first takes turns, so neither always meets
+// the caches and the load the other left.
+inline void runAlternatingRounds(
+    benchmark::State& state, const std::function<double()>& measured, const std::function<double()>& yardstick)
+{
+    bool measuredFirst = false;
+    runPairedRounds(state, [&] {
+        measuredFirst = !measuredFirst;
+        if (measuredFirst) {
+            const double a = measured();
+            return std::pair(a, yardstick());
+        }
+        const double b = yardstick();
+        return std::pair(measured(), b);
+    });
+}
+
 inline void runPaired(benchmark::State& state, const std::function<void()>& measured,
     const std::function<void()>& yardstick)
 {
-    runPairedRounds(state, [&] {
-        const double b = millisecondsOf(yardstick);
-        return std::pair(millisecondsOf(measured), b);
-    });
+    runAlternatingRounds(
+        state, [&] { return millisecondsOf(measured); }, [&] { return millisecondsOf(yardstick); });
 }
 
 } // namespace q3bench

@@ -1,10 +1,10 @@
 #include "pages/PageLayouts.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QResource>
 
 // The layouts live in a static library: their resources are registered by hand.
 static void initPagesResource()
@@ -20,28 +20,6 @@ namespace {
 
 const QString LayoutFolder = QStringLiteral(":/pages");
 const QString IndexFile = QStringLiteral(":/pageindex/pages.index");
-constexpr quint32 IndexMagic = 0x51335049; // "Q3PI"
-constexpr quint32 IndexVersion = 1;
-
-// Whether a key "use" stands anywhere in v.
-bool usesBlock(const QJsonValue& v)
-{
-    if (v.isArray()) {
-        for (const QJsonValue& item : v.toArray()) {
-            if (usesBlock(item))
-                return true;
-        }
-    } else if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        if (o.contains(QLatin1String("use")))
-            return true;
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (usesBlock(it.value()))
-                return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -70,7 +48,7 @@ void PageLayouts::readEveryFile()
 }
 
 // A file is read once: its blocks and help lines (a page may use those of any
-// file) and, when there is no index, which pages it holds.
+// file) and which pages it holds.
 void PageLayouts::readFile(qsizetype n) const
 {
     CompiledFile& file = files_[size_t(n)];
@@ -91,7 +69,6 @@ void PageLayouts::readFile(qsizetype n) const
         LayoutLoader::addBlocks(*doc, file.source, &blocks_, &errors_);
     if (file.helpLines)
         LayoutLoader::addHelpLines(*doc, file.source, &helpLines_, &errors_);
-    file.usesBlocks = usesBlock(doc->value(QLatin1String("pages"))) || usesBlock(doc->value(QLatin1String("blocks")));
     if (!doc->contains(QLatin1String("pages"))) {
         if (!file.blocks && !file.helpLines)
             errors_ << QStringLiteral("%1: no \"pages\" list").arg(file.source);
@@ -99,7 +76,7 @@ void PageLayouts::readFile(qsizetype n) const
     }
     file.families = doc->value(QLatin1String("pages")).toArray();
     if (fromIndex_)
-        return; // its pages are known
+        return; // its pages are in the index
     std::vector<LayoutLoader::FamilyMember> members;
     LayoutLoader::members(*doc, file.source, &members, &errors_);
     for (LayoutLoader::FamilyMember& m : members) {
@@ -114,10 +91,10 @@ void PageLayouts::readFile(qsizetype n) const
     }
 }
 
-void PageLayouts::readSharedFiles(bool blocks) const
+void PageLayouts::readSharedFiles() const
 {
     for (qsizetype i = 0; i < qsizetype(files_.size()); ++i) {
-        if (files_[size_t(i)].helpLines || (blocks && files_[size_t(i)].blocks))
+        if (files_[size_t(i)].helpLines || files_[size_t(i)].blocks)
             readFile(i);
     }
 }
@@ -125,50 +102,48 @@ void PageLayouts::readSharedFiles(bool blocks) const
 bool PageLayouts::writeIndex(QIODevice* device) const
 {
     const std::lock_guard lock(mutex_);
-    QDataStream out(device);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << IndexMagic << IndexVersion << quint32(files_.size());
+    loadAll();
+    std::vector<PackedLayouts::File> files;
+    files.reserve(files_.size());
     for (const CompiledFile& f : files_)
-        out << f.source << f.blocks << f.helpLines << f.usesBlocks;
-    out << quint32(compiled_.size());
-    for (const CompiledPage& p : compiled_)
-        out << p.member.name << qint32(p.file) << qint64(p.member.family) << p.member.params;
-    return out.status() == QDataStream::Ok;
+        files.push_back({f.source, f.blocks, f.helpLines});
+    std::vector<PackedLayouts::Source> pages;
+    pages.reserve(compiled_.size());
+    for (const CompiledPage& p : compiled_) {
+        if (const PageLayout* layout = findLoaded(p.member.name))
+            pages.push_back({qint32(p.file), layout});
+    }
+    return PackedLayouts::write(device, files, pages);
 }
 
 bool PageLayouts::readIndex()
 {
-    QFile f(IndexFile);
-    if (!f.open(QIODevice::ReadOnly))
+    // Read in place: the index is compiled in uncompressed.
+    const QResource resource(IndexFile);
+    if (!resource.isValid())
         return false;
-    QDataStream in(&f);
-    in.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0;
-    quint32 version = 0;
-    quint32 fileCount = 0;
-    in >> magic >> version >> fileCount;
-    if (magic != IndexMagic || version != IndexVersion)
+    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+        : resource.uncompressedData();
+    std::vector<PackedLayouts::File> packedFiles;
+    std::vector<PackedLayouts::Page> packedPages;
+    if (!packed_.open(data, &packedFiles, &packedPages))
         return false;
-    std::vector<CompiledFile> files(fileCount);
-    for (CompiledFile& file : files)
-        in >> file.source >> file.blocks >> file.helpLines >> file.usesBlocks;
-    quint32 pageCount = 0;
-    in >> pageCount;
-    std::vector<CompiledPage> pages(pageCount);
-    QHash<QString, qsizetype> index;
-    index.reserve(pageCount);
-    for (CompiledPage& p : pages) {
-        qint32 file = 0;
-        qint64 family = 0;
-        in >> p.member.name >> file >> family >> p.member.params;
-        if (file < 0 || quint32(file) >= fileCount)
-            return false;
-        p.file = file;
-        p.member.family = family;
-        index.insert(p.member.name, qsizetype(&p - pages.data()));
+    std::vector<CompiledFile> files(packedFiles.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].source = packedFiles[i].source;
+        files[i].blocks = packedFiles[i].blocks;
+        files[i].helpLines = packedFiles[i].helpLines;
     }
-    if (in.status() != QDataStream::Ok)
-        return false;
+    std::vector<CompiledPage> pages(packedPages.size());
+    QHash<QString, qsizetype> index;
+    index.reserve(qsizetype(pages.size()));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i].member.name = packedPages[i].name;
+        pages[i].file = packedPages[i].file;
+        pages[i].record = packedPages[i].record;
+        index.insert(pages[i].member.name, qsizetype(i));
+    }
     files_ = std::move(files);
     compiled_ = std::move(pages);
     compiledIndex_ = std::move(index);
@@ -219,15 +194,17 @@ void PageLayouts::build(qsizetype i) const
     p.tried = true;
     if (index_.contains(p.member.name))
         return; // given by add() or a loaded file
+    PageLayout layout;
     if (fromIndex_) {
-        // The help lines, the blocks when the file uses any, then the file itself.
-        readSharedFiles(files_[size_t(p.file)].usesBlocks);
-        readFile(p.file);
+        if (packed_.read(p.record, &layout))
+            insert(std::move(layout));
+        else
+            errors_ << QStringLiteral("%1: %2: damaged in the page index").arg(IndexFile, p.member.name);
+        return;
     }
     const CompiledFile& file = files_[size_t(p.file)];
     if (p.member.family >= file.families.size())
         return; // the file could not be read: its error is given
-    PageLayout layout;
     // Building adds to the look-up tables only; the set of pages stays what it was.
     if (LayoutLoader::buildPage(file.families.at(p.member.family).toObject(), p.member.params, file.source, &blocks_,
             &helpLines_, &layout, &errors_))
@@ -236,8 +213,9 @@ void PageLayouts::build(qsizetype i) const
 
 void PageLayouts::loadAll() const
 {
-    for (qsizetype f = 0; f < qsizetype(files_.size()); ++f)
-        readFile(f); // errors included
+    // Read from the files, their errors are given; the index holds none.
+    for (qsizetype f = 0; !fromIndex_ && f < qsizetype(files_.size()); ++f)
+        readFile(f);
     for (qsizetype i = 0; i < qsizetype(compiled_.size()); ++i)
         build(i);
 }
@@ -322,7 +300,7 @@ bool PageLayouts::loadFile(const QString& path, QStringList* errors)
 bool PageLayouts::loadData(const QByteArray& json, const QString& source, QStringList* errors)
 {
     const std::lock_guard lock(mutex_);
-    readSharedFiles(true); // the file may use the compiled-in blocks and help lines
+    readSharedFiles(); // the file may use the compiled-in blocks and help lines
     std::vector<PageLayout> pages;
     const bool ok = LayoutLoader::parse(json, source, &pages, errors, &blocks_, &helpLines_);
     for (PageLayout& p : pages) {

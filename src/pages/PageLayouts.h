@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/LayoutLoader.h"
+#include "pages/PackedLayouts.h"
 #include "pages/PageLayout.h"
 
 #include <QHash>
@@ -19,10 +20,10 @@ namespace q3 {
 // The page layouts of the program by page name: the compiled-in data files,
 // loaded on first use, plus any layout added for tests.
 //
-// The build writes an index of the compiled-in files (which pages each file
-// makes, which files hold blocks and help lines): with it, start-up reads no
-// layout file, and a page's first look-up reads its own file and those it
-// needs. Without the index every file is read at once.
+// The build writes an index of the compiled-in files with every page built
+// (PackedLayouts): with it, no layout file is parsed at run time, start-up
+// reads only which pages there are, and a page's first look-up reads its
+// layout from the index. Without the index every file is read at once.
 //
 // The look-ups build pages on demand under the registry's own lock, so any
 // thread may call them. A page found stays where it is; what layouts() and
@@ -56,7 +57,7 @@ public:
     bool loadFile(const QString& path, QStringList* errors);
     bool loadData(const QByteArray& json, const QString& source, QStringList* errors);
 
-    // Writes the index of the compiled-in files; false when the device fails.
+    // Writes the index of the compiled-in files, every page built; false when the device fails.
     bool writeIndex(QIODevice* device) const;
     // Whether the pages were found through the index.
     bool fromIndex() const { return fromIndex_; }
@@ -67,8 +68,8 @@ private:
     void readEveryFile();
     // Run with mutex_ held (the constructors need none).
     void readFile(qsizetype file) const;
-    // Every file of help lines, and of blocks when asked.
-    void readSharedFiles(bool blocks) const;
+    // Every file of help lines and blocks.
+    void readSharedFiles() const;
     void build(qsizetype compiled) const;
     void loadAll() const;
     const PageLayout* findLoaded(const QString& name) const;
@@ -78,13 +79,13 @@ private:
         QString source;
         bool blocks = false; // holds blocks
         bool helpLines = false; // holds help lines
-        bool usesBlocks = false; // a page or block of it uses a block
         bool read = false;
         QJsonArray families; // the file's "pages", once read
     };
     struct CompiledPage {
         qsizetype file = 0;
-        LayoutLoader::FamilyMember member;
+        LayoutLoader::FamilyMember member; // its family, when read from the files
+        qint32 record = -1; // its layout in the index
         bool tried = false; // built, or failed with its errors reported
     };
 
@@ -99,6 +100,7 @@ private:
     mutable QStringList errors_;
     mutable LayoutBlocks blocks_;
     mutable HelpLines helpLines_;
+    PackedLayouts packed_; // the index; read under mutex_
 };
 
 } // namespace q3

@@ -1,10 +1,12 @@
 #include "fields/ui/ComboBoxEx.h"
 
 #include "fields/ui/FieldContext.h"
+#include "masters/ChoiceTables.h"
 #include "masters/ui/ChoiceFill.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace q3 {
 
@@ -24,8 +26,7 @@ void ComboBoxEx::bind(QWidget* c)
 {
     auto* combo = static_cast<QComboBox*>(c);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    if (!layout().dataMember.isEmpty())
-        FillComboFromChoice(combo, layout().dataMember);
+    rebound(combo);
     if (QLineEdit* edit = combo->lineEdit()) {
         // The text is what the user typed: no completion from the list.
         combo->setCompleter(nullptr);
@@ -35,6 +36,26 @@ void ComboBoxEx::bind(QWidget* c)
     }
     // A pick from the list reports the text again, changed or not.
     keep(connect(combo, &QComboBox::activated, this, [this, combo] { Report(combo); }));
+}
+
+void ComboBoxEx::rebound(QWidget* c)
+{
+    const QString& table = layout().dataMember;
+    if (table.isEmpty() || !HasChoiceTable(table))
+        return;
+    auto* combo = static_cast<QComboBox*>(c);
+    QStringList texts = ChoiceTexts(table);
+    if (texts == filled_ && combo->count() == filled_.size()) {
+        // The list it holds: left as a fill leaves it, no item chosen, the text kept.
+        const QSignalBlocker blocker(combo);
+        const QString text = combo->currentText();
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        return;
+    }
+    FillComboFromChoice(combo, table);
+    filled_ = std::move(texts);
 }
 
 QVariant ComboBoxEx::value() const

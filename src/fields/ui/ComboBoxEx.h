@@ -2,6 +2,8 @@
 
 #include "fields/ui/FieldWrapper.h"
 
+#include <QStringList>
+
 class QComboBox;
 
 namespace q3 {
@@ -24,9 +26,13 @@ public:
 protected:
     bool accepts(const QWidget* c) const override;
     void bind(QWidget* c) override;
+    // The list from the choice table, filled again only when the table changed.
+    void rebound(QWidget* c) override;
 
 private:
     void Report(QComboBox* combo);
+
+    QStringList filled_; // the table's texts the list was filled with
 };
 
 } // namespace q3

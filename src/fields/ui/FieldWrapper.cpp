@@ -39,12 +39,23 @@ FieldWrapper::FieldWrapper(QObject* parent)
 
 FieldWrapper::~FieldWrapper()
 {
-    Detach();
+    release();
 }
 
 bool FieldWrapper::Attach(QWidget* c, const FieldContext& context, const ControlLayout* layout)
 {
     Detach();
+    // The same control of the same kind with the same settings: its binding serves again.
+    if (c && c == bound_ && layout == boundLayout_ && c->metaObject() == kind_) {
+        context_ = &context;
+        layout_ = layout;
+        this_ = c;
+        if (entry_)
+            entry_->restart();
+        rebound(c);
+        return true;
+    }
+    release();
     if (!c || !accepts(c))
         return false;
     context_ = &context;
@@ -52,37 +63,46 @@ bool FieldWrapper::Attach(QWidget* c, const FieldContext& context, const Control
     bind(c);
     this_ = c;
     kind_ = c->metaObject();
+    bound_ = c;
+    boundLayout_ = layout;
     c->installEventFilter(this);
     // A combo box's edit takes the clicks into its text.
     if (edit_ && edit_ != c)
         edit_->installEventFilter(this);
-    watching_ = true;
     return true;
 }
 
 void FieldWrapper::Detach()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(connections_))
-        disconnect(connection);
-    connections_.clear();
-    if (watching_ && this_)
-        this_->removeEventFilter(this);
-    if (watching_ && edit_)
-        edit_->removeEventFilter(this);
-    watching_ = false;
-    entry_.reset();
-    edit_ = nullptr;
     clickEntering_ = false;
     this_ = nullptr;
     context_ = nullptr;
     layout_ = nullptr;
-    kind_ = nullptr;
     hasFocus_ = false;
 }
 
-bool FieldWrapper::Refer(QWidget* c)
+void FieldWrapper::release()
 {
     Detach();
+    for (const QMetaObject::Connection& connection : std::as_const(connections_))
+        disconnect(connection);
+    connections_.clear();
+    if (bound_)
+        bound_->removeEventFilter(this);
+    if (edit_)
+        edit_->removeEventFilter(this);
+    bound_ = nullptr;
+    boundLayout_ = nullptr;
+    kind_ = nullptr;
+    entry_.reset();
+    edit_ = nullptr;
+}
+
+void FieldWrapper::rebound(QWidget*) { }
+
+bool FieldWrapper::Refer(QWidget* c)
+{
+    release();
     if (!c || !accepts(c))
         return false;
     this_ = c;
@@ -105,8 +125,14 @@ void FieldWrapper::guardEntry(QLineEdit* edit, int maxLength, std::function<void
 {
     entry_.emplace(edit, maxLength, std::move(changed));
     edit_ = edit;
-    keep(connect(edit, &QLineEdit::textEdited, this, [this] { entry_->textEdited(); }));
-    keep(connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { entry_->textChanged(text); }));
+    keep(connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (context_)
+            entry_->textEdited();
+    }));
+    keep(connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (context_)
+            entry_->textChanged(text);
+    }));
 }
 
 bool FieldWrapper::controlEvent(QWidget*, QEvent*)
@@ -168,10 +194,11 @@ void FieldWrapper::editMouseEvent(QEvent* event)
 
 bool FieldWrapper::eventFilter(QObject* watched, QEvent* event)
 {
-    // A control being destroyed is no longer of its kind (its own destructor
-    // has run): its last events, such as losing the focus, are not handled.
+    // Nothing while detached. A control being destroyed is no longer of its
+    // kind (its own destructor has run): its last events, such as losing the
+    // focus, are not handled.
     QWidget* c = this_;
-    if (!c || c->metaObject() != kind_)
+    if (!c || !context_ || c->metaObject() != kind_)
         return false;
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
@@ -235,6 +262,12 @@ QString TextEntry::limitInsertion(const QString& before, const QString& after, i
     if (take == 0 && inserted > 0)
         return before;
     return after.left(prefix) + after.mid(prefix, take) + after.right(suffix);
+}
+
+void TextEntry::restart()
+{
+    last_ = edit_ ? edit_->text() : QString();
+    userEdit_ = false;
 }
 
 void TextEntry::textChanged(const QString& text)

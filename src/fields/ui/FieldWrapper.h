@@ -39,6 +39,8 @@ public:
     // user's own edits, and its textChanged.
     void textEdited() { userEdit_ = true; }
     void textChanged(const QString& text);
+    // Takes the edit's text as accepted, as a guard made now would.
+    void restart();
 
 private:
     QPointer<QLineEdit> edit_;
@@ -52,7 +54,10 @@ private:
 // The contract of every field wrapper: Attach binds it to one control, from
 // which it then receives the events it handles, and to the context of the
 // control's page, through which it reports; Detach releases both. The wrapper
-// refers to the control and the context and owns neither. Focus reporting is shared: on
+// refers to the control and the context and owns neither. While detached it
+// handles no event and reaches the empty context; it keeps its connections to
+// the control, so that attaching it again to the same control with the same
+// settings (a page shown again) binds nothing anew. Focus reporting is shared: on
 // gaining the focus the field is scrolled into view and its help line shown in
 // the status bar, on losing it the line is cleared. The focus leaving for
 // another window or for a popup menu is no leaving of the field.
@@ -98,6 +103,9 @@ protected:
     virtual bool accepts(const QWidget* c) const = 0;
     // Binds the signals of c, which is of the wrapper's kind.
     virtual void bind(QWidget* c) = 0;
+    // Attached again to c, whose binding a Detach kept: brings up to date
+    // what bind() set that may have changed meanwhile. Nothing by default.
+    virtual void rebound(QWidget* c);
     // Events of the control other than the focus; true swallows the event.
     virtual bool controlEvent(QWidget* c, QEvent* event);
     virtual void GotFocus(QWidget* c);
@@ -106,24 +114,28 @@ protected:
     virtual void LostFocus(QWidget* c);
     // What leaving the field does to its value; nothing by default.
     virtual void FinishEntry(QWidget* c);
-    // A connection to the control's signals; Detach cuts it.
+    // A connection to the control's signals, kept until the wrapper binds another
+    // control or goes.
     void keep(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
-    // Guards the entry into edit (TextEntry) while bound; Detach lets the guard go.
+    // Guards the entry into edit (TextEntry) while attached.
     // Entering the field selects the edit's whole text, so that typing replaces it.
     void guardEntry(QLineEdit* edit, int maxLength, std::function<void(const QString&)> changed);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Cuts the connections and lets the control go.
+    void release();
     void selectOnEntering(Qt::FocusReason reason);
     void editMouseEvent(QEvent* event);
 
-    QPointer<QWidget> this_;
-    const FieldContext* context_ = nullptr;
+    QPointer<QWidget> this_; // while attached, or referred to
+    const FieldContext* context_ = nullptr; // while attached
     const ControlLayout* layout_ = nullptr;
     const QMetaObject* kind_ = nullptr;
+    QPointer<QWidget> bound_; // the control connected and filtered, attached or not
+    const ControlLayout* boundLayout_ = nullptr;
     QList<QMetaObject::Connection> connections_;
-    bool watching_ = false; // the control's events are filtered
     std::optional<TextEntry> entry_;
     QPointer<QLineEdit> edit_; // the guarded edit, selected whole on entering
     bool hasFocus_ = false;

@@ -1,6 +1,7 @@
-// Writes the index of the compiled-in layout files, read at start-up in place
-// of the files themselves. Ends with an error, and writes nothing, when a file
-// cannot be read or names a page twice.
+// Writes the index of the compiled-in layout files, every page built and
+// packed, read at run time in place of the files themselves. Ends with an
+// error, and writes nothing, when a file cannot be read, a page fails to build
+// or a file names a page twice.
 #include "pages/PageLayouts.h"
 
 #include <QSaveFile>

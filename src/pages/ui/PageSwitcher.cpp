@@ -77,11 +77,11 @@ PageSwitcher::PageSwitcher(DocumentSet& set, Placer place, FieldContextPtr conte
     idle_.setSingleShot(true);
     QObject::connect(&idle_, &QTimer::timeout, [this] {
         stopWatchingPaint();
-        buildNext();
+        idleTurn();
     });
     paintWatcher_ = std::make_unique<PaintWatcher>([this](QObject*) {
         stopWatchingPaint();
-        if (!pending_.isEmpty())
+        if (hasIdleWork())
             idle_.start(0); // after this paint
     });
 }
@@ -118,6 +118,7 @@ void PageSwitcher::removeCurrent()
     old->hide();
     old->setParent(nullptr);
     keepPage(old.data());
+    toReset_.push_back(old);
 }
 
 void PageSwitcher::keepPage(SubForm* page)
@@ -127,6 +128,15 @@ void PageSwitcher::keepPage(SubForm* page)
         delete kept_.back().data();
         kept_.pop_back();
     }
+}
+
+void PageSwitcher::resetKept(SubForm* page)
+{
+    const auto it = std::find(toReset_.begin(), toReset_.end(), page);
+    if (it == toReset_.end())
+        return;
+    toReset_.erase(it);
+    page->Reset();
 }
 
 SubForm* PageSwitcher::takeKept(const QString& pageName)
@@ -153,6 +163,7 @@ void PageSwitcher::clearKept()
     stopWatchingPaint();
     idle_.stop();
     pending_.clear();
+    toReset_.clear();
     for (const QPointer<SubForm>& page : kept_)
         delete page.data();
     kept_.clear();
@@ -178,8 +189,18 @@ void PageSwitcher::prepare(const QStringList& pageNames)
         if (!name.isEmpty() && !pending_.contains(name))
             pending_.append(name);
     }
+    startIdleWork();
+}
+
+bool PageSwitcher::hasIdleWork() const
+{
+    return !pending_.isEmpty() || !toReset_.empty();
+}
+
+void PageSwitcher::startIdleWork()
+{
     stopWatchingPaint();
-    if (pending_.isEmpty()) {
+    if (!hasIdleWork()) {
         idle_.stop();
         return;
     }
@@ -192,8 +213,17 @@ void PageSwitcher::prepare(const QStringList& pageNames)
     }
 }
 
-void PageSwitcher::buildNext()
+void PageSwitcher::idleTurn()
 {
+    while (!toReset_.empty()) {
+        const QPointer<SubForm> page = toReset_.front();
+        toReset_.erase(toReset_.begin());
+        if (page) {
+            page->Reset();
+            idle_.start(0);
+            return; // one page an idle turn
+        }
+    }
     while (!pending_.isEmpty()) {
         const QString name = pending_.takeFirst();
         if ((current_ && current_->pageName() == name) || isKept(name))
@@ -209,7 +239,7 @@ void PageSwitcher::buildNext()
         }
         break; // one page an idle turn
     }
-    if (!pending_.isEmpty())
+    if (hasIdleWork())
         idle_.start(0);
 }
 
@@ -229,7 +259,7 @@ void PageSwitcher::ChangeSubForm(const QString& pageName)
     if (page) {
         // Shown again as if built anew: every control as built, then the
         // wrappers attached and the values loaded.
-        page->Reset();
+        resetKept(page);
         page->Attach();
     } else {
         page = PageFactory::createOrFallback(pageName, context_, nullptr, &fellBack);
@@ -245,6 +275,7 @@ void PageSwitcher::ChangeSubForm(const QString& pageName)
     QApplication::restoreOverrideCursor();
     if (place_)
         place_(page, page ? int(page->InnerWidth()) : 0, page ? int(page->InnerHeight()) : 0);
+    startIdleWork();
 }
 
 } // namespace q3

@@ -39,7 +39,9 @@ void RelabelForPlanNotice(SubForm& page);
 // and builds the pages named to prepare while the program is idle. A page kept
 // is shown again as a new one would be: its controls are reset as built, its
 // wrappers attach, then it is filled from the store; what the user and the
-// rules see does not depend on whether it was kept.
+// rules see does not depend on whether it was kept. The reset is done while
+// idle, once the page shown next has painted, or at the show when that comes
+// first; nothing else changes a page put aside.
 class PageSwitcher {
 public:
     // Places page on the canvas (its size in twips) and resets the scroll bars.
@@ -62,7 +64,8 @@ public:
     // Builds these pages, one an idle turn, unless shown or kept already; a
     // later call replaces the pages still to build. The first is built once
     // the page shown has painted (or after a short wait, when it does not), so
-    // that a switch shows before any building for the next one.
+    // that a switch shows before any building for the next one; the pages put
+    // aside are reset first.
     void prepare(const QStringList& pageNames);
     // Destroys the pages kept (the options changed, or a benchmark's first visit).
     void clearKept();
@@ -73,7 +76,13 @@ private:
     void removeCurrent();
     void keepPage(SubForm* page);
     SubForm* takeKept(const QString& pageName);
-    void buildNext();
+    // Resets a page put aside unless done while idle already.
+    void resetKept(SubForm* page);
+    bool hasIdleWork() const;
+    // Starts the idle turns once the page shown has painted.
+    void startIdleWork();
+    // One idle turn: a page put aside reset, else a page prepared built.
+    void idleTurn();
     void stopWatchingPaint();
 
     DocumentSet& set_;
@@ -83,6 +92,7 @@ private:
     QPointer<SubForm> current_;
     bool currentFellBack_ = false;
     std::vector<QPointer<SubForm>> kept_; // most recently shown first
+    std::vector<QPointer<SubForm>> toReset_; // kept pages not yet reset
     QStringList pending_;
     QTimer idle_;
     QPointer<QObject> watched_; // the page whose paint starts the idle builds

@@ -464,9 +464,10 @@ void SubForm::Reset()
                 edit->clear();
             break;
         case ControlKind::ComboBox: {
+            // The list stays: the wrapper fills it again when its table changed.
             auto* combo = static_cast<QComboBox*>(w);
-            if (combo->count() > 0)
-                combo->clear();
+            if (combo->currentIndex() >= 0)
+                combo->setCurrentIndex(-1);
             if (!combo->currentText().isEmpty())
                 combo->clearEditText();
             break;

@@ -46,8 +46,10 @@ public:
     void Attach();
     bool isDetached() const { return detached_; }
     // Puts every control back as it was built, with its signals blocked:
-    // no text, no tick, no list, no picture, the layout's captions and enabled
-    // states. Done on a detached page before it is shown again.
+    // no text, no tick, no item chosen, no picture, the layout's captions and
+    // enabled states. Combo boxes keep their lists, which their wrappers fill
+    // again when attached if the table changed. Done on a detached page before
+    // it is shown again.
     void Reset();
     bool keyPreview() const { return layout_.keyPreview; }
 
