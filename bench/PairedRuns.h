@@ -55,10 +55,18 @@ inline void runPairedRounds(benchmark::State& state, const std::function<std::pa
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
+// Rounds of the measured work and its yardstick, each going first in every
+// other round, so that neither always meets the caches the other left.
 inline void runPaired(benchmark::State& state, const std::function<void()>& measured,
     const std::function<void()>& yardstick)
 {
+    bool measuredFirst = false;
     runPairedRounds(state, [&] {
+        measuredFirst = !measuredFirst;
+        if (measuredFirst) {
+            const double a = millisecondsOf(measured);
+            return std::pair(a, millisecondsOf(yardstick));
+        }
         const double b = millisecondsOf(yardstick);
         return std::pair(millisecondsOf(measured), b);
     });
