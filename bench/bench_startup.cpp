@@ -1,21 +1,92 @@
-// Time from process start to the main window shown (its first paint):
-// quendra3 (splash skipped) against a bare Qt main window showing a Japanese
-// label and a status bar in the same CJK font, run in turns. Reports the ratio
-// of the medians and their ranges.
+// Time from process start to the end of the main window's first full paint
+// (the window and its children painted and the backing store flushed):
+// quendra3 (splash skipped) with a user folder as a user has it, a master table
+// of 5,000 parties written by the program's own writer and the 18 choice
+// tables, against a bare Qt main window of the same size showing a Japanese
+// label and a status bar in the same CJK font. The two run in turns, each
+// going first in every other round. Reports the medians, their ranges and the
+// median of the per-round ratios.
+//
+// The platform is the caller's: under X (or xvfb-run) the programs show on that
+// display, without one they run offscreen.
+#include "masters/MasterTable.h"
+
+#include "PairedRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <vector>
+#include <array>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
 namespace {
+
+// The window both programs show, in twips (1400 × 1000 pixels at 96 dpi); each
+// converts it at its own screen's dpi and keeps it on the screen.
+constexpr int WindowWidthTwips = 21000;
+constexpr int WindowHeightTwips = 15000;
+
+constexpr int MasterParties = 5000;
+
+// A party as users keep them: names, offices and addresses of varied lengths,
+// registration numbers, and the lists it shows in.
+q3::MasterRecord party(int i)
+{
+    struct Name {
+        const char16_t* kanji;
+        const char16_t* kana;
+    };
+    static constexpr std::array<Name, 12> family{{{u"佐藤", u"サトウ"}, {u"鈴木", u"スズキ"}, {u"高橋", u"タカハシ"},
+        {u"田中", u"タナカ"}, {u"渡辺", u"ワタナベ"}, {u"伊藤", u"イトウ"}, {u"山本", u"ヤマモト"},
+        {u"中村", u"ナカムラ"}, {u"小林", u"コバヤシ"}, {u"長谷川", u"ハセガワ"}, {u"佐々木", u"ササキ"},
+        {u"五十嵐", u"イガラシ"}}};
+    static constexpr std::array<Name, 10> given{{{u"太郎", u"タロウ"}, {u"健一", u"ケンイチ"}, {u"美咲", u"ミサキ"},
+        {u"翔太", u"ショウタ"}, {u"由美子", u"ユミコ"}, {u"誠", u"マコト"}, {u"大輔", u"ダイスケ"},
+        {u"陽子", u"ヨウコ"}, {u"浩二", u"コウジ"}, {u"真理", u"マリ"}}};
+    static constexpr std::array<const char16_t*, 8> places{u"東京都千代田区丸の内", u"大阪府大阪市北区梅田",
+        u"愛知県名古屋市中区栄", u"兵庫県神戸市中央区三宮町", u"神奈川県横浜市西区みなとみらい",
+        u"埼玉県さいたま市浦和区高砂", u"福岡県福岡市博多区博多駅前", u"北海道札幌市中央区北一条西"};
+    static constexpr std::array<const char16_t*, 8> authorities{u"東京都知事", u"大阪府知事", u"愛知県知事",
+        u"兵庫県知事", u"神奈川県知事", u"埼玉県知事", u"福岡県知事", u"北海道知事"};
+    static constexpr std::array<const char16_t*, 3> architects{u"一級建築士", u"二級建築士", u"木造建築士"};
+    static constexpr std::array<const char16_t*, 4> offices{
+        u"株式会社%1建築設計事務所", u"%1工務店", u"有限会社%1設計", u"%1・アーキテクツ一級建築士事務所"};
+    const auto text = [](const char16_t* s) { return QString::fromUtf16(s); };
+
+    const Name& f = family.at(i % family.size());
+    const Name& g = given.at(i / family.size() % given.size());
+    const int place = i % 8;
+    q3::MasterRecord r;
+    r.KanaName = text(f.kana) + QStringLiteral("　") + text(g.kana);
+    r.FullName = text(f.kanji) + QStringLiteral("　") + text(g.kanji);
+    r.OfficeName = text(offices.at(i % offices.size())).arg(text(family.at((i * 7 + 3) % family.size()).kanji));
+    r.Zip = QStringLiteral("%1-%2").arg(100 + i % 900, 3, 10, QLatin1Char('0')).arg(i * 37 % 10000, 4, 10, QLatin1Char('0'));
+    r.Address = text(places.at(place)) + QStringLiteral("%1丁目%2番%3号").arg(i % 9 + 1).arg(i % 30 + 1).arg(i % 17 + 1);
+    if (i % 3 == 0)
+        r.Address += QStringLiteral("　第%1ビル%2階").arg(i % 12 + 1).arg(i % 20 + 2);
+    r.Phone = QStringLiteral("0%1-%2-%3").arg(place + 3).arg(1000 + i * 13 % 9000).arg(i * 71 % 10000, 4, 10, QLatin1Char('0'));
+    r.PersonalType = text(architects.at(i % architects.size()));
+    r.PersonalKind = i % 3 == 0 ? QStringLiteral("国土交通大臣") : text(authorities.at(place));
+    r.PersonalNo = QStringLiteral("第%1号").arg(10000 + i * 53 % 290000);
+    r.OfficeType = i % 2 ? QStringLiteral("一級") : QStringLiteral("二級");
+    r.OfficeKind = text(authorities.at(place));
+    r.OfficeNo = QStringLiteral("第%1-%2号").arg(i % 40 + 1).arg(1000 + i * 29 % 90000);
+    r.IsShow1 = i % 3 == 0;
+    r.IsShow2 = i % 4 == 1;
+    r.IsShow3 = i % 5 == 2;
+    r.IsShow4 = i % 7 == 3;
+    r.IsShow5 = i % 6 == 4;
+    r.IsShow6 = i % 4 == 2;
+    return r;
+}
 
 struct Sandbox {
     QTemporaryDir dir;
@@ -33,10 +104,38 @@ struct Sandbox {
         env.insert(QStringLiteral("QUENDRA3_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
         if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The window's size, as the program stores it.
+        QDir().mkpath(dir.filePath(QStringLiteral("config/QUENDRA3")));
+        QFile settings(dir.filePath(QStringLiteral("config/QUENDRA3/QUENDRA3.ini")));
+        if (!settings.open(QIODevice::WriteOnly)
+            || settings.write(QStringLiteral("[Settings]\nMainWidth=%1\nMainHeight=%2\n")
+                                  .arg(WindowWidthTwips)
+                                  .arg(WindowHeightTwips)
+                                  .toLatin1())
+                < 0)
+            std::abort();
     }
 
-    // Milliseconds from the start until the program reports its window shown;
-    // negative when it did not, or did not then end cleanly.
+    // The first start copies the installed tables into the user's folder; the
+    // master table is then written as the program writes it.
+    bool fillUserFolder()
+    {
+        if (run(Quendra3) < 0)
+            return false;
+        qputenv("QUENDRA3_USER_DIR", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+        qputenv("QUENDRA3_DATA_DIR", QByteArray(Q3_BUILD_DATA_DIR));
+        q3::MasterTable().clear();
+        for (int i = 0; i < MasterParties; ++i) {
+            if (q3::RegistMaster(-1, party(i)) != i + 1)
+                return false;
+        }
+        const bool saved = q3::SaveMaster();
+        q3::MasterTable().clear();
+        return saved;
+    }
+
+    // Milliseconds from the start until the program reports its first full
+    // paint; negative when it did not, or did not then end cleanly.
     double run(const QString& program)
     {
         QProcess p;
@@ -45,7 +144,11 @@ struct Sandbox {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        p.start(program, {});
+        // The bare window is told its size; quendra3 reads it from its settings.
+        const QStringList arguments = program == Bare
+            ? QStringList{QString::number(WindowWidthTwips), QString::number(WindowHeightTwips)}
+            : QStringList();
+        p.start(program, arguments);
         QByteArray out;
         while (!out.contains("shown\n") && p.waitForReadyRead(30000))
             out += p.readAllStandardOutput();
@@ -55,61 +158,56 @@ struct Sandbox {
             return -1;
         return ms;
     }
+
+    static inline const QString Quendra3 = QStringLiteral(Q3_BIN_DIR "/quendra3");
+    static inline const QString Bare = QStringLiteral(Q3_BENCH_DIR "/startup_bare");
 };
 
-const QString Quendra3 = QStringLiteral(Q3_BIN_DIR "/quendra3");
-const QString Bare = QStringLiteral(Q3_BENCH_DIR "/startup_bare");
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Paired runs, the reference first: medians, ranges and the ratio of the medians.
+// Rounds of both programs, each going first in every other round.
 void runPaired(benchmark::State& state, Sandbox& sandbox)
 {
-    sandbox.run(Quendra3); // first start: settings folder and tables created
-    std::vector<double> quendra;
-    std::vector<double> bare;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const double b = sandbox.run(Bare);
-        const double q = sandbox.run(Quendra3);
-        if (b < 0 || q < 0) {
-            state.SkipWithError("a program did not start and end cleanly");
-            return;
-        }
-        bare.push_back(b);
-        quendra.push_back(q);
-        ratios.push_back(q / b);
-        state.SetIterationTime(q / 1000);
-    }
-    state.counters["quendra3_ms"] = median(quendra);
-    state.counters["quendra3_min"] = *std::min_element(quendra.begin(), quendra.end());
-    state.counters["quendra3_max"] = *std::max_element(quendra.begin(), quendra.end());
-    state.counters["reference_ms"] = median(bare);
-    state.counters["reference_min"] = *std::min_element(bare.begin(), bare.end());
-    state.counters["reference_max"] = *std::max_element(bare.begin(), bare.end());
-    state.counters["ratio"] = median(quendra) / median(bare);
-    state.counters["pair_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["pair_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    sandbox.run(Sandbox::Quendra3); // a start that warms the file caches
+    bool failed = false;
+    bool quendraFirst = false;
+    q3bench::runPairedRounds(state, [&] {
+        quendraFirst = !quendraFirst;
+        const double first = sandbox.run(quendraFirst ? Sandbox::Quendra3 : Sandbox::Bare);
+        const double second = sandbox.run(quendraFirst ? Sandbox::Bare : Sandbox::Quendra3);
+        failed = failed || first < 0 || second < 0;
+        return quendraFirst ? std::pair(first, second) : std::pair(second, first);
+    });
+    if (failed)
+        state.SkipWithError("a program did not start and end cleanly");
 }
 
 void BM_StartupVersusBareQt(benchmark::State& state)
 {
     Sandbox sandbox;
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
     runPaired(state, sandbox);
 }
 BENCHMARK(BM_StartupVersusBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same with an empty master table (the folder of a first start).
+void BM_StartupEmptyMasterVersusBareQt(benchmark::State& state)
+{
+    Sandbox sandbox;
+    runPaired(state, sandbox);
+}
+BENCHMARK(BM_StartupEmptyMasterVersusBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Three choice tables that must be refused (a pipe, a link to /dev/zero, a
 // 70 MB file): the window shows as soon, and the refusal is named in a message.
 void BM_StartupWithRefusedTables(benchmark::State& state)
 {
     Sandbox sandbox;
-    sandbox.run(Quendra3);
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
     const QString csv = sandbox.dir.filePath(QStringLiteral("user/CSV/"));
     QFile::remove(csv + QStringLiteral("TBL_KABE.csv"));
     QFile::remove(csv + QStringLiteral("TBL_NOKI.csv"));

@@ -1,28 +1,52 @@
 // The yardstick of the start-up benchmark: a bare Qt program whose main window
-// shows one Japanese label and a status bar in the program's CJK font, writes
-// "shown" and ends at its first paint, as quendra3 does when
+// shows one Japanese label and a status bar in the program's CJK font, at the
+// size given in twips on its command line (converted at the screen's dpi and
+// kept within the screen, as quendra3 places its window), and writes "shown"
+// and ends once the window has been painted in full, as quendra3 does when
 // QUENDRA3_QUIT_WHEN_SHOWN is set. Both programs pay for loading the font.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+
 #include <cstdio>
 
 namespace {
 
-class QuitOnFirstPaint : public QObject {
+// The same watch as quendra3's: a zero timer started at each paint of the
+// window or a child runs once the painting of that turn and its flush are done.
+class QuitAfterFirstFullPaint : public QObject {
+public:
+    explicit QuitAfterFirstFullPaint(QWidget* window)
+        : window_(window)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            qApp->removeEventFilter(this);
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        qApp->installEventFilter(this);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == window_ || window_->isAncestorOf(widget))
+                timer_.start(0);
         }
         return false;
     }
+
+private:
+    QWidget* window_;
+    QTimer timer_;
 };
 
 } // namespace
@@ -36,9 +60,17 @@ int main(int argc, char* argv[])
     QMainWindow w;
     w.setCentralWidget(new QLabel(QStringLiteral("建築確認申請書")));
     w.statusBar()->showMessage(QStringLiteral("準備完了"));
-    QuitOnFirstPaint quitter;
-    w.installEventFilter(&quitter);
-    w.resize(740, 460);
+    QSize size(740, 460);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() >= 3) {
+        const double twipsPerPixelX = 1440.0 / w.logicalDpiX();
+        const double twipsPerPixelY = 1440.0 / w.logicalDpiY();
+        size = QSize(qRound(arguments.at(1).toDouble() / twipsPerPixelX), qRound(arguments.at(2).toDouble() / twipsPerPixelY));
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    w.resize(size);
+    const QuitAfterFirstFullPaint quitter(&w);
     w.show();
     return app.exec();
 }

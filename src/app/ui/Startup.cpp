@@ -13,29 +13,48 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <future>
+#include <memory>
 
 namespace q3 {
 namespace {
 
-// Ends the program at the first paint of a window.
-class QuitOnFirstPaint : public QObject {
+// Ends the program once a window has been painted in full. Qt paints a window
+// and its children and flushes them to the screen in one turn of the event
+// loop: a zero timer started at each paint of the window or of a child runs
+// once that turn is over.
+class QuitAfterFirstFullPaint : public QObject {
 public:
-    using QObject::QObject;
+    explicit QuitAfterFirstFullPaint(QWidget* window)
+        : window_(window)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            qApp->removeEventFilter(this);
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == window_ || window_->isAncestorOf(widget))
+                timer_.start(0);
         }
         return false;
     }
+
+private:
+    QWidget* window_;
+    QTimer timer_;
 };
 
 } // namespace
@@ -112,9 +131,9 @@ int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&
         wire(main);
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
     NameRefusedSettings(main);
-    QuitOnFirstPaint quitter;
+    std::unique_ptr<QuitAfterFirstFullPaint> quitter;
     if (measuring)
-        main.installEventFilter(&quitter);
+        quitter = std::make_unique<QuitAfterFirstFullPaint>(&main);
     main.show();
     if (splash)
         splash->raise(); // stays above the main window also where no window manager keeps it on top

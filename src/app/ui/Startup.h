@@ -17,7 +17,8 @@ class SingleInstance;
 // wiring that fills the main window's hooks before its load step runs.
 // With QUENDRA3_QUIT_WHEN_SHOWN set in the environment there is no splash and
 // the program writes "shown" to its output and ends as soon as the main
-// window has been painted once (start-up measurements).
+// window and its children have been painted and flushed to the screen for the
+// first time (start-up measurements).
 int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&)>()>& start = {});
 
 // The single-instance step of start-up: whether the start goes on. Another
