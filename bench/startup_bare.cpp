@@ -10,43 +10,36 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// The same watch as quendra3's: a zero timer started at each paint of the
-// window or a child runs once the painting of that turn and its flush are done.
+// The same watch as quendra3's: a call queued at the window's first paint runs
+// once the window and its children are painted and flushed.
 class QuitAfterFirstFullPaint : public QObject {
 public:
     explicit QuitAfterFirstFullPaint(QWidget* window)
-        : window_(window)
     {
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            qApp->removeEventFilter(this);
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-        qApp->installEventFilter(this);
+        window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget == window_ || window_->isAncestorOf(widget))
-                timer_.start(0);
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
-
-private:
-    QWidget* window_;
-    QTimer timer_;
 };
 
 } // namespace

@@ -13,48 +13,59 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
 #include <future>
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace q3 {
 namespace {
 
-// Ends the program once a window has been painted in full. Qt paints a window
-// and its children and flushes them to the screen in one turn of the event
-// loop: a zero timer started at each paint of the window or of a child runs
-// once that turn is over.
-class QuitAfterFirstFullPaint : public QObject {
+// The calls to run after a window's first full paint. Qt paints a window and
+// then its children, and flushes them to the screen, in the handling of one
+// event: a call queued at the window's first paint runs once that is over.
+class FirstFullPaint : public QObject {
 public:
-    explicit QuitAfterFirstFullPaint(QWidget* window)
-        : window_(window)
+    static FirstFullPaint& of(QWidget* window)
     {
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            qApp->removeEventFilter(this);
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-        qApp->installEventFilter(this);
+        if (auto* watch = window->findChild<FirstFullPaint*>(QString(), Qt::FindDirectChildrenOnly))
+            return *watch;
+        return *new FirstFullPaint(window);
+    }
+
+    void add(std::function<void()> then)
+    {
+        if (painted_)
+            queue(std::move(then));
+        else
+            waiting_.push_back(std::move(then));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget == window_ || window_->isAncestorOf(widget))
-                timer_.start(0);
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            painted_ = true;
+            // Each queued on its own: one that opens a dialog does not hold up the next.
+            for (std::function<void()>& then : std::exchange(waiting_, {}))
+                queue(std::move(then));
         }
         return false;
     }
 
 private:
-    QWidget* window_;
-    QTimer timer_;
+    explicit FirstFullPaint(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void queue(std::function<void()> then) { QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection); }
+
+    bool painted_ = false;
+    std::vector<std::function<void()>> waiting_;
 };
 
 } // namespace
@@ -83,6 +94,11 @@ bool TakeSingleInstance(SingleInstance& instance)
         QStringLiteral("二重起動を確かめるロックファイル \"%1\" を使えませんでした。\n%2\nこのまま起動します。")
             .arg(instance.lockPath(), reason));
     return true;
+}
+
+void AfterFirstFullPaint(QWidget* window, std::function<void()> then)
+{
+    FirstFullPaint::of(window).add(std::move(then));
 }
 
 void NameRefusedSettings(frmMain& main)
@@ -127,13 +143,17 @@ int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&
 
     // 3. The main window: its load step, then show.
     frmMain main;
+    if (measuring) {
+        AfterFirstFullPaint(&main, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
     if (wire)
         wire(main);
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
     NameRefusedSettings(main);
-    std::unique_ptr<QuitAfterFirstFullPaint> quitter;
-    if (measuring)
-        quitter = std::make_unique<QuitAfterFirstFullPaint>(&main);
     main.show();
     if (splash)
         splash->raise(); // stays above the main window also where no window manager keeps it on top

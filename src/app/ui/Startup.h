@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace q3 {
 
 class frmMain;
@@ -26,6 +28,12 @@ int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&
 // cannot be taken at all is named in a message with its reason, and the start
 // goes on.
 bool TakeSingleInstance(SingleInstance& instance);
+
+// Runs then once window (a top-level widget) has been painted and flushed to
+// the screen for the first time, when the event that painted it has been
+// handled; the calls given for a window run in the order given, each queued on
+// its own. One given after that paint is queued at once.
+void AfterFirstFullPaint(QWidget* window, std::function<void()> then);
 
 // Names a refused settings file in a message once the main window is shown.
 void NameRefusedSettings(frmMain& main);
