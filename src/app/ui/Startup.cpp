@@ -29,8 +29,10 @@ class FirstFullPaint : public QObject {
 public:
     static FirstFullPaint& of(QWidget* window)
     {
-        if (auto* watch = window->findChild<FirstFullPaint*>(QString(), Qt::FindDirectChildrenOnly))
-            return *watch;
+        for (QObject* child : window->children()) {
+            if (auto* watch = dynamic_cast<FirstFullPaint*>(child))
+                return *watch;
+        }
         return *new FirstFullPaint(window);
     }
 
@@ -45,12 +47,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             // Each queued on its own: one that opens a dialog does not hold up the next.
             for (std::function<void()>& then : std::exchange(waiting_, {}))
                 queue(std::move(then));
+            // Not taken off while the window's filters run.
+            queue([this, watched] { watched->removeEventFilter(this); });
         }
         return false;
     }
