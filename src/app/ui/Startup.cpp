@@ -109,9 +109,7 @@ void NameRefusedSettings(frmMain& main)
     const QString refusal = Settings::refusal();
     if (refusal.isEmpty())
         return;
-    QObject::connect(
-        &main, &frmMain::firstShown, &main, [&main, refusal] { MessageBox::error(&main, refusal); },
-        Qt::QueuedConnection);
+    AfterFirstFullPaint(&main, [&main, refusal] { MessageBox::error(&main, refusal); });
 }
 
 int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&)>()>& start)

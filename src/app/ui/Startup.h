@@ -35,7 +35,7 @@ bool TakeSingleInstance(SingleInstance& instance);
 // its own. One given after that paint is queued at once.
 void AfterFirstFullPaint(QWidget* window, std::function<void()> then);
 
-// Names a refused settings file in a message once the main window is shown.
+// Names a refused settings file in a message once the main window has been painted.
 void NameRefusedSettings(frmMain& main);
 
 // The work file named on the command line: the arguments joined by blanks,
