@@ -53,9 +53,10 @@ private Q_SLOTS:
         QTest::newRow("HasChoiceTable") << Use([] { return HasChoiceTable(benjo); });
         QTest::newRow("GetChoiceTable") << Use([] { return GetChoiceTable(benjo) != nullptr; });
         QTest::newRow("ChoiceTexts") << Use([] { return ChoiceTexts(benjo) == QStringList{QStringLiteral("水洗")}; });
-        QTest::newRow("ChoiceListLines") << Use([] { return ChoiceListLines(benjo, QStringLiteral("水洗")).current == 0; });
-        QTest::newRow("ChoiceCodeLines")
-            << Use([] { return ChoiceCodeLines(benjo, QString()).lines == QStringList{QStringLiteral("1\t水洗")}; });
+        QTest::newRow("ChoiceListLines") << Use(
+            [] { return ChoiceListLines(benjo, QStringLiteral("水洗")).current == 0; });
+        QTest::newRow("ChoiceCodeLines") << Use(
+            [] { return ChoiceCodeLines(benjo, QString()).lines == QStringList{QStringLiteral("1\t水洗")}; });
         QTest::newRow("RegistChoice") << Use([] { return RegistChoice(benjo, QStringLiteral("汲取")); });
         QTest::newRow("DeleteChoice") << Use([] { return DeleteChoice(benjo, QStringLiteral("水洗")); });
         QTest::newRow("SerialChoice") << Use([] {
@@ -66,8 +67,8 @@ private Q_SLOTS:
         QTest::newRow("PartyListRows") << Use([] { return PartyListRows(PartyListKind::Owner).size() == 2; });
         QTest::newRow("RegistMaster") << Use([] { return RegistMaster(-1, MasterRecord()) == 2; });
         QTest::newRow("DeleteMaster") << Use([] { return DeleteMaster(1) && MasterTable().isEmpty(); });
-        QTest::newRow("SaveMaster")
-            << Use([] { return SaveMaster() && test::readCp932(MasterFilePath()).contains(QStringLiteral("手渡し")); });
+        QTest::newRow("SaveMaster") << Use(
+            [] { return SaveMaster() && test::readCp932(MasterFilePath()).contains(QStringLiteral("手渡し")); });
     }
     void everyUseTakesTheExpectedTablesFirst()
     {
@@ -94,8 +95,9 @@ private Q_SLOTS:
         QTest::addColumn<Use>("loaded");
         QTest::newRow("master") << Use([] { return LoadMaster(); })
                                 << Use([] { return GetMaster(1).FullName == QStringLiteral("ファイルの人"); });
-        QTest::newRow("choice tables") << Use([] { return LoadChoiceTables().isEmpty(); })
-                                       << Use([] { return ChoiceTexts(benjo) == QStringList{QStringLiteral("簡易水洗")}; });
+        QTest::newRow("choice tables") << Use([] { return LoadChoiceTables().isEmpty(); }) << Use([] {
+            return ChoiceTexts(benjo) == QStringList{QStringLiteral("簡易水洗")};
+        });
     }
     void aLoadReplacesTheExpectedTables()
     {
@@ -126,7 +128,8 @@ private Q_SLOTS:
             TablesRead read;
             read.master.ok = false;
             read.master.error = QStringLiteral("マスターデータを読み込めませんでした。");
-            QCOMPARE(InstallTables(std::move(read)), QStringList{QStringLiteral("マスターデータを読み込めませんでした。")});
+            QCOMPARE(
+                InstallTables(std::move(read)), QStringList{QStringLiteral("マスターデータを読み込めませんでした。")});
         });
         QString error;
         QVERIFY(!SaveMaster(QString(), &error));

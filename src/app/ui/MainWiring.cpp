@@ -132,8 +132,8 @@ void WireMainWindow(frmMain& main, StartUpRead read)
         installLayouts(prepared->layouts);
         *tablesLater = prepared->tables.valid();
         if (*tablesLater) {
-            ExpectTablesFrom(std::move(prepared->tables),
-                [failures](const QStringList& failed) { failures->append(failed); });
+            ExpectTablesFrom(
+                std::move(prepared->tables), [failures](const QStringList& failed) { failures->append(failed); });
             return;
         }
         QString error;
