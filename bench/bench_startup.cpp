@@ -7,20 +7,45 @@
 // going first in every other round. Reports the medians, their ranges and the
 // median of the per-round ratios.
 //
+// The floor: the same window made of plain Qt widgets, the least any program
+// showing it must do. The benchmark shows quendra3's window once itself, at
+// the start, and writes every widget shown (its kind, place, text, icon,
+// palette and font) for startup_bare to build again.
+//
 // The platform is the caller's: under X (or xvfb-run) the programs show on that
 // display, without one they run offscreen.
+#include "app/ui/AppLook.h"
+#include "app/ui/MainWiring.h"
+#include "app/ui/frmMain.h"
 #include "masters/MasterTable.h"
 
 #include "PairedRuns.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <array>
 #include <cstdlib>
@@ -44,10 +69,10 @@ q3::MasterRecord party(int i)
         const char16_t* kanji;
         const char16_t* kana;
     };
-    static constexpr std::array<Name, 12> family{{{u"佐藤", u"サトウ"}, {u"鈴木", u"スズキ"}, {u"高橋", u"タカハシ"},
-        {u"田中", u"タナカ"}, {u"渡辺", u"ワタナベ"}, {u"伊藤", u"イトウ"}, {u"山本", u"ヤマモト"},
-        {u"中村", u"ナカムラ"}, {u"小林", u"コバヤシ"}, {u"長谷川", u"ハセガワ"}, {u"佐々木", u"ササキ"},
-        {u"五十嵐", u"イガラシ"}}};
+    static constexpr std::array<Name, 12> family{
+        {{u"佐藤", u"サトウ"}, {u"鈴木", u"スズキ"}, {u"高橋", u"タカハシ"}, {u"田中", u"タナカ"},
+            {u"渡辺", u"ワタナベ"}, {u"伊藤", u"イトウ"}, {u"山本", u"ヤマモト"}, {u"中村", u"ナカムラ"},
+            {u"小林", u"コバヤシ"}, {u"長谷川", u"ハセガワ"}, {u"佐々木", u"ササキ"}, {u"五十嵐", u"イガラシ"}}};
     static constexpr std::array<Name, 10> given{{{u"太郎", u"タロウ"}, {u"健一", u"ケンイチ"}, {u"美咲", u"ミサキ"},
         {u"翔太", u"ショウタ"}, {u"由美子", u"ユミコ"}, {u"誠", u"マコト"}, {u"大輔", u"ダイスケ"},
         {u"陽子", u"ヨウコ"}, {u"浩二", u"コウジ"}, {u"真理", u"マリ"}}};
@@ -68,11 +93,17 @@ q3::MasterRecord party(int i)
     r.KanaName = text(f.kana) + QStringLiteral("　") + text(g.kana);
     r.FullName = text(f.kanji) + QStringLiteral("　") + text(g.kanji);
     r.OfficeName = text(offices.at(i % offices.size())).arg(text(family.at((i * 7 + 3) % family.size()).kanji));
-    r.Zip = QStringLiteral("%1-%2").arg(100 + i % 900, 3, 10, QLatin1Char('0')).arg(i * 37 % 10000, 4, 10, QLatin1Char('0'));
-    r.Address = text(places.at(place)) + QStringLiteral("%1丁目%2番%3号").arg(i % 9 + 1).arg(i % 30 + 1).arg(i % 17 + 1);
+    r.Zip = QStringLiteral("%1-%2")
+                .arg(100 + i % 900, 3, 10, QLatin1Char('0'))
+                .arg(i * 37 % 10000, 4, 10, QLatin1Char('0'));
+    r.Address
+        = text(places.at(place)) + QStringLiteral("%1丁目%2番%3号").arg(i % 9 + 1).arg(i % 30 + 1).arg(i % 17 + 1);
     if (i % 3 == 0)
         r.Address += QStringLiteral("　第%1ビル%2階").arg(i % 12 + 1).arg(i % 20 + 2);
-    r.Phone = QStringLiteral("0%1-%2-%3").arg(place + 3).arg(1000 + i * 13 % 9000).arg(i * 71 % 10000, 4, 10, QLatin1Char('0'));
+    r.Phone = QStringLiteral("0%1-%2-%3")
+                  .arg(place + 3)
+                  .arg(1000 + i * 13 % 9000)
+                  .arg(i * 71 % 10000, 4, 10, QLatin1Char('0'));
     r.PersonalType = text(architects.at(i % architects.size()));
     r.PersonalKind = i % 3 == 0 ? QStringLiteral("国土交通大臣") : text(authorities.at(place));
     r.PersonalNo = QStringLiteral("第%1号").arg(10000 + i * 53 % 290000);
@@ -87,6 +118,148 @@ q3::MasterRecord party(int i)
     r.IsShow6 = i % 4 == 2;
     return r;
 }
+
+// The colours a widget's own palette gives, as the floor sets them.
+constexpr QPalette::ColorRole PaletteRoles[]
+    = {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button, QPalette::ButtonText};
+
+// The window's widgets as the floor builds them again: each shown widget as
+// the plain Qt widget of its kind, with its place in its parent, text, icon,
+// palette, font and frame; the complex ones (tree, menu bar, line edit, …) whole
+// with what they show, the others with their children.
+class WindowWriter {
+public:
+    explicit WindowWriter(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
+
+    QJsonObject window(const QWidget* window)
+    {
+        QJsonObject o = widget(window);
+        o[QStringLiteral("appFont")] = QApplication::font().toString();
+        return o;
+    }
+
+private:
+    QString icon(const QIcon& icon, QSize size)
+    {
+        if (icon.isNull())
+            return QString();
+        const QString path = folder_ + QStringLiteral("/icon%1.png").arg(icons_++);
+        if (!icon.pixmap(size).save(path))
+            std::abort();
+        return path;
+    }
+
+    QJsonObject item(const QTreeWidgetItem* item, const QTreeWidget* tree)
+    {
+        QJsonObject o;
+        o[QStringLiteral("text")] = item->text(0);
+        o[QStringLiteral("icon")] = icon(item->icon(0), tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16));
+        o[QStringLiteral("expanded")] = item->isExpanded();
+        o[QStringLiteral("current")] = tree->currentItem() == item;
+        QJsonArray children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children.append(this->item(item->child(i), tree));
+        o[QStringLiteral("items")] = children;
+        return o;
+    }
+
+    QJsonObject widget(const QWidget* w)
+    {
+        QJsonObject o;
+        const auto set = [&o](const char* key, const QJsonValue& value) { o[QLatin1String(key)] = value; };
+        const QRect g = w->geometry();
+        set("x", g.x());
+        set("y", g.y());
+        set("w", g.width());
+        set("h", g.height());
+        if (w->autoFillBackground())
+            set("fill", static_cast<int>(w->backgroundRole()));
+        if (w->testAttribute(Qt::WA_SetPalette)) {
+            QJsonObject colors;
+            for (const QPalette::ColorRole role : PaletteRoles)
+                colors[QString::number(role)] = w->palette().color(role).name();
+            set("palette", colors);
+        }
+        if (w->testAttribute(Qt::WA_SetFont))
+            set("font", w->font().toString());
+        if (!w->isEnabled())
+            set("disabled", true);
+        if (w->hasFocus())
+            set("focus", true);
+        if (const auto* frame = qobject_cast<const QFrame*>(w))
+            set("frame", frame->frameStyle());
+        if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+            set("kind", "tree");
+            set("headerHidden", tree->isHeaderHidden());
+            set("indentation", tree->indentation());
+            set("rootDecorated", tree->rootIsDecorated());
+            QJsonArray items;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                items.append(item(tree->topLevelItem(i), tree));
+            set("items", items);
+        } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
+            set("kind", "menubar");
+            QJsonArray menus;
+            for (const QAction* a : bar->actions())
+                menus.append(a->text());
+            set("menus", menus);
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            set("kind", "label");
+            set("text", label->text());
+            set("align", static_cast<int>(label->alignment()));
+            set("wrap", label->wordWrap());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            set("kind", "edit");
+            set("text", edit->text());
+            set("readOnly", edit->isReadOnly());
+            set("align", static_cast<int>(edit->alignment()));
+            set("hasFrame", edit->hasFrame());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            set("kind", "combo");
+            set("text", combo->currentText());
+            set("editable", combo->isEditable());
+        } else if (const auto* tool = qobject_cast<const QToolButton*>(w)) {
+            set("kind", "tool");
+            set("icon", icon(tool->icon(), tool->iconSize()));
+            set("iconSize", tool->iconSize().width());
+            set("autoRaise", tool->autoRaise());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            set("kind",
+                qobject_cast<const QCheckBox*>(w)          ? "check"
+                    : qobject_cast<const QRadioButton*>(w) ? "radio"
+                                                           : "push");
+            set("text", button->text());
+            set("checked", button->isChecked());
+        } else if (const auto* scroll = qobject_cast<const QScrollBar*>(w)) {
+            set("kind", "scrollbar");
+            set("orientation", static_cast<int>(scroll->orientation()));
+            set("min", scroll->minimum());
+            set("max", scroll->maximum());
+            set("page", scroll->pageStep());
+            set("value", scroll->value());
+        } else if (qobject_cast<const QSizeGrip*>(w)) {
+            set("kind", "grip");
+        } else {
+            set("kind", qobject_cast<const QStatusBar*>(w) ? "statusbar" : "widget");
+            QJsonArray children;
+            for (const QObject* child : w->children()) {
+                if (!child->isWidgetType())
+                    continue;
+                const auto* c = static_cast<const QWidget*>(child);
+                if (!c->isWindow() && c->isVisibleTo(w))
+                    children.append(widget(c));
+            }
+            set("children", children);
+        }
+        return o;
+    }
+
+    QString folder_;
+    int icons_ = 0;
+};
 
 struct Sandbox {
     QTemporaryDir dir;
@@ -134,9 +307,40 @@ struct Sandbox {
         return saved;
     }
 
+    // Shows quendra3's window in this process, as the program shows it at the
+    // end of its start over this folder, and writes it for the floor; the path
+    // of the file, empty when the window did not show.
+    QString writeWindow()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        qputenv("QUENDRA3_USER_DIR", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+        qputenv("QUENDRA3_DATA_DIR", QByteArray(Q3_BUILD_DATA_DIR));
+        q3::ApplyProgramLook(*qApp);
+        q3::frmMain main;
+        q3::WireMainWindow(main);
+        main.Load();
+        main.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(main.windowHandle() && main.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        if (!main.windowHandle() || !main.windowHandle()->isExposed())
+            return QString();
+        const QString folder = dir.filePath(QStringLiteral("floor"));
+        QDir().mkpath(folder);
+        WindowWriter writer(folder);
+        const QString path = folder + QStringLiteral("/window.json");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(writer.window(&main)).toJson()) < 0)
+            return QString();
+        main.hide();
+        return path;
+    }
+
     // Milliseconds from the start until the program reports its first full
     // paint; negative when it did not, or did not then end cleanly.
-    double run(const QString& program)
+    double run(const QString& program, const QStringList& floor = {})
     {
         QProcess p;
         p.setProcessEnvironment(env);
@@ -144,9 +348,10 @@ struct Sandbox {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        // The bare window is told its size; quendra3 reads it from its settings.
+        // The bare window is told its size (and the floor what to show);
+        // quendra3 reads its size from its settings.
         const QStringList arguments = program == Bare
-            ? QStringList{QString::number(WindowWidthTwips), QString::number(WindowHeightTwips)}
+            ? QStringList{QString::number(WindowWidthTwips), QString::number(WindowHeightTwips)} + floor
             : QStringList();
         p.start(program, arguments);
         QByteArray out;
@@ -163,16 +368,17 @@ struct Sandbox {
     static inline const QString Bare = QStringLiteral(Q3_BENCH_DIR "/startup_bare");
 };
 
-// Rounds of both programs, each going first in every other round.
-void runPaired(benchmark::State& state, Sandbox& sandbox)
+// Rounds of quendra3 and its yardstick (the bare window, or the floor when
+// given), each going first in every other round.
+void runPaired(benchmark::State& state, Sandbox& sandbox, const QStringList& floor = {})
 {
     sandbox.run(Sandbox::Quendra3); // a start that warms the file caches
     bool failed = false;
     bool quendraFirst = false;
     q3bench::runPairedRounds(state, [&] {
         quendraFirst = !quendraFirst;
-        const double first = sandbox.run(quendraFirst ? Sandbox::Quendra3 : Sandbox::Bare);
-        const double second = sandbox.run(quendraFirst ? Sandbox::Bare : Sandbox::Quendra3);
+        const double first = quendraFirst ? sandbox.run(Sandbox::Quendra3) : sandbox.run(Sandbox::Bare, floor);
+        const double second = quendraFirst ? sandbox.run(Sandbox::Bare, floor) : sandbox.run(Sandbox::Quendra3);
         failed = failed || first < 0 || second < 0;
         return quendraFirst ? std::pair(first, second) : std::pair(second, first);
     });
@@ -190,6 +396,23 @@ void BM_StartupVersusBareQt(benchmark::State& state)
     runPaired(state, sandbox);
 }
 BENCHMARK(BM_StartupVersusBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Against the floor: the same window made of plain widgets.
+void BM_StartupVersusFloor(benchmark::State& state)
+{
+    Sandbox sandbox;
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
+    const QString window = sandbox.writeWindow();
+    if (window.isEmpty()) {
+        state.SkipWithError("cannot show the window");
+        return;
+    }
+    runPaired(state, sandbox, {window});
+}
+BENCHMARK(BM_StartupVersusFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same with an empty master table (the folder of a first start).
 void BM_StartupEmptyMasterVersusBareQt(benchmark::State& state)
@@ -231,7 +454,10 @@ BENCHMARK(BM_StartupWithRefusedTables)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window of the floor is shown here on the platform the programs use.
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
