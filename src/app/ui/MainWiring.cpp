@@ -144,6 +144,9 @@ void WireMainWindow(frmMain& main, StartUpRead read)
         if (!*tablesLater) // else they come with the master
             failures->append(InstallChoiceTables(ReadChoiceTables()));
     };
+    // A read still expected when the window goes is taken then, so that its
+    // worker ends while the program is whole.
+    QObject::connect(&main, &QObject::destroyed, [] { AwaitTables(); });
     AfterFirstFullPaint(&main, [failures, &main] {
         AwaitTables();
         if (failures->isEmpty())

@@ -3,6 +3,7 @@
 #include "app/ui/frmMain.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
+#include "masters/TablesRead.h"
 #include "pages/PageLayouts.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
@@ -155,6 +156,26 @@ private Q_SLOTS:
         QCOMPARE(shown_.first().text.count(QStringLiteral("TBL_X")), 1);
         QTest::qWait(50);
         QCOMPARE(shown_.size(), 1);
+    }
+
+    // A read still expected when the window goes is taken then: its worker
+    // ends while the program is whole, not among the program's last acts.
+    void aReadStillExpectedIsTakenWhenTheWindowGoes()
+    {
+        const test::SettingsFolder settings;
+        test::TempFolders folders(false);
+        bool read = false;
+        {
+            frmMain main;
+            WireMainWindow(main, {{}, std::async(std::launch::deferred, [&read] {
+                                      read = true;
+                                      return TablesRead();
+                                  })});
+            main.Load();
+            QVERIFY(TablesExpected());
+        }
+        QVERIFY(read);
+        QVERIFY(!TablesExpected());
     }
 
     // A worker that failed leaves the load step to read the tables itself.
