@@ -284,6 +284,8 @@ struct CrowdedFolder {
         QFile file(target);
         file.open(QIODevice::ReadOnly);
         bytes = file.readAll();
+        // The folder's files reach the disk now, not in the first timed sync.
+        ::sync();
     }
 
     // The bytes written over a file and synced.
@@ -329,12 +331,14 @@ void saveIntoCrowdedFolder()
 
 void BM_SaveInCrowdedFolderVersusPlainWrite(benchmark::State& state)
 {
+    crowdedFolder(); // made before the rounds
     q3bench::runPaired(state, saveIntoCrowdedFolder, [] { crowdedFolder().writePlain(); });
 }
 BENCHMARK(BM_SaveInCrowdedFolderVersusPlainWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_SaveInCrowdedFolderVersusReplacingWrite(benchmark::State& state)
 {
+    crowdedFolder();
     q3bench::runPaired(state, saveIntoCrowdedFolder, [] { crowdedFolder().writeReplacing(); });
 }
 BENCHMARK(BM_SaveInCrowdedFolderVersusReplacingWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
