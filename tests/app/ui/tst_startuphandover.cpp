@@ -7,6 +7,7 @@
 #include "pages/PageLayouts.h"
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
+#include "platform/Settings.h"
 #include "platform/SettingsFolder.h"
 #include "platform/ui/MessageBox.h"
 
@@ -109,14 +110,21 @@ private Q_SLOTS:
     // then, once.
     void theFirstPaintDoesNotWaitForTheTables_data()
     {
+        QTest::addColumn<int>("owners");
+        QTest::addColumn<QString>("root");
         QTest::addColumn<bool>("pageWithLists");
-        QTest::newRow("painted") << false;
-        QTest::newRow("a page with lists") << true;
+        QTest::newRow("painted") << 1 << "Sub000" << false;
+        QTest::newRow("painted, 5 owners") << 5 << "Sub000_1" << false;
+        QTest::newRow("painted, 8 owners") << 8 << "Sub000_2" << false;
+        QTest::newRow("a page with lists") << 1 << "Sub000" << true;
     }
     void theFirstPaintDoesNotWaitForTheTables()
     {
+        QFETCH(int, owners);
+        QFETCH(QString, root);
         QFETCH(bool, pageWithLists);
         const test::SettingsFolder settings;
+        Settings::write(QStringLiteral("Options"), QStringLiteral("OwnerCount"), owners);
         test::TempFolders folders(false);
         frmMain main;
         int paints = 0;
@@ -137,6 +145,7 @@ private Q_SLOTS:
         WireMainWindow(main, {{}, std::move(tables)});
         main.Load();
         QVERIFY(main.currentPage());
+        QCOMPARE(main.currentPage()->objectName(), root);
         QVERIFY(!paintsBeforeRead);
 
         if (pageWithLists) {
