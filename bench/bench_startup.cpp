@@ -1,21 +1,265 @@
-// Time from process start to the main window shown (its first paint):
-// quendra3 (splash skipped) against a bare Qt main window showing a Japanese
-// label and a status bar in the same CJK font, run in turns. Reports the ratio
-// of the medians and their ranges.
+// Time from process start to the end of the main window's first full paint
+// (the window and its children painted and the backing store flushed):
+// quendra3 (splash skipped) with a user folder as a user has it, a master table
+// of 5,000 parties written by the program's own writer and the 18 choice
+// tables, against a bare Qt main window of the same size showing a Japanese
+// label and a status bar in the same CJK font. The two run in turns, each
+// going first in every other round. Reports the medians, their ranges and the
+// median of the per-round ratios.
+//
+// The floor: the same window made of plain Qt widgets, the least any program
+// showing it must do. The benchmark shows quendra3's window once itself, at
+// the start, and writes every widget shown (its kind, place, text, icon,
+// palette and font) for startup_bare to build again.
+//
+// The platform is the caller's: under X (or xvfb-run) the programs show on that
+// display, without one they run offscreen.
+#include "app/ui/AppLook.h"
+#include "app/ui/MainWiring.h"
+#include "app/ui/frmMain.h"
+#include "masters/MasterTable.h"
+
+#include "PairedRuns.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
-#include <algorithm>
-#include <vector>
+#include <array>
+#include <cstdlib>
 
 #include <sys/stat.h>
 
 namespace {
+
+// The window both programs show, in twips (1400 × 1000 pixels at 96 dpi); each
+// converts it at its own screen's dpi and keeps it on the screen.
+constexpr int WindowWidthTwips = 21000;
+constexpr int WindowHeightTwips = 15000;
+
+constexpr int MasterParties = 5000;
+
+// A party as users keep them: names, offices and addresses of varied lengths,
+// registration numbers, and the lists it shows in.
+q3::MasterRecord party(int i)
+{
+    struct Name {
+        const char16_t* kanji;
+        const char16_t* kana;
+    };
+    static constexpr std::array<Name, 12> family{
+        {{u"佐藤", u"サトウ"}, {u"鈴木", u"スズキ"}, {u"高橋", u"タカハシ"}, {u"田中", u"タナカ"},
+            {u"渡辺", u"ワタナベ"}, {u"伊藤", u"イトウ"}, {u"山本", u"ヤマモト"}, {u"中村", u"ナカムラ"},
+            {u"小林", u"コバヤシ"}, {u"長谷川", u"ハセガワ"}, {u"佐々木", u"ササキ"}, {u"五十嵐", u"イガラシ"}}};
+    static constexpr std::array<Name, 10> given{{{u"太郎", u"タロウ"}, {u"健一", u"ケンイチ"}, {u"美咲", u"ミサキ"},
+        {u"翔太", u"ショウタ"}, {u"由美子", u"ユミコ"}, {u"誠", u"マコト"}, {u"大輔", u"ダイスケ"},
+        {u"陽子", u"ヨウコ"}, {u"浩二", u"コウジ"}, {u"真理", u"マリ"}}};
+    static constexpr std::array<const char16_t*, 8> places{u"東京都千代田区丸の内", u"大阪府大阪市北区梅田",
+        u"愛知県名古屋市中区栄", u"兵庫県神戸市中央区三宮町", u"神奈川県横浜市西区みなとみらい",
+        u"埼玉県さいたま市浦和区高砂", u"福岡県福岡市博多区博多駅前", u"北海道札幌市中央区北一条西"};
+    static constexpr std::array<const char16_t*, 8> authorities{u"東京都知事", u"大阪府知事", u"愛知県知事",
+        u"兵庫県知事", u"神奈川県知事", u"埼玉県知事", u"福岡県知事", u"北海道知事"};
+    static constexpr std::array<const char16_t*, 3> architects{u"一級建築士", u"二級建築士", u"木造建築士"};
+    static constexpr std::array<const char16_t*, 4> offices{
+        u"株式会社%1建築設計事務所", u"%1工務店", u"有限会社%1設計", u"%1・アーキテクツ一級建築士事務所"};
+    const auto text = [](const char16_t* s) { return QString::fromUtf16(s); };
+
+    const Name& f = family.at(i % family.size());
+    const Name& g = given.at(i / family.size() % given.size());
+    const int place = i % 8;
+    q3::MasterRecord r;
+    r.KanaName = text(f.kana) + QStringLiteral("　") + text(g.kana);
+    r.FullName = text(f.kanji) + QStringLiteral("　") + text(g.kanji);
+    r.OfficeName = text(offices.at(i % offices.size())).arg(text(family.at((i * 7 + 3) % family.size()).kanji));
+    r.Zip = QStringLiteral("%1-%2")
+                .arg(100 + i % 900, 3, 10, QLatin1Char('0'))
+                .arg(i * 37 % 10000, 4, 10, QLatin1Char('0'));
+    r.Address
+        = text(places.at(place)) + QStringLiteral("%1丁目%2番%3号").arg(i % 9 + 1).arg(i % 30 + 1).arg(i % 17 + 1);
+    if (i % 3 == 0)
+        r.Address += QStringLiteral("　第%1ビル%2階").arg(i % 12 + 1).arg(i % 20 + 2);
+    r.Phone = QStringLiteral("0%1-%2-%3")
+                  .arg(place + 3)
+                  .arg(1000 + i * 13 % 9000)
+                  .arg(i * 71 % 10000, 4, 10, QLatin1Char('0'));
+    r.PersonalType = text(architects.at(i % architects.size()));
+    r.PersonalKind = i % 3 == 0 ? QStringLiteral("国土交通大臣") : text(authorities.at(place));
+    r.PersonalNo = QStringLiteral("第%1号").arg(10000 + i * 53 % 290000);
+    r.OfficeType = i % 2 ? QStringLiteral("一級") : QStringLiteral("二級");
+    r.OfficeKind = text(authorities.at(place));
+    r.OfficeNo = QStringLiteral("第%1-%2号").arg(i % 40 + 1).arg(1000 + i * 29 % 90000);
+    r.IsShow1 = i % 3 == 0;
+    r.IsShow2 = i % 4 == 1;
+    r.IsShow3 = i % 5 == 2;
+    r.IsShow4 = i % 7 == 3;
+    r.IsShow5 = i % 6 == 4;
+    r.IsShow6 = i % 4 == 2;
+    return r;
+}
+
+// The colours a widget's own palette gives, as the floor sets them.
+constexpr QPalette::ColorRole PaletteRoles[]
+    = {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button, QPalette::ButtonText};
+
+// The window's widgets as the floor builds them again: each shown widget as
+// the plain Qt widget of its kind, with its place in its parent, text, icon,
+// palette, font and frame; the complex ones (tree, menu bar, line edit, …) whole
+// with what they show, the others with their children.
+class WindowWriter {
+public:
+    explicit WindowWriter(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
+
+    QJsonObject window(const QWidget* window)
+    {
+        QJsonObject o = widget(window);
+        o[QStringLiteral("appFont")] = QApplication::font().toString();
+        return o;
+    }
+
+private:
+    QString icon(const QIcon& icon, QSize size)
+    {
+        if (icon.isNull())
+            return QString();
+        const QString path = folder_ + QStringLiteral("/icon%1.png").arg(icons_++);
+        if (!icon.pixmap(size).save(path))
+            std::abort();
+        return path;
+    }
+
+    QJsonObject item(const QTreeWidgetItem* item, const QTreeWidget* tree)
+    {
+        QJsonObject o;
+        o[QStringLiteral("text")] = item->text(0);
+        o[QStringLiteral("icon")] = icon(item->icon(0), tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16));
+        o[QStringLiteral("expanded")] = item->isExpanded();
+        o[QStringLiteral("current")] = tree->currentItem() == item;
+        QJsonArray children;
+        for (int i = 0; i < item->childCount(); ++i)
+            children.append(this->item(item->child(i), tree));
+        o[QStringLiteral("items")] = children;
+        return o;
+    }
+
+    QJsonObject widget(const QWidget* w)
+    {
+        QJsonObject o;
+        const auto set = [&o](const char* key, const QJsonValue& value) { o[QLatin1String(key)] = value; };
+        const QRect g = w->geometry();
+        set("x", g.x());
+        set("y", g.y());
+        set("w", g.width());
+        set("h", g.height());
+        if (w->autoFillBackground())
+            set("fill", static_cast<int>(w->backgroundRole()));
+        if (w->testAttribute(Qt::WA_SetPalette)) {
+            QJsonObject colors;
+            for (const QPalette::ColorRole role : PaletteRoles)
+                colors[QString::number(role)] = w->palette().color(role).name();
+            set("palette", colors);
+        }
+        if (w->testAttribute(Qt::WA_SetFont))
+            set("font", w->font().toString());
+        if (!w->isEnabled())
+            set("disabled", true);
+        if (w->hasFocus())
+            set("focus", true);
+        if (const auto* frame = qobject_cast<const QFrame*>(w))
+            set("frame", frame->frameStyle());
+        if (const auto* tree = qobject_cast<const QTreeWidget*>(w)) {
+            set("kind", "tree");
+            set("headerHidden", tree->isHeaderHidden());
+            set("indentation", tree->indentation());
+            set("rootDecorated", tree->rootIsDecorated());
+            QJsonArray items;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                items.append(item(tree->topLevelItem(i), tree));
+            set("items", items);
+        } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
+            set("kind", "menubar");
+            QJsonArray menus;
+            for (const QAction* a : bar->actions())
+                menus.append(a->text());
+            set("menus", menus);
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            set("kind", "label");
+            set("text", label->text());
+            set("align", static_cast<int>(label->alignment()));
+            set("wrap", label->wordWrap());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            set("kind", "edit");
+            set("text", edit->text());
+            set("readOnly", edit->isReadOnly());
+            set("align", static_cast<int>(edit->alignment()));
+            set("hasFrame", edit->hasFrame());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            set("kind", "combo");
+            set("text", combo->currentText());
+            set("editable", combo->isEditable());
+        } else if (const auto* tool = qobject_cast<const QToolButton*>(w)) {
+            set("kind", "tool");
+            set("icon", icon(tool->icon(), tool->iconSize()));
+            set("iconSize", tool->iconSize().width());
+            set("autoRaise", tool->autoRaise());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            set("kind",
+                qobject_cast<const QCheckBox*>(w)          ? "check"
+                    : qobject_cast<const QRadioButton*>(w) ? "radio"
+                                                           : "push");
+            set("text", button->text());
+            set("checked", button->isChecked());
+        } else if (const auto* scroll = qobject_cast<const QScrollBar*>(w)) {
+            set("kind", "scrollbar");
+            set("orientation", static_cast<int>(scroll->orientation()));
+            set("min", scroll->minimum());
+            set("max", scroll->maximum());
+            set("page", scroll->pageStep());
+            set("value", scroll->value());
+        } else if (qobject_cast<const QSizeGrip*>(w)) {
+            set("kind", "grip");
+        } else {
+            set("kind", qobject_cast<const QStatusBar*>(w) ? "statusbar" : "widget");
+            QJsonArray children;
+            for (const QObject* child : w->children()) {
+                if (!child->isWidgetType())
+                    continue;
+                const auto* c = static_cast<const QWidget*>(child);
+                if (!c->isWindow() && c->isVisibleTo(w))
+                    children.append(widget(c));
+            }
+            set("children", children);
+        }
+        return o;
+    }
+
+    QString folder_;
+    int icons_ = 0;
+};
 
 struct Sandbox {
     QTemporaryDir dir;
@@ -33,11 +277,70 @@ struct Sandbox {
         env.insert(QStringLiteral("QUENDRA3_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
         if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The window's size, as the program stores it.
+        QDir().mkpath(dir.filePath(QStringLiteral("config/QUENDRA3")));
+        QFile settings(dir.filePath(QStringLiteral("config/QUENDRA3/QUENDRA3.ini")));
+        if (!settings.open(QIODevice::WriteOnly)
+            || settings.write(QStringLiteral("[Settings]\nMainWidth=%1\nMainHeight=%2\n")
+                                  .arg(WindowWidthTwips)
+                                  .arg(WindowHeightTwips)
+                                  .toLatin1())
+                < 0)
+            std::abort();
     }
 
-    // Milliseconds from the start until the program reports its window shown;
-    // negative when it did not, or did not then end cleanly.
-    double run(const QString& program)
+    // The first start copies the installed tables into the user's folder; the
+    // master table is then written as the program writes it.
+    bool fillUserFolder()
+    {
+        if (run(Quendra3) < 0)
+            return false;
+        qputenv("QUENDRA3_USER_DIR", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+        qputenv("QUENDRA3_DATA_DIR", QByteArray(Q3_BUILD_DATA_DIR));
+        q3::MasterTable().clear();
+        for (int i = 0; i < MasterParties; ++i) {
+            if (q3::RegistMaster(-1, party(i)) != i + 1)
+                return false;
+        }
+        const bool saved = q3::SaveMaster();
+        q3::MasterTable().clear();
+        return saved;
+    }
+
+    // Shows quendra3's window in this process, as the program shows it at the
+    // end of its start over this folder, and writes it for the floor; the path
+    // of the file, empty when the window did not show.
+    QString writeWindow()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        qputenv("QUENDRA3_USER_DIR", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+        qputenv("QUENDRA3_DATA_DIR", QByteArray(Q3_BUILD_DATA_DIR));
+        q3::ApplyProgramLook(*qApp);
+        q3::frmMain main;
+        q3::WireMainWindow(main);
+        main.Load();
+        main.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(main.windowHandle() && main.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        if (!main.windowHandle() || !main.windowHandle()->isExposed())
+            return QString();
+        const QString folder = dir.filePath(QStringLiteral("floor"));
+        QDir().mkpath(folder);
+        WindowWriter writer(folder);
+        const QString path = folder + QStringLiteral("/window.json");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(writer.window(&main)).toJson()) < 0)
+            return QString();
+        main.hide();
+        return path;
+    }
+
+    // Milliseconds from the start until the program reports its first full
+    // paint; negative when it did not, or did not then end cleanly.
+    double run(const QString& program, const QStringList& floor = {})
     {
         QProcess p;
         p.setProcessEnvironment(env);
@@ -45,7 +348,12 @@ struct Sandbox {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
-        p.start(program, {});
+        // The bare window is told its size (and the floor what to show);
+        // quendra3 reads its size from its settings.
+        const QStringList arguments = program == Bare
+            ? QStringList{QString::number(WindowWidthTwips), QString::number(WindowHeightTwips)} + floor
+            : QStringList();
+        p.start(program, arguments);
         QByteArray out;
         while (!out.contains("shown\n") && p.waitForReadyRead(30000))
             out += p.readAllStandardOutput();
@@ -55,61 +363,74 @@ struct Sandbox {
             return -1;
         return ms;
     }
+
+    static inline const QString Quendra3 = QStringLiteral(Q3_BIN_DIR "/quendra3");
+    static inline const QString Bare = QStringLiteral(Q3_BENCH_DIR "/startup_bare");
 };
 
-const QString Quendra3 = QStringLiteral(Q3_BIN_DIR "/quendra3");
-const QString Bare = QStringLiteral(Q3_BENCH_DIR "/startup_bare");
-
-double median(std::vector<double> v)
+// Rounds of quendra3 and its yardstick (the bare window, or the floor when
+// given), each going first in every other round.
+void runPaired(benchmark::State& state, Sandbox& sandbox, const QStringList& floor = {})
 {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Paired runs, the reference first: medians, ranges and the ratio of the medians.
-void runPaired(benchmark::State& state, Sandbox& sandbox)
-{
-    sandbox.run(Quendra3); // first start: settings folder and tables created
-    std::vector<double> quendra;
-    std::vector<double> bare;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const double b = sandbox.run(Bare);
-        const double q = sandbox.run(Quendra3);
-        if (b < 0 || q < 0) {
-            state.SkipWithError("a program did not start and end cleanly");
-            return;
-        }
-        bare.push_back(b);
-        quendra.push_back(q);
-        ratios.push_back(q / b);
-        state.SetIterationTime(q / 1000);
-    }
-    state.counters["quendra3_ms"] = median(quendra);
-    state.counters["quendra3_min"] = *std::min_element(quendra.begin(), quendra.end());
-    state.counters["quendra3_max"] = *std::max_element(quendra.begin(), quendra.end());
-    state.counters["reference_ms"] = median(bare);
-    state.counters["reference_min"] = *std::min_element(bare.begin(), bare.end());
-    state.counters["reference_max"] = *std::max_element(bare.begin(), bare.end());
-    state.counters["ratio"] = median(quendra) / median(bare);
-    state.counters["pair_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
-    state.counters["pair_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    sandbox.run(Sandbox::Quendra3); // a start that warms the file caches
+    bool failed = false;
+    bool quendraFirst = false;
+    q3bench::runPairedRounds(state, [&] {
+        quendraFirst = !quendraFirst;
+        const double first = quendraFirst ? sandbox.run(Sandbox::Quendra3) : sandbox.run(Sandbox::Bare, floor);
+        const double second = quendraFirst ? sandbox.run(Sandbox::Bare, floor) : sandbox.run(Sandbox::Quendra3);
+        failed = failed || first < 0 || second < 0;
+        return quendraFirst ? std::pair(first, second) : std::pair(second, first);
+    });
+    if (failed)
+        state.SkipWithError("a program did not start and end cleanly");
 }
 
 void BM_StartupVersusBareQt(benchmark::State& state)
 {
     Sandbox sandbox;
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
     runPaired(state, sandbox);
 }
 BENCHMARK(BM_StartupVersusBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Against the floor: the same window made of plain widgets.
+void BM_StartupVersusFloor(benchmark::State& state)
+{
+    Sandbox sandbox;
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
+    const QString window = sandbox.writeWindow();
+    if (window.isEmpty()) {
+        state.SkipWithError("cannot show the window");
+        return;
+    }
+    runPaired(state, sandbox, {window});
+}
+BENCHMARK(BM_StartupVersusFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same with an empty master table (the folder of a first start).
+void BM_StartupEmptyMasterVersusBareQt(benchmark::State& state)
+{
+    Sandbox sandbox;
+    runPaired(state, sandbox);
+}
+BENCHMARK(BM_StartupEmptyMasterVersusBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Three choice tables that must be refused (a pipe, a link to /dev/zero, a
 // 70 MB file): the window shows as soon, and the refusal is named in a message.
 void BM_StartupWithRefusedTables(benchmark::State& state)
 {
     Sandbox sandbox;
-    sandbox.run(Quendra3);
+    if (!sandbox.fillUserFolder()) {
+        state.SkipWithError("cannot fill the user folder");
+        return;
+    }
     const QString csv = sandbox.dir.filePath(QStringLiteral("user/CSV/"));
     QFile::remove(csv + QStringLiteral("TBL_KABE.csv"));
     QFile::remove(csv + QStringLiteral("TBL_NOKI.csv"));
@@ -133,7 +454,10 @@ BENCHMARK(BM_StartupWithRefusedTables)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window of the floor is shown here on the platform the programs use.
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

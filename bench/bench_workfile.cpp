@@ -15,7 +15,9 @@
 
 #include "PairedRuns.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -257,6 +259,89 @@ void BM_WriteVersusRawWrite(benchmark::State& state)
     q3bench::runPaired(state, writeSet, [&] { q3::SafeFile::write(fixture().outPath, bytes); });
 }
 BENCHMARK(BM_WriteVersusRawWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A save as the user makes it, into a folder that holds 10,000 other files,
+// against writing the bytes it writes to a file of that folder and syncing them
+// to the disk, as the save does: what the save adds to the disk's own share.
+// The floor of a save that keeps the old file whole until the new one is
+// complete: the bytes written to a new file, synced, and renamed over the old.
+struct CrowdedFolder {
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("申請書.q3w"));
+    QString plain = dir.filePath(QStringLiteral("同じバイト.q3w"));
+    QString replaced = dir.filePath(QStringLiteral("置き換え.q3w"));
+    QByteArray bytes;
+
+    CrowdedFolder()
+    {
+        for (int i = 0; i < 10000; ++i) {
+            QFile other(dir.filePath(QStringLiteral("物件%1.q3w").arg(i, 5, 10, QLatin1Char('0'))));
+            if (!other.open(QIODevice::WriteOnly) || other.write("_DOCUMENT=0\r\n") < 0)
+                qFatal("cannot fill the folder");
+        }
+        if (!q3::SerializeDocuments(fixture().set, target).ok)
+            qFatal("cannot write the benchmark file");
+        QFile file(target);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+        // The folder's files reach the disk now, not in the first timed sync.
+        ::sync();
+    }
+
+    // The bytes written over a file and synced.
+    void writePlain() const { writeSynced(plain, O_TRUNC); }
+
+    // The bytes written to a new file, synced and renamed over the old one.
+    void writeReplacing() const
+    {
+        const QString temporary = replaced + QStringLiteral(".new");
+        writeSynced(temporary, O_EXCL);
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(replaced).constData()) != 0)
+            qFatal("cannot rename the new file");
+    }
+
+private:
+    void writeSynced(const QString& path, int flags) const
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+        if (fd < 0)
+            qFatal("cannot open the file");
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n <= 0)
+                qFatal("cannot write the file");
+            done += n;
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0)
+            qFatal("cannot sync the file");
+    }
+};
+
+const CrowdedFolder& crowdedFolder()
+{
+    static const CrowdedFolder folder;
+    return folder;
+}
+
+void saveIntoCrowdedFolder()
+{
+    if (!q3::SerializeDocuments(fixture().set, crowdedFolder().target).ok)
+        qFatal("save failed");
+}
+
+void BM_SaveInCrowdedFolderVersusPlainWrite(benchmark::State& state)
+{
+    crowdedFolder(); // made before the rounds
+    q3bench::runPaired(state, saveIntoCrowdedFolder, [] { crowdedFolder().writePlain(); });
+}
+BENCHMARK(BM_SaveInCrowdedFolderVersusPlainWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_SaveInCrowdedFolderVersusReplacingWrite(benchmark::State& state)
+{
+    crowdedFolder();
+    q3bench::runPaired(state, saveIntoCrowdedFolder, [] { crowdedFolder().writeReplacing(); });
+}
+BENCHMARK(BM_SaveInCrowdedFolderVersusReplacingWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "masters/CSVStream.h"
 #include "masters/CsvFolder.h"
+#include "masters/TablesRead.h"
 #include "platform/Codec932.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ QList<NamedTable>& choiceTables()
 
 NamedTable* findNamed(const QString& name)
 {
+    AwaitTables();
     for (NamedTable& t : choiceTables()) {
         if (t.name == name)
             return &t;
@@ -182,6 +184,7 @@ ChoiceTablesRead ReadChoiceTables()
 
 QStringList InstallChoiceTables(ChoiceTablesRead read)
 {
+    AwaitTables(); // what was expected comes in first, and this read replaces it
     choiceTables() = std::move(read.tables);
     return read.failures;
 }

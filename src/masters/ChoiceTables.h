@@ -65,7 +65,8 @@ struct ChoiceTablesRead {
 ChoiceTablesRead ReadChoiceTables();
 
 // Makes a read the program's set of tables; returns its failures (a table that
-// failed to load is never written in this run).
+// failed to load is never written in this run). The functions below that use
+// the set run an expected hand-over first (ExpectTables).
 QStringList InstallChoiceTables(ChoiceTablesRead read);
 
 // Replaces the set of tables with the 18 tables read from their files:

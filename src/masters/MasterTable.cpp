@@ -2,6 +2,7 @@
 
 #include "masters/CSVStream.h"
 #include "masters/CsvFolder.h"
+#include "masters/TablesRead.h"
 #include "platform/Codec932.h"
 #include "platform/Numbers.h"
 
@@ -67,6 +68,7 @@ QString masterLine(const MasterRecord& r)
 // file holds, and writing it would lose the parties the file still has.
 bool& masterLoadFailed()
 {
+    AwaitTables();
     static bool failed = false;
     return failed;
 }
@@ -137,6 +139,7 @@ std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields)
 
 QList<MasterRecord>& MasterTable()
 {
+    AwaitTables();
     static QList<MasterRecord> table;
     return table;
 }

@@ -64,7 +64,7 @@ bool MasterFlagFromText(const QString& text);
 // Fields after the 12th are flags; a CR inside a text becomes a space.
 std::optional<MasterRecord> MasterRecordFromFields(const QStringList& fields);
 
-// The program-wide master table.
+// The program-wide master table (once an expected hand-over is in: ExpectTables).
 QList<MasterRecord>& MasterTable();
 
 // The one master file, "MASTER.csv" in the user's table folder.

@@ -1,6 +1,7 @@
 #include "app/ui/MainWiring.h"
 
 #include "app/ui/PrintCommandHost.h"
+#include "app/ui/Startup.h"
 #include "app/ui/frmMain.h"
 #include "catalogue/DocumentCatalogue.h"
 #include "commands/ui/Commands.h"
@@ -8,6 +9,7 @@
 #include "commands/ui/WorkFileMessages.h"
 #include "masters/ChoiceTables.h"
 #include "masters/MasterTable.h"
+#include "masters/ui/TablesHandOver.h"
 #include "pages/LayoutLoader.h"
 #include "platform/Codec932.h"
 #include "platform/ui/MessageBox.h"
@@ -19,57 +21,25 @@
 
 #include <exception>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace q3 {
 namespace {
 
-// Start-up's read as the load step takes it: waited for by the first table
-// step, each part installed once (the layouts at once, the tables by their
-// steps); a part that is not there (no read, or a load after the first) is
-// read again on the spot.
-class PreparedRead {
-public:
-    explicit PreparedRead(std::future<StartUpRead> read)
-        : future_(std::move(read))
-    {
-    }
-
-    std::optional<MasterFileRead> master()
-    {
-        arrive();
-        return std::exchange(master_, std::nullopt);
-    }
-    std::optional<ChoiceTablesRead> choices()
-    {
-        arrive();
-        return std::exchange(choices_, std::nullopt);
-    }
-
-private:
-    void arrive()
-    {
-        if (!future_.valid())
-            return;
-        StartUpRead read;
-        try {
-            read = future_.get();
-        } catch (const std::exception& e) {
-            qWarning("start-up: reading beside the window failed (%s); the load step reads again", e.what());
-            return;
-        }
-        master_ = std::move(read.master);
-        choices_ = std::move(read.choices);
+// The layouts read beside the start, made the program's registry; a read that
+// failed leaves the registry to be made on first use.
+void installLayouts(std::future<std::unique_ptr<PageLayouts>>& read)
+{
+    if (!read.valid())
+        return;
+    try {
         // A registry the GUI thread already uses stays; the read one then goes.
-        if (read.layouts)
-            PageLayouts::install(std::move(read.layouts));
+        if (std::unique_ptr<PageLayouts> layouts = read.get())
+            PageLayouts::install(std::move(layouts));
+    } catch (const std::exception& e) {
+        qWarning("start-up: reading the layouts beside the window failed (%s); they are read on first use", e.what());
     }
-
-    std::future<StartUpRead> future_;
-    std::optional<MasterFileRead> master_;
-    std::optional<ChoiceTablesRead> choices_;
-};
+}
 
 } // namespace
 
@@ -121,11 +91,17 @@ void InstallCommands(frmMain& main)
     main.saveHook = [&main] { return mnuFileSave_Click(main); };
 }
 
-std::future<StartUpRead> PrepareStartUp()
+StartUpRead PrepareStartUp()
 {
     // The root page the load step shows, for the options it will read.
     const QString rootPage = pageNameForKey(rootKey(LoadOptionDefaults()));
-    return std::async(std::launch::async, [rootPage] {
+    StartUpRead read;
+    read.layouts = std::async(std::launch::async, [rootPage] {
+        auto layouts = std::make_unique<PageLayouts>();
+        layouts->find(rootPage);
+        return layouts;
+    });
+    read.tables = std::async(std::launch::async, [] {
         // The code tables, each made once behind its own initialization: the
         // tables are read through the one, the fields check what they are
         // given through the other.
@@ -133,48 +109,52 @@ std::future<StartUpRead> PrepareStartUp()
         Cp932::decode(QByteArrayLiteral("\x82\xa0"), &text);
         QByteArray bytes;
         Cp932::encode(text, &bytes);
-        // Everything else is the worker's own until the load step takes it.
-        StartUpRead read;
-        read.master = ReadMasterFile();
-        read.choices = ReadChoiceTables();
-        read.layouts = std::make_unique<PageLayouts>();
-        read.layouts->find(rootPage);
-        return read;
+        return ReadTables();
     });
+    return read;
 }
 
 std::function<void(frmMain&)> StartWiring()
 {
-    auto prepared = std::make_shared<std::future<StartUpRead>>(PrepareStartUp());
+    auto prepared = std::make_shared<StartUpRead>(PrepareStartUp());
     return [prepared](frmMain& main) { WireMainWindow(main, std::move(*prepared)); };
 }
 
-void WireMainWindow(frmMain& main, std::future<StartUpRead> prepared)
+void WireMainWindow(frmMain& main, StartUpRead read)
 {
-    // A table that failed to load is named once, when the window is up; it is
-    // not written in this run, so the file stays for the user to repair.
+    // A table that failed to load is named once, when the window has been
+    // painted and the tables are in; it is not written in this run, so the
+    // file stays for the user to repair.
     auto failures = std::make_shared<QStringList>();
-    auto read = std::make_shared<PreparedRead>(std::move(prepared));
-    main.loadMaster = [failures, read] {
-        std::optional<MasterFileRead> master = read->master();
+    auto prepared = std::make_shared<StartUpRead>(std::move(read));
+    auto tablesLater = std::make_shared<bool>(false);
+    main.loadMaster = [failures, prepared, tablesLater] {
+        installLayouts(prepared->layouts);
+        *tablesLater = prepared->tables.valid();
+        if (*tablesLater) {
+            ExpectTablesFrom(
+                std::move(prepared->tables), [failures](const QStringList& failed) { failures->append(failed); });
+            return;
+        }
         QString error;
-        if (!InstallMaster(master ? std::move(*master) : ReadMasterFile(), &error))
+        if (!InstallMaster(ReadMasterFile(), &error))
             failures->append(error);
     };
-    main.loadChoiceTables = [failures, read] {
-        std::optional<ChoiceTablesRead> choices = read->choices();
-        failures->append(InstallChoiceTables(choices ? std::move(*choices) : ReadChoiceTables()));
+    main.loadChoiceTables = [failures, tablesLater] {
+        if (!*tablesLater) // else they come with the master
+            failures->append(InstallChoiceTables(ReadChoiceTables()));
     };
-    QObject::connect(
-        &main, &frmMain::firstShown, &main,
-        [failures, &main] {
-            if (failures->isEmpty())
-                return;
-            const QString text = failures->join(QStringLiteral("\n\n"));
-            failures->clear();
-            MessageBox::error(&main, text);
-        },
-        Qt::QueuedConnection);
+    // A read still expected when the window goes is taken then, so that its
+    // worker ends while the program is whole.
+    QObject::connect(&main, &QObject::destroyed, [] { AwaitTables(); });
+    AfterFirstFullPaint(&main, [failures, &main] {
+        AwaitTables();
+        if (failures->isEmpty())
+            return;
+        const QString text = failures->join(QStringLiteral("\n\n"));
+        failures->clear();
+        MessageBox::error(&main, text);
+    });
     main.seedDefaultFieldValues = [&main] { main.document().seedDefaultFieldValues(); };
     main.openCommandLineFile = [&main](const QString& path) { InitializeDocuments(&main, main.document(), path); };
     main.buildDocumentTree = [&main] { main.RebuildDocumentTree(); };

@@ -16,26 +16,59 @@
 
 #include <cstdio>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace q3 {
 namespace {
 
-// Ends the program at the first paint of a window.
-class QuitOnFirstPaint : public QObject {
+// The calls to run after a window's first full paint. Qt paints a window and
+// then its children, and flushes them to the screen, in the handling of one
+// event: a call queued at the window's first paint runs once that is over.
+class FirstFullPaint : public QObject {
 public:
-    using QObject::QObject;
+    static FirstFullPaint& of(QWidget* window)
+    {
+        for (QObject* child : window->children()) {
+            if (auto* watch = dynamic_cast<FirstFullPaint*>(child))
+                return *watch;
+        }
+        return *new FirstFullPaint(window);
+    }
+
+    void add(std::function<void()> then)
+    {
+        if (painted_)
+            queue(std::move(then));
+        else
+            waiting_.push_back(std::move(then));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // Each queued on its own: one that opens a dialog does not hold up the next.
+            for (std::function<void()>& then : std::exchange(waiting_, {}))
+                queue(std::move(then));
+            // Not taken off while the window's filters run.
+            queue([this, watched] { watched->removeEventFilter(this); });
         }
         return false;
     }
+
+private:
+    explicit FirstFullPaint(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void queue(std::function<void()> then) { QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection); }
+
+    bool painted_ = false;
+    std::vector<std::function<void()>> waiting_;
 };
 
 } // namespace
@@ -66,14 +99,17 @@ bool TakeSingleInstance(SingleInstance& instance)
     return true;
 }
 
+void AfterFirstFullPaint(QWidget* window, std::function<void()> then)
+{
+    FirstFullPaint::of(window).add(std::move(then));
+}
+
 void NameRefusedSettings(frmMain& main)
 {
     const QString refusal = Settings::refusal();
     if (refusal.isEmpty())
         return;
-    QObject::connect(
-        &main, &frmMain::firstShown, &main, [&main, refusal] { MessageBox::error(&main, refusal); },
-        Qt::QueuedConnection);
+    AfterFirstFullPaint(&main, [&main, refusal] { MessageBox::error(&main, refusal); });
 }
 
 int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&)>()>& start)
@@ -108,13 +144,17 @@ int Main(int argc, char* argv[], const std::function<std::function<void(frmMain&
 
     // 3. The main window: its load step, then show.
     frmMain main;
+    if (measuring) {
+        AfterFirstFullPaint(&main, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
     if (wire)
         wire(main);
     main.Load(commandLineFile(QApplication::arguments().mid(1)));
     NameRefusedSettings(main);
-    QuitOnFirstPaint quitter;
-    if (measuring)
-        main.installEventFilter(&quitter);
     main.show();
     if (splash)
         splash->raise(); // stays above the main window also where no window manager keeps it on top

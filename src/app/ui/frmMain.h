@@ -42,6 +42,7 @@ public:
     // is logged (qCritical, with the step's name and the exception's text) and
     // does not stop the ones after it.
     //   loadMaster, loadChoiceTables: read the master table, then the 18 choice tables
+    //                                 (or expect them from a read beside start-up)
     //   seedDefaultFieldValues:       put the 17 default values into document().data()
     //   openCommandLineFile:          read the work file named on the command line
     //   buildDocumentTree:            fill tree() from the catalogue

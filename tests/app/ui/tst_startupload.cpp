@@ -49,7 +49,7 @@ private Q_SLOTS:
             return MessageBox::Answer::Ok;
         });
 
-        std::future<StartUpRead> prepared;
+        StartUpRead prepared;
         if (readAtStartUp)
             prepared = PrepareStartUp();
         frmMain main;
