@@ -136,13 +136,24 @@ QDWImport::QDWImport()
         if (n >= 3)
             t->checks[ascii(c[0])].insert(utf8(c[1]), ascii(c[2]));
     });
-    for (auto it = t->index.cbegin(); it != t->index.cend(); ++it) {
-        const QString key = it.key().toString();
-        Row& row = t->rows[static_cast<size_t>(it.value())];
-        row.zone = t->texts.contains(key);
-        row.words = t->texts.value(key);
-        row.copy = t->copies.value(key);
-        row.check = t->checks.contains(key);
+    // The other tables are small: their keys are marked on their rows.
+    const auto rowOf = [t](const QString& key) -> Row* {
+        const auto it = t->index.constFind(key);
+        return it == t->index.constEnd() ? nullptr : &t->rows[static_cast<size_t>(*it)];
+    };
+    for (auto it = t->texts.cbegin(); it != t->texts.cend(); ++it) {
+        if (Row* row = rowOf(it.key())) {
+            row->zone = true;
+            row->words = it.value();
+        }
+    }
+    for (auto it = t->copies.cbegin(); it != t->copies.cend(); ++it) {
+        if (Row* row = rowOf(it.key()))
+            row->copy = it.value();
+    }
+    for (auto it = t->checks.cbegin(); it != t->checks.cend(); ++it) {
+        if (Row* row = rowOf(it.key()))
+            row->check = true;
     }
     tables_ = t;
 }
