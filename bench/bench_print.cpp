@@ -352,23 +352,6 @@ PrintFixture& fixture()
     return f;
 }
 
-// Rounds of a measured side and its yardstick, the yardstick first in every
-// other round.
-void runAlternating(
-    benchmark::State& state, const std::function<double()>& measured, const std::function<double()>& yardstick)
-{
-    bool yardstickFirst = false;
-    q3bench::runPairedRounds(state, [&] {
-        yardstickFirst = !yardstickFirst;
-        if (yardstickFirst) {
-            const double b = yardstick();
-            return std::pair(measured(), b);
-        }
-        const double a = measured();
-        return std::pair(a, yardstick());
-    });
-}
-
 void BM_PrintCommand(benchmark::State& state)
 {
     PrintFixture& f = fixture();
@@ -376,7 +359,7 @@ void BM_PrintCommand(benchmark::State& state)
     const QString floor = f.set.out + QStringLiteral("/floor.pdf");
     int pages = 0;
     int floorPages = 0;
-    runAlternating(
+    q3bench::runAlternatingRounds(
         state, [&] { return q3bench::millisecondsOf([&] { pages = f.window.printToPdf(printed); }); },
         [&] { return q3bench::millisecondsOf([&] { floorPages = drawFloor(f.recording, floor); }); });
     state.counters["sheets"] = f.sheets;
@@ -416,7 +399,7 @@ void BM_FirstPrintCommand(benchmark::State& state)
     const QString floor = f.set.out + QStringLiteral("/first-floor.pdf");
     double grown = 0;
     bool failed = false;
-    runAlternating(
+    q3bench::runAlternatingRounds(
         state,
         [&] {
             QByteArray out;
@@ -446,7 +429,7 @@ void BM_ProbePrint(benchmark::State& state)
     const QString printed = f.set.out + QStringLiteral("/probe.pdf");
     const QString floor = f.set.out + QStringLiteral("/probe-floor.pdf");
     bool failed = false;
-    runAlternating(
+    q3bench::runAlternatingRounds(
         state,
         [&] {
             double wall = 0;
@@ -537,7 +520,7 @@ void BM_PrintSheets(benchmark::State& state)
         [](PaintedReport& report) { report.OutPreView(0, 0, 0, 0); });
     int drawn = 0;
     int pages = 0;
-    runAlternating(
+    q3bench::runAlternatingRounds(
         state,
         [&] {
             return q3bench::millisecondsOf([&] {
