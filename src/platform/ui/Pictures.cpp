@@ -1,5 +1,8 @@
 #include "platform/ui/Pictures.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
 // The pictures are compiled into a static library: their resource is registered by hand.
 static void initPictures()
 {
@@ -20,7 +23,17 @@ QString picturePath(const QString& name)
 
 QIcon ProgramIcon(const QString& name)
 {
-    return QIcon(picturePath(name));
+    // Read once each: the tree and the page picker ask for the same few icons
+    // for every node. Emptied with the application, before Qt's images go.
+    static QHash<QString, QIcon>* icons = [] {
+        auto* made = new QHash<QString, QIcon>;
+        qAddPostRoutine([] { icons->clear(); });
+        return made;
+    }();
+    auto it = icons->constFind(name);
+    if (it == icons->constEnd())
+        it = icons->insert(name, QIcon(picturePath(name)));
+    return *it;
 }
 
 QPixmap ProgramPixmap(const QString& name)
