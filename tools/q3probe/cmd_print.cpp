@@ -78,7 +78,9 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     q3::frmMain main;
-    q3::WireMainWindow(main);
+    // Started as the program starts: the layouts and the tables read beside the
+    // window, the tables handed over at their first use.
+    q3::WireMainWindow(main, q3::PrepareStartUp());
     main.Load();
     main.document().replace(std::move(data), options, read.FilePath());
     main.RebuildDocumentTree();
