@@ -188,10 +188,10 @@ private Q_SLOTS:
     void walksAddNoPalettes()
     {
         // The style caches its drawings of buttons and boxes by palette. Walked
-        // over again and again, forth and back (pages built anew, kept, built
-        // while idle), the pages' controls draw with the one palette of the
-        // canvas, but those with a look of their own: the walks add no palette,
-        // so nothing piles up in that cache.
+        // over again and again, forth and back (pages built anew and kept), the
+        // pages' controls draw with the one palette of the canvas, but those
+        // with a look of their own: the walks add no palette, so nothing piles
+        // up in that cache.
         main_->RebuildDocumentTree();
         main_->ShowRootPage();
         QList<QTreeWidgetItem*> nodes;
