@@ -45,6 +45,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
 #include <memory>
 #include <vector>
@@ -173,7 +176,8 @@ struct BareControl {
 struct BarePage {
     QSize size;
     QFont font;
-    QPalette palette;
+    QPalette::ColorRole background = QPalette::Window;
+    std::optional<QPalette> palette; // a palette of the page's own
     std::vector<BareControl> controls;
 };
 
@@ -183,7 +187,9 @@ BarePage describe(SubForm& page)
     BarePage bare;
     bare.size = page.size();
     bare.font = page.font();
-    bare.palette = page.palette();
+    bare.background = page.backgroundRole();
+    if (page.testAttribute(Qt::WA_SetPalette))
+        bare.palette = page.palette();
     for (const PageControl& c : page.Controls()) {
         BareControl b;
         b.kind = c.layout->kind;
@@ -191,7 +197,7 @@ BarePage describe(SubForm& page)
         b.enabled = c.layout->enabled;
         b.visible = c.layout->visible;
         b.toolTip = c.widget->toolTip();
-        if (c.widget->palette() != page.palette())
+        if (c.widget->testAttribute(Qt::WA_SetPalette))
             b.palette = c.widget->palette();
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
             b.text = edit->text();
@@ -276,7 +282,9 @@ QWidget* makeBare(const BarePage& page, QWidget* parent)
     auto* root = new QWidget(parent);
     root->hide();
     root->setFont(page.font);
-    root->setPalette(page.palette);
+    root->setBackgroundRole(page.background);
+    if (page.palette)
+        root->setPalette(*page.palette);
     root->setAutoFillBackground(true);
     root->resize(page.size);
     // Editable combo boxes share one completer that completes nothing, so
@@ -566,8 +574,10 @@ double mebibytesOf(const char* field)
 }
 
 // Walks over every node of the largest document set in the main window, each
-// node clicked and its page painted: the resident memory and the count of
-// widgets after each walk (run it alone).
+// node clicked and its page painted: the resident memory, the heap in use and
+// the count of widgets after each walk (run it alone). After the first walk
+// they stay flat: a walk that adds to them keeps something of every page shown
+// (the style's drawings cached for palettes of their own were such a thing).
 void BM_WalkEveryNode(benchmark::State& state)
 {
     Visits& v = visits();
@@ -598,6 +608,9 @@ void BM_WalkEveryNode(benchmark::State& state)
             }
             QCoreApplication::processEvents();
             state.counters["MiB_" + std::to_string(walk)] = mebibytesOf("VmRSS:");
+#ifdef __GLIBC__
+            state.counters["heapMiB_" + std::to_string(walk)] = double(mallinfo2().uordblks) / 1048576.0;
+#endif
             state.counters["widgets_" + std::to_string(walk)] = double(QApplication::allWidgets().size());
         }
     }

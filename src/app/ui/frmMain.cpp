@@ -225,7 +225,18 @@ void frmMain::buildPanes()
     pagePane_->setMinimumWidth(toPixelsX(MainLayout::SplitterMargin - MainLayout::SplitterGap));
     pagePane_->viewport()->setBackgroundRole(QPalette::Base);
     pagePane_->viewport()->setAutoFillBackground(true);
-    canvas_ = makePane(nullptr, "Picture4", QColor(252, 252, 252));
+    // The canvas is painted in the viewport's window colour, which it inherits
+    // instead of having a palette of its own: a page placed on the canvas then
+    // has the very palette of every page placed before it, and the style's
+    // drawings of buttons and boxes, which it caches by palette, serve every
+    // page instead of being drawn and cached anew for each page shown.
+    QPalette paneLook = pagePane_->viewport()->palette();
+    paneLook.setColor(QPalette::Window, QColor(252, 252, 252));
+    pagePane_->viewport()->setPalette(paneLook);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("Picture4"));
+    canvas_->setBackgroundRole(QPalette::Window);
+    canvas_->setAutoFillBackground(true);
     canvas_->resize(0, 0);
     pagePane_->setWidget(canvas_);
     pagePane_->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));

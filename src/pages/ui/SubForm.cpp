@@ -209,9 +209,10 @@ void SubForm::build()
 {
     dpi_ = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
     setFont(pageFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    setPalette(pal);
+    // Painted in the base colour with the palette the page inherits, none of
+    // its own: its controls share one palette with every page placed where it
+    // is, so that the style's drawings, cached by palette, serve them all.
+    setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     resize(toPixels(layout_.width), toPixels(layout_.height));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -182,6 +183,48 @@ private Q_SLOTS:
         }
         QVERIFY(shown > 300);
         QVERIFY(!main_->document().Dirty());
+    }
+
+    void walksAddNoPalettes()
+    {
+        // The style caches its drawings of buttons and boxes by palette. Walked
+        // over again and again, forth and back (pages built anew and kept), the
+        // pages' controls draw with the one palette of the canvas, but those
+        // with a look of their own: the walks add no palette, so nothing piles
+        // up in that cache.
+        main_->RebuildDocumentTree();
+        main_->ShowRootPage();
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(main_->tree()); *it; ++it)
+            nodes << *it;
+        QVERIFY(nodes.size() > 12); // more than the pages kept
+        QSet<qint64> palettes;
+        int controls = 0;
+        const auto walk = [&](const QList<QTreeWidgetItem*>& order) {
+            for (QTreeWidgetItem* node : order) {
+                main_->documentTree().NodeClick(node);
+                QCoreApplication::processEvents();
+                SubForm* page = main_->documentTree().pages().CurrentPage();
+                if (!page)
+                    continue;
+                for (QWidget* w : page->findChildren<QWidget*>()) {
+                    bool ownLook = false;
+                    for (QWidget* up = w; up != page && !ownLook; up = up->parentWidget())
+                        ownLook = up->testAttribute(Qt::WA_SetPalette);
+                    if (!ownLook) {
+                        palettes.insert(w->palette().cacheKey());
+                        ++controls;
+                    }
+                }
+            }
+        };
+        QList<QTreeWidgetItem*> back(nodes.rbegin(), nodes.rend());
+        for (int i = 0; i < 2; ++i) {
+            walk(nodes);
+            walk(back);
+        }
+        QVERIFY(controls > 1000);
+        QCOMPARE(palettes, QSet<qint64>{main_->canvas()->palette().cacheKey()});
     }
 };
 

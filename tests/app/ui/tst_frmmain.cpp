@@ -463,6 +463,17 @@ private Q_SLOTS:
         QVERIFY(!w->verticalBar()->isVisible());
     }
 
+    void canvasShowsItsColourWithoutAPage()
+    {
+        auto w = sizedWindow();
+        QVERIFY(w);
+        const std::unique_ptr<QWidget> page(makePage(200, 200));
+        w->setPage(page.get(), 3000, 3000);
+        w->setPage(nullptr, 0, 0);
+        QVERIFY(w->canvas()->width() > 20 && w->canvas()->height() > 20);
+        QCOMPARE(w->canvas()->grab().toImage().pixelColor(10, 10), QColor(252, 252, 252));
+    }
+
     void doScrollMovesByTheDelta()
     {
         auto w = sizedWindow();

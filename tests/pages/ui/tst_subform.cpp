@@ -34,6 +34,7 @@ private Q_SLOTS:
     void rootPageUsesThePartsGeometry();
     void labelsGrowToTheirText_data();
     void labelsGrowToTheirText();
+    void pagesShareThePaletteOfTheirPlace();
 };
 
 void TestSubForm::initTestCase()
@@ -313,6 +314,40 @@ void TestSubForm::labelsGrowToTheirText()
     QCOMPARE(label->text(), caption);
     QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
     QCOMPARE(label->width() > page->toPixels(width), grows);
+}
+
+// A page is painted in the base colour, and its controls, but those with a look
+// of their own, take the palette of the place the page is put: pages built one
+// after another on one place share one palette (the style caches its drawings
+// by palette).
+void TestSubForm::pagesShareThePaletteOfTheirPlace()
+{
+    QWidget place;
+    for (int i = 0; i < 2; ++i) {
+        SubForm* page = PageFactory::create(QStringLiteral("Sub999001"));
+        QVERIFY(page);
+        page->setParent(&place);
+        int shared = 0;
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            bool ownLook = false;
+            for (QWidget* up = w; up != page && !ownLook; up = up->parentWidget())
+                ownLook = up->testAttribute(Qt::WA_SetPalette);
+            if (ownLook)
+                continue;
+            QCOMPARE(w->palette().cacheKey(), place.palette().cacheKey());
+            ++shared;
+        }
+        QVERIFY(shared >= 5);
+        QPoint open;
+        for (int y = 0; y < page->height() && open.isNull(); y += 5) {
+            for (int x = 0; x < page->width() && open.isNull(); x += 5) {
+                if (!page->childAt(x, y) && x > 0 && y > 0)
+                    open = QPoint(x, y);
+            }
+        }
+        QVERIFY(!open.isNull());
+        QCOMPARE(page->grab().toImage().pixelColor(open), place.palette().color(QPalette::Base));
+    }
 }
 
 QTEST_MAIN(TestSubForm)
