@@ -23,6 +23,7 @@
 // of the rounds' ratios are reported.
 
 #include "PairedRuns.h"
+#include "Parties.h"
 #include "PrintFloor.h"
 
 #include "app/DocumentSet.h"
@@ -177,31 +178,8 @@ struct PrintSet {
                     user + QStringLiteral("/CSV/") + name + QStringLiteral(".csv")))
                 std::abort();
         }
-        QList<MasterRecord>& master = MasterTable();
-        master.clear();
-        for (int i = 1; i <= 5000; ++i) {
-            MasterRecord r;
-            r.KanaName = QStringLiteral("ｹﾝﾁｸ ﾀﾛｳ%1").arg(i);
-            r.FullName = QStringLiteral("建築　太郎%1").arg(i);
-            r.OfficeName = QStringLiteral("株式会社建築設計事務所　第%1支店").arg(i);
-            r.Zip = QStringLiteral("100-0001");
-            r.Address = QStringLiteral("東京都千代田区千代田一丁目%1番地").arg(i);
-            r.Phone = QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0'));
-            r.PersonalType = QStringLiteral("一級");
-            r.PersonalKind = QStringLiteral("国土交通大臣");
-            r.PersonalNo = QStringLiteral("第%1号").arg(i + 100000);
-            r.OfficeType = QStringLiteral("一級");
-            r.OfficeKind = QStringLiteral("東京都知事");
-            r.OfficeNo = QStringLiteral("第%1号").arg(i + 50000);
-            r.IsShow1 = i % 2 == 0;
-            r.IsShow2 = i % 3 == 0;
-            r.IsShow6 = i % 5 == 0;
-            master.append(r);
-        }
-        QString error;
-        if (!SaveMaster(MasterFilePath(), &error))
+        if (!q3bench::writeMaster(5000))
             std::abort();
-        master.clear();
 
         DocumentOptions options;
         options.OwnerCount = 2;

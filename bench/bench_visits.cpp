@@ -22,6 +22,7 @@
 #include "platform/ui/TreeNodes.h"
 
 #include "PairedRuns.h"
+#include "Parties.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,34 +107,6 @@ FieldValue realisticValue(const ControlLayout& c, int n)
     default:
         return FieldValue();
     }
-}
-
-// A master of 5,000 parties, written through the program's own writer.
-void writeMaster()
-{
-    QList<MasterRecord>& table = MasterTable();
-    table.clear();
-    for (int i = 1; i <= 5000; ++i) {
-        MasterRecord r;
-        r.KanaName = QStringLiteral("ｹﾝﾁｸ ﾀﾛｳ%1").arg(i);
-        r.FullName = QStringLiteral("建築　太郎%1").arg(i);
-        r.OfficeName = QStringLiteral("株式会社建築設計事務所　第%1支店").arg(i);
-        r.Zip = QStringLiteral("100-0001");
-        r.Address = QStringLiteral("東京都千代田区千代田一丁目%1番地　第一ビル").arg(i);
-        r.Phone = QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0'));
-        r.PersonalType = QStringLiteral("一級");
-        r.PersonalKind = QStringLiteral("国土交通大臣");
-        r.PersonalNo = QStringLiteral("第%1号").arg(i);
-        r.OfficeType = QStringLiteral("一級");
-        r.OfficeKind = QStringLiteral("東京都知事");
-        r.OfficeNo = QStringLiteral("第%1号").arg(i);
-        r.IsShow1 = i % 2 == 0;
-        r.IsShow2 = i % 2 == 1;
-        r.IsShow6 = i % 5 == 0;
-        table.append(r);
-    }
-    if (!SaveMaster())
-        std::abort();
 }
 
 // A line as the page draws its ruling.
@@ -362,7 +335,8 @@ struct Visits {
         qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
         qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
         LoadChoiceTables();
-        writeMaster();
+        if (!q3bench::writeMaster(5000))
+            std::abort();
         if (!LoadMaster())
             std::abort();
         FieldValueStore values;
