@@ -13,6 +13,7 @@
 #include "pages/ui/PageSwitcher.h"
 #include "pages/ui/SubForm.h"
 
+#include "PageCanvas.h"
 #include "PairedRuns.h"
 
 #include <QApplication>
@@ -214,15 +215,11 @@ BENCHMARK(BM_BareWidgets)->Unit(benchmark::kMillisecond);
 // visit (the page built) and a page kept from an earlier visit, against
 // creating, placing and painting as many bare widgets.
 
-struct RealFixture {
+struct RealFixture : q3bench::PageCanvas {
     QTemporaryDir user;
-    QWidget canvas;
-    DocumentSet set;
-    FieldContextPtr context = CreatePageContext(&set);
-    QPointer<QWidget> placed;
-    std::unique_ptr<PageSwitcher> switcher;
 
     RealFixture()
+        : PageCanvas(QSize(900, 700))
     {
         qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
         qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
@@ -235,26 +232,7 @@ struct RealFixture {
             }
         }
         set.replace(std::move(values), set.options(), QString());
-        canvas.resize(900, 700);
-        canvas.show();
-        switcher = std::make_unique<PageSwitcher>(
-            set,
-            [this](QWidget* page, int, int) {
-                // As the main window: null takes the page off, a page goes on.
-                if (placed && placed != page) {
-                    placed->hide();
-                    placed->setParent(nullptr);
-                }
-                placed = page;
-                if (page) {
-                    page->setParent(&canvas);
-                    page->move(0, 0);
-                    page->show();
-                }
-            },
-            context, DocumentTreeView::KeptPages);
     }
-    ~RealFixture() { switcher.reset(); }
 
     // The switch, up to the canvas painted.
     void show(const QString& page)

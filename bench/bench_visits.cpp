@@ -21,6 +21,7 @@
 #include "pages/ui/SubForm.h"
 #include "platform/ui/TreeNodes.h"
 
+#include "PageCanvas.h"
 #include "PairedRuns.h"
 #include "Parties.h"
 
@@ -321,16 +322,12 @@ QWidget* makeBare(const BarePage& page, QWidget* parent)
     return root;
 }
 
-struct Visits {
+struct Visits : q3bench::PageCanvas {
     QTemporaryDir user;
-    QWidget canvas;
-    DocumentSet set;
-    FieldContextPtr context = CreatePageContext(&set);
-    QPointer<QWidget> placed;
-    std::unique_ptr<PageSwitcher> switcher;
     std::map<QString, BarePage> bare;
 
     Visits()
+        : PageCanvas(QSize(1400, 1000))
     {
         qputenv("QUENDRA3_USER_DIR", user.path().toLocal8Bit());
         qputenv("QUENDRA3_DATA_DIR", Q3_BUILD_DATA_DIR);
@@ -348,28 +345,9 @@ struct Visits {
             }
         }
         set.replace(std::move(values), set.options(), QString());
-        canvas.resize(1400, 1000);
-        canvas.show();
         while (!canvas.windowHandle() || !canvas.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        switcher = std::make_unique<PageSwitcher>(
-            set,
-            [this](QWidget* page, int, int) {
-                // As the main window: null takes the page off, a page goes on.
-                if (placed && placed != page) {
-                    placed->hide();
-                    placed->setParent(nullptr);
-                }
-                placed = page;
-                if (page) {
-                    page->setParent(&canvas);
-                    page->move(0, 0);
-                    page->show();
-                }
-            },
-            context, DocumentTreeView::KeptPages);
     }
-    ~Visits() { switcher.reset(); }
 
     // Up to the canvas painted and flushed.
     void paint()
