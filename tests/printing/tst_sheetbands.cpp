@@ -1,3 +1,4 @@
+#include "printing/LayoutControls.h"
 #include "printing/SheetBands.h"
 #include "printing/TemplateBooks.h"
 
@@ -9,15 +10,7 @@ using namespace q3;
 
 namespace {
 
-ControlLayout control(ControlKind kind, const QString& name, const QRect& rect, const QString& caption = QString())
-{
-    ControlLayout c;
-    c.kind = kind;
-    c.name = name;
-    c.caption = caption;
-    c.geometry = rect;
-    return c;
-}
+using q3test::control;
 
 ControlLayout ruling(int y)
 {

@@ -1,3 +1,4 @@
+#include "printing/LayoutControls.h"
 #include "platform/ui/FileDialogs.h"
 #include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
@@ -17,15 +18,7 @@ using namespace q3;
 
 namespace {
 
-ControlLayout control(ControlKind kind, const QString& name, const QRect& rect, const QString& caption = QString())
-{
-    ControlLayout c;
-    c.kind = kind;
-    c.name = name;
-    c.caption = caption;
-    c.geometry = rect;
-    return c;
-}
+using q3test::control;
 
 // A small form: a label and a value, a number set right, two check boxes, a
 // picture cell beside its path field, and a ruling.
