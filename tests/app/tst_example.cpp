@@ -1,7 +1,10 @@
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
+#include "catalogue/DocumentCatalogue.h"
+#include "pages/PageLayouts.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@ private Q_SLOTS:
     void readsBack();
     void valuesOfTheHouse_data();
     void valuesOfTheHouse();
+    void everyValueOnAPageOfItsTree();
     void writtenAsTheWriterWrites();
 
 private:
@@ -57,6 +61,24 @@ void TestExample::valuesOfTheHouse()
     DocumentSet set;
     QVERIFY(InitializeDocuments(set, path_).ok);
     QCOMPARE(set.data().value(id).toText(), value);
+}
+
+// A value whose field no page of the set shows (a field renamed in the page
+// data) would stay in the file out of sight.
+void TestExample::everyValueOnAPageOfItsTree()
+{
+    DocumentSet set;
+    QVERIFY(InitializeDocuments(set, path_).ok);
+    QSet<QString> shown;
+    for (const CatalogueNode& node : BuildDocumentTree(set.options())) {
+        if (const PageLayout* page = PageLayouts::instance().find(pageNameForKey(node.key))) {
+            for (const ControlLayout& c : page->controls)
+                shown.insert(c.name);
+        }
+    }
+    QVERIFY(set.data().size() > 100);
+    for (const auto& e : set.data().entries())
+        QVERIFY2(shown.contains(e.id), qPrintable(e.id));
 }
 
 void TestExample::writtenAsTheWriterWrites()
