@@ -45,7 +45,7 @@ MainPrintHost::MainPrintHost(frmMain& main, PrintSheetFactory drivers)
     , drivers_(std::move(drivers))
 {
     // The faces are prepared while the pages are chosen and collected.
-    preparePrintFaces();
+    preparePrintFaces(&main_);
 }
 
 MainPrintHost::~MainPrintHost()

@@ -1,5 +1,6 @@
 #include "printing/ui/PrintFonts.h"
 
+#include "platform/ui/MessageBox.h"
 #include "printing/PrintFontData.h"
 #include "printing/TemplateBooks.h"
 
@@ -7,6 +8,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <future>
@@ -16,40 +20,65 @@ namespace q3 {
 
 namespace {
 
-struct FaceFile {
+struct PrintFace {
     const char16_t* face;
-    const char* family;
-    const char* paths[2];
+    const char* family; // the family the prepared face is registered under
 };
 
-constexpr FaceFile kFaces[] = {
-    {PrintMinchoFont, "QUENDRA3 Print Mincho",
-        {"/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf", "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf"}},
-    {PrintGothicFont, "QUENDRA3 Print Gothic",
-        {"/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf", "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"}},
+constexpr PrintFace kFaces[] = {
+    {PrintMinchoFont, "QUENDRA3 Print Mincho"},
+    {PrintGothicFont, "QUENDRA3 Print Gothic"},
 };
 
 constexpr qint64 kMaxFontBytes = 64 << 20;
 
-// The prepared face of f, from the first of its files that can be read and
-// prepared; empty when none can.
-QByteArray preparedFace(const FaceFile& f)
+const FcChar8* fcText(const QByteArray& utf8)
 {
-    for (const char* path : f.paths) {
-        const QFileInfo info(QString::fromLatin1(path));
-        if (!info.isFile() || info.size() > kMaxFontBytes)
-            continue;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray prepared = PrepareFaceForPdf(file.readAll(), QLatin1String(f.family));
-        if (!prepared.isEmpty())
-            return prepared;
-    }
-    return QByteArray();
+    return reinterpret_cast<const FcChar8*>(utf8.constData());
+}
+
+// The file of the face that the font configuration matches to family, when
+// that face has the family (the configuration matches every family to some face).
+QString configuredFaceFile(const QString& family)
+{
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return QString();
+    FcPatternAddString(pattern, FC_FAMILY, fcText(name));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return QString();
+    bool named = false;
+    FcChar8* value = nullptr;
+    for (int i = 0; !named && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        named = FcStrCmpIgnoreCase(value, fcText(name)) == 0;
+    QString file;
+    if (named && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+        file = QFile::decodeName(reinterpret_cast<const char*>(value));
+    FcPatternDestroy(match);
+    return file;
+}
+
+// The prepared face of the file, empty when it cannot be read or prepared.
+QByteArray preparedFace(const QString& path, const char* family)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > kMaxFontBytes)
+        return QByteArray();
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return PrepareFaceForPdf(file.readAll(), QLatin1String(family));
 }
 
 struct Faces {
+    std::array<PrintFaceLookup, std::size(kFaces)> lookups;
+    bool looked = false;
     std::array<std::future<QByteArray>, std::size(kFaces)> preparing; // valid while a worker prepares one
     bool started = false;
     QHash<QString, QString> registered;
@@ -58,21 +87,46 @@ struct Faces {
 Faces& faces()
 {
     static Faces f;
+    if (!f.looked) {
+        f.looked = true;
+        for (size_t i = 0; i < std::size(kFaces); ++i)
+            f.lookups[i] = lookUpPrintFace(QString::fromUtf16(kFaces[i].face));
+    }
     return f;
 }
 
 } // namespace
 
-void preparePrintFaces()
+PrintFaceLookup lookUpPrintFace(const QString& family)
+{
+    PrintFaceLookup lookup;
+    lookup.file = configuredFaceFile(family);
+    if (lookup.file.isEmpty()) {
+        lookup.missing = QStringLiteral("印刷用のフォント「%1」が見つかりません。fonts-ipaexfont をインストールしてください。")
+                             .arg(family);
+    }
+    return lookup;
+}
+
+void preparePrintFaces(QWidget* parent)
 {
     Faces& f = faces();
-    if (f.started)
-        return;
-    f.started = true;
-    for (size_t i = 0; i < std::size(kFaces); ++i) {
-        if (!f.registered.contains(QString::fromUtf16(kFaces[i].face)))
-            f.preparing[i] = std::async(std::launch::async, [i] { return preparedFace(kFaces[i]); });
+    QStringList missing;
+    for (const PrintFaceLookup& lookup : f.lookups) {
+        if (!lookup.missing.isEmpty())
+            missing.append(lookup.missing);
     }
+    if (!f.started) {
+        f.started = true;
+        for (size_t i = 0; i < std::size(kFaces); ++i) {
+            if (!f.registered.contains(QString::fromUtf16(kFaces[i].face)) && !f.lookups[i].file.isEmpty()) {
+                f.preparing[i] = std::async(std::launch::async,
+                    [path = f.lookups[i].file, family = kFaces[i].family] { return preparedFace(path, family); });
+            }
+        }
+    }
+    if (!missing.isEmpty())
+        MessageBox::show(parent, missing.join(QLatin1Char('\n')), MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
 }
 
 QString printFamily(const QString& face)
@@ -85,7 +139,8 @@ QString printFamily(const QString& face)
     for (size_t i = 0; i < std::size(kFaces); ++i) {
         if (face != QString::fromUtf16(kFaces[i].face))
             continue;
-        const QByteArray prepared = f.preparing[i].valid() ? f.preparing[i].get() : preparedFace(kFaces[i]);
+        const QByteArray prepared = f.preparing[i].valid() ? f.preparing[i].get()
+                                                           : preparedFace(f.lookups[i].file, kFaces[i].family);
         if (prepared.isEmpty())
             continue;
         const QStringList families

@@ -1,3 +1,4 @@
+#include "platform/ui/MessageBox.h"
 #include "printing/PrintFontData.h"
 #include "printing/TemplateBooks.h"
 #include "printing/ui/PrintFonts.h"
@@ -12,27 +13,64 @@ using namespace q3;
 class TestPrintFonts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void facesFoundAsConfigured_data();
+    void facesFoundAsConfigured();
     void checkedBoxInThePrintFace_data();
     void checkedBoxInThePrintFace();
     void notAFace();
     void facesPreparedAhead();
 };
 
+QByteArray faceData(const QString& family)
+{
+    const PrintFaceLookup lookup = lookUpPrintFace(family);
+    QFile file(lookup.file);
+    return lookup.file.isEmpty() || !file.open(QIODevice::ReadOnly) ? QByteArray() : file.readAll();
+}
+
+void TestPrintFonts::facesFoundAsConfigured_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("fileFamily"); // the family the file found names, empty when none is found
+    QTest::newRow("Mincho") << QString::fromUtf16(PrintMinchoFont) << "IPAexMincho";
+    QTest::newRow("Gothic") << QString::fromUtf16(PrintGothicFont) << "IPAexGothic";
+    QTest::newRow("English name, other case") << "ipaexgothic" << "IPAexGothic";
+    QTest::newRow("not installed") << "QUENDRA3 無い書体" << "";
+    // The configuration gives some face for any family: one of another family is not it.
+    QTest::newRow("generic family") << "serif" << "";
+}
+
+// The print faces are the files the font configuration gives for their
+// families; a family no installed face has is named in the message.
+void TestPrintFonts::facesFoundAsConfigured()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, fileFamily);
+    const PrintFaceLookup lookup = lookUpPrintFace(family);
+    if (fileFamily.isEmpty()) {
+        QCOMPARE(lookup.file, QString());
+        QCOMPARE(lookup.missing,
+            QStringLiteral("印刷用のフォント「%1」が見つかりません。fonts-ipaexfont をインストールしてください。").arg(family));
+        return;
+    }
+    QVERIFY2(!lookup.file.isEmpty(), qPrintable(lookup.missing));
+    QCOMPARE(lookup.missing, QString());
+    QCOMPARE(QRawFont(faceData(family), 100).familyName(), fileFamily);
+}
+
 void TestPrintFonts::checkedBoxInThePrintFace_data()
 {
-    QTest::addColumn<QString>("path");
-    QTest::newRow("Gothic") << "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
-    QTest::newRow("Mincho") << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf";
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Gothic") << QString::fromUtf16(PrintGothicFont);
+    QTest::newRow("Mincho") << QString::fromUtf16(PrintMinchoFont);
 }
 
 // The prepared face draws ☑ as its own □ with ✓ inside: the same box, the same
 // advance, more ink; and the rest of the face is as it was.
 void TestPrintFonts::checkedBoxInThePrintFace()
 {
-    QFETCH(QString, path);
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const QByteArray original = file.readAll();
+    QFETCH(QString, face);
+    const QByteArray original = faceData(face);
     const QRawFont before(original, 100);
     QVERIFY(before.isValid());
     QVERIFY(!before.supportsCharacter(QChar(0x2611)));
@@ -74,10 +112,8 @@ void TestPrintFonts::checkedBoxInThePrintFace()
 void TestPrintFonts::notAFace()
 {
     QCOMPARE(PrepareFaceForPdf(QByteArray("not a font at all"), QStringLiteral("x")), QByteArray());
-    QByteArray cut;
-    QFile file(QStringLiteral("/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    cut = file.read(4096); // the directory, no tables
+    const QByteArray cut = faceData(QString::fromUtf16(PrintGothicFont)).left(4096); // the directory, no tables
+    QVERIFY(!cut.isEmpty());
     QCOMPARE(PrepareFaceForPdf(cut, QStringLiteral("x")), QByteArray());
 }
 
@@ -85,8 +121,15 @@ void TestPrintFonts::notAFace()
 // draws with: registered under their own families, with their own ☑.
 void TestPrintFonts::facesPreparedAhead()
 {
+    int messages = 0;
+    MessageBox::setResponderForTests([&messages](const MessageBox::Request&) {
+        ++messages;
+        return MessageBox::Answer::Ok;
+    });
     preparePrintFaces();
     preparePrintFaces();
+    MessageBox::setResponderForTests(nullptr);
+    QCOMPARE(messages, 0); // both faces are installed
     const QString mincho = printFamily(QString::fromUtf16(PrintMinchoFont));
     const QString gothic = printFamily(QString::fromUtf16(PrintGothicFont));
     QCOMPARE(mincho, QStringLiteral("QUENDRA3 Print Mincho"));
