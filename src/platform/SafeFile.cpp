@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,10 +72,46 @@ QString finalTarget(const QString& path)
     return info.isSymLink() ? QString() : info.absoluteFilePath();
 }
 
+// The longest name the folder's file system takes, in bytes.
+qsizetype nameLimit(const QString& folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+
+// The first characters of name that take at most bytes bytes in the file
+// system's encoding, cut between characters.
+QString leadingCharacters(const QString& name, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const qsizetype next = end
+            + (name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate() ? 2 : 1);
+        used += QFile::encodeName(name.sliced(end, next - end)).size();
+        if (used > bytes)
+            break;
+        end = next;
+    }
+    return name.first(end);
+}
+
+// ".<name>.quendra3-save"; for a name too long for that, the name's first
+// characters, "~" and 16 hexadecimal digits of a digest of the whole name, so
+// that names cut alike still have temporaries of their own.
 QString temporaryPath(const QString& target)
 {
     const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".quendra3-save");
+    const QString folder = info.absolutePath();
+    const QString name = info.fileName();
+    const QString suffix = QStringLiteral(".quendra3-save");
+    const qsizetype limit = nameLimit(folder);
+    if (1 + QFile::encodeName(name).size() + suffix.size() <= limit)
+        return folder + QStringLiteral("/.") + name + suffix;
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256).toHex().first(16));
+    const qsizetype room = limit - (1 + 1 + digest.size() + suffix.size());
+    return folder + QStringLiteral("/.") + leadingCharacters(name, room) + u'~' + digest + suffix;
 }
 
 QString systemError()

@@ -14,10 +14,13 @@ namespace q3 {
 // file. A write goes to a temporary file beside the target, which is renamed over
 // the target once it is complete, so the old file stays whole until then.
 //
-// The temporary of a target "<folder>/<name>" is "<folder>/.<name>.quendra3-save",
-// the one name a write ever creates or removes beside its target: a leftover of a
-// write cut short is removed by the next write of that target, and nothing else in
-// the folder is looked at.
+// The temporary of a target "<folder>/<name>" is "<folder>/.<name>.quendra3-save";
+// where that passes the file system's limit of a name (pathconf(_PC_NAME_MAX), else
+// 255 bytes), it is "<folder>/.<first characters of name>~<16 hex digits of the
+// SHA-256 of name>.quendra3-save" within that limit. It is the one name a write
+// ever creates or removes beside its target: a leftover of a write cut short is
+// removed by the next write of that target, and nothing else in the folder is
+// looked at.
 namespace SafeFile {
 
 // Writes bytes to path. On failure the file at path is unchanged, nothing of the

@@ -18,14 +18,17 @@ namespace {
 // The file in the INI form that QSettings reads and writes: sections in
 // brackets ("[General]" for keys of no section), one "key=value" line per key,
 // keys and values escaped as QSettings escapes them, in UTF-8.
-using Section = QMap<QString, QString>;
-using Sections = QMap<QString, Section>;
+using Ini::Section;
+using Ini::Sections;
+using Ini::Value;
 
 struct Store {
     bool loaded = false;
     bool changed = false;
     bool writeQueued = false;
+    bool failureTold = false;
     QString refusal;
+    QString failure;
     Sections sections;
 };
 
@@ -179,13 +182,40 @@ QString unescapedValue(QByteArrayView bytes)
     }
     if (!quoted)
         chopBlanks(text, chopLimit);
-    // A text that begins with "@" is written with a second one, one that holds
-    // a null character inside "@String(…)".
-    if (text.startsWith(QLatin1String("@@")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("@String(")) && text.endsWith(u')'))
-        text = text.sliced(8, text.size() - 9);
     return text;
+}
+
+// The number of arguments QSettings finds in "@Rect(…)" and the like: each
+// blank and each ")" after the "(" ends one.
+qsizetype argumentCount(QStringView text, qsizetype open)
+{
+    qsizetype count = 0;
+    for (const QChar c : text.sliced(open + 1))
+        count += c == u' ' || c == u')';
+    return count;
+}
+
+// What a stored value stands for, as QSettings takes it: a text that begins
+// with "@" is written with a second one, one that holds a null character
+// inside "@String(…)", and a value of another type as "@Type(…)".
+Value storedValue(QString text)
+{
+    if (!text.startsWith(u'@'))
+        return {std::move(text), false};
+    if (text.endsWith(u')')) {
+        const auto starts = [&](QLatin1StringView form) { return text.startsWith(form); };
+        if (starts(QLatin1StringView("@String(")))
+            return {text.sliced(8, text.size() - 9), false};
+        if (starts(QLatin1StringView("@ByteArray(")) || starts(QLatin1StringView("@Variant("))
+            || starts(QLatin1StringView("@DateTime(")) || text == QLatin1StringView("@Invalid()")
+            || (starts(QLatin1StringView("@Rect(")) && argumentCount(text, 5) == 4)
+            || (starts(QLatin1StringView("@Size(")) && argumentCount(text, 5) == 2)
+            || (starts(QLatin1StringView("@Point(")) && argumentCount(text, 6) == 2))
+            return {std::move(text), true};
+    }
+    if (text.startsWith(QLatin1StringView("@@")))
+        text.remove(0, 1);
+    return {std::move(text), false};
 }
 
 // The next line of data from pos: its text without the line end, with a comment
@@ -234,7 +264,9 @@ bool nextLine(QByteArrayView data, qsizetype& pos, QByteArrayView* line, qsizety
     return true;
 }
 
-Sections parse(QByteArrayView data)
+} // namespace
+
+Sections Ini::parse(QByteArrayView data)
 {
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
@@ -261,10 +293,12 @@ Sections parse(QByteArrayView data)
             continue;
         const QString key = unescapedKey(line.first(equals).trimmed());
         if (!key.isEmpty())
-            sections[section].insert(key, unescapedValue(line.sliced(equals + 1)));
+            sections[section].insert(key, storedValue(unescapedValue(line.sliced(equals + 1))));
     }
     return sections;
 }
+
+namespace {
 
 // Writing -------------------------------------------------------------------
 
@@ -275,11 +309,13 @@ void appendHex(QByteArray& out, uint code, int width)
         out += digits[(code >> shift) & 0xf];
 }
 
+// A "/" is written "\", as QSettings writes it, except a last one: a key
+// written with "\" just before its "=" would not read back.
 void appendEscapedKey(QByteArray& out, const QString& key)
 {
-    for (const QChar qc : key) {
-        const char16_t c = qc.unicode();
-        if (c == u'/') {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c == u'/' && i + 1 < key.size()) {
             out += '\\';
         } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
             || c == u'-' || c == u'.') {
@@ -299,11 +335,27 @@ bool isHexDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-void appendEscapedValue(QByteArray& out, QString text)
+// Whether the character at i is written as "\x…": a byte-order mark, which the
+// reader's UTF-8 decoding would drop where a run of text begins, and half of a
+// surrogate pair without its other half, which UTF-8 cannot hold.
+bool writtenAsHex(QStringView text, qsizetype i)
 {
-    if (text.contains(QChar::Null))
+    const QChar c = text.at(i);
+    if (c.unicode() == 0xfeff)
+        return true;
+    if (c.isHighSurrogate())
+        return i + 1 == text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+void appendEscapedValue(QByteArray& out, const Value& value)
+{
+    QString text = value.text; // a typed value in its stored form
+    if (!value.typed && text.contains(QChar::Null))
         text = QStringLiteral("@String(") + text + QLatin1Char(')');
-    else if (text.startsWith(u'@'))
+    else if (!value.typed && text.startsWith(u'@'))
         text.prepend(u'@');
     const qsizetype start = out.size();
     bool needsQuotes = false;
@@ -316,7 +368,7 @@ void appendEscapedValue(QByteArray& out, QString text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c >= 0x7f) {
+        if (c >= 0x7f && !writtenAsHex(text, i)) {
             if (wide < 0)
                 wide = i;
             escapeHexDigit = false;
@@ -363,7 +415,7 @@ void appendEscapedValue(QByteArray& out, QString text)
             out += char(c);
             break;
         default:
-            if (c <= 0x1f) {
+            if (c <= 0x1f || c >= 0x7f) {
                 out += "\\x";
                 out += QByteArray::number(c, 16);
                 escapeHexDigit = true;
@@ -379,7 +431,9 @@ void appendEscapedValue(QByteArray& out, QString text)
     }
 }
 
-QByteArray format(const Sections& sections)
+} // namespace
+
+QByteArray Ini::format(const Sections& sections)
 {
     QByteArray out;
     for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
@@ -406,6 +460,8 @@ QByteArray format(const Sections& sections)
     return out;
 }
 
+namespace {
+
 // ---------------------------------------------------------------------------
 
 Store& loaded()
@@ -426,7 +482,7 @@ Store& loaded()
             + error;
         return s;
     }
-    s.sections = parse(bytes);
+    s.sections = Ini::parse(bytes);
     return s;
 }
 
@@ -458,17 +514,23 @@ std::optional<QString> read(const QString& section, const QString& key)
     const auto k = s->constFind(key);
     if (k == s->cend())
         return std::nullopt;
-    return *k;
+    if (!k->typed)
+        return k->text;
+    // Bytes read as UTF-8 text, as QSettings gives them; no other type is text.
+    if (k->text.startsWith(QLatin1StringView("@ByteArray(")))
+        return QString::fromUtf8(QStringView(k->text).sliced(11).chopped(1).toLatin1());
+    return std::nullopt;
 }
 
 void write(const QString& section, const QString& key, const QString& value)
 {
     Store& s = loaded();
     Section& keys = s.sections[section];
+    const Value v{value, false};
     const auto k = keys.constFind(key);
-    if (k != keys.cend() && *k == value)
+    if (k != keys.cend() && *k == v)
         return;
-    keys.insert(key, value);
+    keys.insert(key, v);
     s.changed = true;
     queueWrite(s);
 }
@@ -493,10 +555,37 @@ bool sync()
     if (!s.changed)
         return true;
     const QString path = filePath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !SafeFile::write(path, format(s.sections)))
+    const QString failed = QStringLiteral("設定を保存できませんでした。");
+    const QString unchanged = failed + QStringLiteral("設定ファイル \"%1\" は元のままです。\n").arg(path);
+    const QByteArray bytes = Ini::format(s.sections);
+    QString error;
+    if (bytes.size() > MaxFileBytes)
+        error = unchanged
+            + QStringLiteral(
+                "設定が大きすぎます。%1 バイトを超える設定ファイルは読み込めないため、書き込みませんでした。")
+                  .arg(MaxFileBytes);
+    else if (Ini::parse(bytes) != s.sections)
+        error = unchanged + QStringLiteral("書き込むと元どおりに読み込めない設定があるため、書き込みませんでした。");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        error = failed + QStringLiteral("\nフォルダ \"%1\" を作れませんでした。").arg(QFileInfo(path).absolutePath());
+    else if (!SafeFile::write(path, bytes, &error))
+        error = failed + QLatin1Char('\n') + error;
+    if (!error.isEmpty()) {
+        s.failure = error;
         return false;
+    }
+    s.failure.clear();
     s.changed = false;
     return true;
+}
+
+QString failureToTell()
+{
+    Store& s = store();
+    if (s.failure.isEmpty() || s.failureTold)
+        return QString();
+    s.failureTold = true;
+    return s.failure;
 }
 
 QString refusal()

@@ -20,15 +20,19 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock. For Unavailable, *reason says why (in the user's language).
+    // Takes the lock. Its folder must be a folder of the user's own: a missing
+    // one is made for the user alone; a link, a folder of another user or one
+    // that others may use makes the lock Unavailable. For Unavailable, *reason
+    // says why (in the user's language).
     Lock acquire(QString* reason = nullptr);
     const QString& lockPath() const { return path_; }
 
     // The ".debug" marker: a plain file of that name in the current folder.
     static bool debugMarkerPresent();
-    // The lock file in the user's runtime folder; where that is unusable, in a
-    // folder of the user's own, "QUENDRA3" in the user's cache folder (made
-    // with access for the user alone), never in a folder other users can write.
+    // The lock file in the user's runtime folder ($XDG_RUNTIME_DIR) where that
+    // is a folder of the user's own; else in "QUENDRA3" in the user's cache
+    // folder ($XDG_CACHE_HOME, else ~/.cache). A relative path in either
+    // variable is ignored, as if unset.
     static QString defaultLockPath();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -342,6 +343,73 @@ private Q_SLOTS:
         QCOMPARE(readAll(file), QByteArray("new"));
         QVERIFY(!QFileInfo::exists(leftover));
         QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+    }
+
+    // Every name the file system takes saves, up to its 255 bytes: a long one
+    // gets a shorter temporary of the same pattern, cut between characters,
+    // that a write cut short leaves and the next write of that file removes.
+    // Another long name that begins alike has a temporary of its own.
+    void longNamesSaveAndTheirLeftoverGoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shortened");
+        const QString kanji(80, QChar(0x8a2d)); // 設, 3 bytes in UTF-8
+        QTest::newRow("240 bytes") << QString(236, u'a') + QStringLiteral(".Q3W") << false;
+        QTest::newRow("241 bytes") << QString(237, u'a') + QStringLiteral(".Q3W") << true;
+        QTest::newRow("80 kanji and .Q3W, 244 bytes") << kanji + QStringLiteral(".Q3W") << true;
+        QTest::newRow("255 bytes") << QStringLiteral("a") + QString(84, QChar(0x8a2d)) + QStringLiteral(".Q") << true;
+        QTest::newRow("4-byte characters, 255 bytes")
+            << QStringLiteral("abc") + QString(63, u'x').replace(u'x', QStringLiteral("😀")) << true;
+    }
+    void longNamesSaveAndTheirLeftoverGoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, shortened);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile sample(QStringLiteral(Q3_TEST_DATA_DIR "/workfile/roundtrip.q3w"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray work = sample.readAll();
+        QVERIFY(SafeFile::write(path, "old"));
+        const auto killedMidWrite = [] {
+            SafeFile::setDeviceWrapperForTests(
+                [](QIODevice* target) { return std::make_unique<KilledWriter>(target); });
+        };
+        QCOMPARE(writeInChild(killedMidWrite, path, work), 128 + SIGKILL);
+        const QDir folder(dir.path());
+        const auto entries
+            = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); };
+        QStringList left = entries();
+        left.removeOne(name);
+        QCOMPARE(left.size(), 1);
+        const QString temporary = left.first();
+        const QByteArray bytes = QFile::encodeName(temporary);
+        QVERIFY(bytes.size() <= 255);
+        QCOMPARE(QFile::encodeName(QFile::decodeName(bytes)), bytes); // cut between characters
+        QVERIFY(!temporary.contains(QChar::ReplacementCharacter));
+        QVERIFY(temporary.endsWith(QStringLiteral(".quendra3-save")));
+        if (shortened) {
+            const QString digest = QString::fromLatin1(
+                QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256).toHex().first(16));
+            QVERIFY2(temporary.endsWith(u'~' + digest + QStringLiteral(".quendra3-save")), qPrintable(temporary));
+            QVERIFY(name.startsWith(temporary.sliced(1, temporary.size() - 1 - 1 - 16 - 14)));
+        } else {
+            QCOMPARE(temporary, u'.' + name + QStringLiteral(".quendra3-save"));
+        }
+
+        // A long name that begins like this one: its own temporary, and it leaves ours alone.
+        const QString other = name.first(name.size() - (name.back().isLowSurrogate() ? 2 : 1)) + u'X';
+        QVERIFY(SafeFile::write(dir.filePath(other), "other"));
+        QVERIFY(entries().contains(temporary));
+
+        QVERIFY(SafeFile::write(path, work));
+        QByteArray back;
+        QVERIFY(SafeFile::read(path, 1 << 20, &back));
+        QCOMPARE(back, work);
+        QStringList expected{name, other};
+        expected.sort();
+        QCOMPARE(entries(), expected);
     }
 
     // Something else under the temporary's name stops the write: it is neither

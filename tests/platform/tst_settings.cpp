@@ -213,6 +213,21 @@ private Q_SLOTS:
         QTest::newRow("section named General") << QByteArray("[%General]\nOwnerCount=3\n") << "General"
                                                << "OwnerCount"
                                                << "3";
+        QTest::newRow("bytes of QSettings") << QByteArray("[Settings]\nDefaultPath=@ByteArray(/srv/a)\n") << "Settings"
+                                            << "DefaultPath"
+                                            << "/srv/a";
+        QTest::newRow("doubled at sign") << QByteArray("[Settings]\nDefaultPath=@@ByteArray(x)\n") << "Settings"
+                                         << "DefaultPath"
+                                         << "@ByteArray(x)";
+        QTest::newRow("a form of no known type") << QByteArray("[Settings]\nDefaultPath=@Rect(1 2)\n") << "Settings"
+                                                 << "DefaultPath"
+                                                 << "@Rect(1 2)";
+        QTest::newRow("byte-order mark after an escape")
+            << QByteArray("[Settings]\nDefaultPath=\\t\xef\xbb\xbfX\n") << "Settings"
+            << "DefaultPath"
+            << "\tX";
+        QTest::newRow("escaped byte-order mark") << QByteArray("[Settings]\nDefaultPath=\\xfeffX\n") << "Settings"
+                                                 << "DefaultPath" << QString(QChar(0xfeff) + QStringLiteral("X"));
     }
     void readsHandWrittenForms()
     {
@@ -238,6 +253,106 @@ private Q_SLOTS:
         Settings::write(QStringLiteral("Options"), QStringLiteral("OwnerCount"), 4);
         QVERIFY(Settings::sync());
         QCOMPARE(readAll(path), QByteArray("[Mine]\nNote=\"a, b\"\n\n[Options]\nFuture=7\nOwnerCount=4\n"));
+    }
+
+    // Entries of every form come back as they were read, rewrite after
+    // rewrite, for this reader as for QSettings.
+    void rewritesKeepEveryEntryAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("key ending in a slash") << QByteArray("a/=1");
+        QTest::newRow("key of slashes") << QByteArray("%2F%2F%2F=1");
+        QTest::newRow("bytes") << QByteArray("b=@ByteArray(abc)");
+        QTest::newRow("rectangle") << QByteArray("r=@Rect(1 2 3 4)");
+        QTest::newRow("variant") << QByteArray("v=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)");
+        QTest::newRow("no value") << QByteArray("i=@Invalid()");
+        QTest::newRow("text of an unknown form") << QByteArray("t=@Rect(1 2)");
+        QTest::newRow("byte-order mark after an escape") << QByteArray("m=\\n\xef\xbb\xbfX");
+        QTest::newRow("byte-order mark escaped") << QByteArray("m=\\xfeff");
+        QTest::newRow("lone surrogate") << QByteArray("s=a\\xd800b");
+        QTest::newRow("null character") << QByteArray("n=@String(a\\0b)");
+    }
+    void rewritesKeepEveryEntryAsRead()
+    {
+        QFETCH(QByteArray, entry);
+        const test::SettingsFolder dir;
+        const QString path = dir.filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini"));
+        const QByteArray file = "[Mine]\n" + entry + "\n";
+        QVERIFY(writeAll(path, file));
+        const QString original = dir.filePath(QStringLiteral("original.ini"));
+        QVERIFY(writeAll(original, file));
+        QMap<QString, QVariant> theirs;
+        {
+            const QSettings ini(original, QSettings::IniFormat);
+            for (const QString& key : ini.allKeys())
+                theirs.insert(key, ini.value(key));
+        }
+        const Settings::Ini::Sections first = Settings::Ini::parse(file);
+        QCOMPARE(first.value(QStringLiteral("Mine")).size(), 1);
+        for (int round = 1; round <= 2; ++round) {
+            Settings::write(QStringLiteral("Options"), QStringLiteral("BuildCount"), round);
+            QVERIFY(Settings::sync());
+            Settings::closeForTests(); // the next start reads the file anew
+            const QByteArray written = readAll(path);
+            QCOMPARE(Settings::Ini::parse(written).value(QStringLiteral("Mine")), first.value(QStringLiteral("Mine")));
+            const QSettings ini(path, QSettings::IniFormat);
+            for (auto k = theirs.cbegin(); k != theirs.cend(); ++k)
+                QCOMPARE(ini.value(k.key()), k.value());
+        }
+    }
+
+    // The writer keeps to the reader's limit: a write past it is refused before
+    // anything is replaced and said once; the next start reads the file as it
+    // was. One at the limit is written and read.
+    void writeKeepsToTheReadersLimit_data()
+    {
+        QTest::addColumn<int>("past"); // bytes the new file would have beyond the limit
+        QTest::newRow("at the limit") << 0;
+        QTest::newRow("one byte past") << 1;
+    }
+    void writeKeepsToTheReadersLimit()
+    {
+        QFETCH(int, past);
+        const test::SettingsFolder dir;
+        const QString path = dir.filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini"));
+        const QByteArray start = "[Options]\nPaperStyle=2\n";
+        QVERIFY(writeAll(path, start));
+        // "[Options]\nNote=" + "\nPaperStyle=3\n": 29 bytes beside the note.
+        Settings::write(
+            QStringLiteral("Options"), QStringLiteral("Note"), QString(int(Settings::MaxFileBytes) - 29 + past, u'x'));
+        Settings::write(QStringLiteral("Options"), QStringLiteral("PaperStyle"), 3);
+        QCOMPARE(Settings::sync(), past == 0);
+        if (past == 0) {
+            QCOMPARE(QFileInfo(path).size(), Settings::MaxFileBytes);
+            QVERIFY(Settings::failureToTell().isEmpty());
+        } else {
+            QCOMPARE(readAll(path), start);
+            const QString told = Settings::failureToTell();
+            QVERIFY2(told.contains(path) && told.contains(QString::number(Settings::MaxFileBytes)), qPrintable(told));
+        }
+        Settings::closeForTests();
+        QCOMPARE(Settings::read(QStringLiteral("Options"), QStringLiteral("PaperStyle")), past == 0 ? "3" : "2");
+        QVERIFY(Settings::refusal().isEmpty());
+    }
+
+    // Twelve values of 100 kB: refused, said once however often the write is
+    // tried, the file left as it was and read at the next start.
+    void largeValuesAreRefusedAndSaidOnce()
+    {
+        const test::SettingsFolder dir;
+        const QString path = dir.filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini"));
+        QVERIFY(writeAll(path, "[Settings]\nDefaultPath=/srv\n"));
+        for (int i = 1; i <= 12; ++i)
+            Settings::write(QStringLiteral("Mine"), QStringLiteral("Big%1").arg(i), QString(100 * 1000, u'a'));
+        QVERIFY(!Settings::sync());
+        QVERIFY(!Settings::failureToTell().isEmpty());
+        Settings::write(QStringLiteral("Settings"), QStringLiteral("MainLeft"), 10);
+        QVERIFY(!Settings::sync());
+        QVERIFY(Settings::failureToTell().isEmpty());
+        QCOMPARE(readAll(path), QByteArray("[Settings]\nDefaultPath=/srv\n"));
+        Settings::closeForTests();
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("DefaultPath")), QStringLiteral("/srv"));
+        QVERIFY(Settings::refusal().isEmpty());
     }
 
     // A change not synced is written once the events of the moment are handled.

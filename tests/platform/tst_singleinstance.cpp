@@ -11,10 +11,43 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace q3;
+
+namespace {
+
+// Environment variables set for the life of the object, then as they were.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const QByteArray& value) // a null value unsets
+    {
+        old_.append({name, qgetenv(name)});
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = old_.crbegin(); it != old_.crend(); ++it) {
+            if (it->second.isNull())
+                qunsetenv(it->first);
+            else
+                qputenv(it->first, it->second);
+        }
+    }
+
+private:
+    QList<std::pair<const char*, QByteArray>> old_;
+};
+
+const auto others
+    = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+} // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -132,8 +165,11 @@ private Q_SLOTS:
     void lockIsPerUser()
     {
         // In a folder of the user's own, or named with the user id in a shared one.
+        // A folder not made yet is made by the first lock, in one of the user's.
         const QString path = SingleInstance::defaultLockPath();
-        const QFileInfo folder(QFileInfo(path).absolutePath());
+        QFileInfo folder(QFileInfo(path).absolutePath());
+        while (!folder.exists() && !folder.isRoot())
+            folder.setFile(folder.absolutePath());
         QVERIFY2(folder.ownerId() == ::getuid() || path.contains(QString::number(::getuid())), qPrintable(path));
         QVERIFY(folder.absoluteFilePath() != QDir::tempPath() || path.contains(QString::number(::getuid())));
     }
@@ -174,6 +210,123 @@ private Q_SLOTS:
         QCOMPARE(folder.permissions() & others, QFile::Permissions());
         SingleInstance second(path);
         QCOMPARE(second.acquire(), SingleInstance::Lock::HeldByAnother);
+    }
+
+    // The lock's folder is used only as a folder of the user's own: a real
+    // folder (not a link), the user's, that no one else may use; a missing one
+    // is made so. Anything else leaves the lock Unavailable, with a reason that
+    // names the folder, and nothing is made through a link.
+    void lockFolderMustBeTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("private folder") << "private" << true;
+        QTest::newRow("folder others may read") << "0755" << false;
+        QTest::newRow("folder its group may enter") << "0710" << false;
+        QTest::newRow("world-writable folder") << "1777" << false;
+        QTest::newRow("link to a private folder") << "link private" << false;
+        QTest::newRow("link to a world-writable folder") << "link 1777" << false;
+        QTest::newRow("folder of another user") << "other user" << false;
+    }
+    void lockFolderMustBeTheUsersOwn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("cache/QUENDRA3"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        const QString made = kind.startsWith(QLatin1String("link")) ? elsewhere : folder;
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        if (kind != QLatin1String("missing"))
+            QVERIFY(QDir().mkdir(made));
+        const QByteArray name = QFile::encodeName(made);
+        if (kind.endsWith(QLatin1String("private")))
+            QCOMPARE(::chmod(name.constData(), 0700), 0);
+        else if (kind.endsWith(QLatin1String("1777")))
+            QCOMPARE(::chmod(name.constData(), 01777), 0);
+        else if (kind == QLatin1String("0755") || kind == QLatin1String("0710"))
+            QCOMPARE(::chmod(name.constData(), mode_t(kind.toUInt(nullptr, 8))), 0);
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(elsewhere, folder));
+        if (kind == QLatin1String("other user")) {
+            QCOMPARE(::chmod(name.constData(), 0700), 0);
+            if (::chown(name.constData(), 65534, 65534) != 0)
+                QSKIP("a folder of another user needs the right to give it away");
+        }
+
+        SingleInstance instance(folder + QStringLiteral("/quendra3.lock"));
+        QString reason;
+        QCOMPARE(instance.acquire(&reason) == SingleInstance::Lock::Taken, taken);
+        if (taken) {
+            QCOMPARE(QFileInfo(folder).permissions() & others, QFile::Permissions());
+            QVERIFY(QFileInfo(folder + QStringLiteral("/quendra3.lock")).isFile());
+            return;
+        }
+        QCOMPARE(instance.acquire(), SingleInstance::Lock::Unavailable);
+        QVERIFY2(reason.contains(folder), qPrintable(reason));
+        QVERIFY(!QFileInfo::exists(made + QStringLiteral("/quendra3.lock")));
+    }
+
+    // The lock's folder from the environment: the runtime folder where it is the
+    // user's own, else the cache folder; relative paths count as unset.
+    void lockFolderFromTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "-": unset
+        QTest::addColumn<QString>("cache");
+        QTest::addColumn<QString>("expected"); // under the temporary folder, which is also HOME
+        QTest::newRow("private runtime folder") << "@/run"
+                                                << "@/xdgcache"
+                                                << "run/quendra3.lock";
+        QTest::newRow("relative runtime and cache") << "run"
+                                                    << "xdgcache"
+                                                    << ".cache/QUENDRA3/quendra3.lock";
+        QTest::newRow("runtime folder others may use") << "@/shared"
+                                                       << "@/xdgcache"
+                                                       << "xdgcache/QUENDRA3/quendra3.lock";
+        QTest::newRow("runtime folder a link") << "@/link"
+                                               << "-"
+                                               << ".cache/QUENDRA3/quendra3.lock";
+        QTest::newRow("no runtime folder") << "-"
+                                           << "@/xdgcache"
+                                           << "xdgcache/QUENDRA3/quendra3.lock";
+        QTest::newRow("nothing set") << "-"
+                                     << "-"
+                                     << ".cache/QUENDRA3/quendra3.lock";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ".cache/QUENDRA3/quendra3.lock";
+    }
+    void lockFolderFromTheEnvironment()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, cache);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QTemporaryDir work; // the current folder, where nothing may be made
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("run")));
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("shared")));
+        QCOMPARE(::chmod(QFile::encodeName(home.filePath(QStringLiteral("run"))).constData(), 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(home.filePath(QStringLiteral("shared"))).constData(), 01777), 0);
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("run")), home.filePath(QStringLiteral("link"))));
+        const auto value = [&](const QString& v) {
+            return v == QLatin1String("-") ? QByteArray() : QFile::encodeName(QString(v).replace(u'@', home.path()));
+        };
+        ScopedEnvironment environment;
+        environment.set("HOME", QFile::encodeName(home.path()));
+        environment.set("XDG_RUNTIME_DIR", value(runtime));
+        environment.set("XDG_CACHE_HOME", value(cache));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        const QString path = SingleInstance::defaultLockPath();
+        SingleInstance instance(path);
+        const SingleInstance::Lock lock = instance.acquire();
+        const QStringList madeHere
+            = QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QDir::setCurrent(before);
+        QCOMPARE(path, home.filePath(expected));
+        QCOMPARE(lock, SingleInstance::Lock::Taken);
+        QCOMPARE(madeHere, QStringList());
     }
 };
 

@@ -720,7 +720,10 @@ void frmMain::Unload()
         return;
     storePlacement();
     Settings::write(SettingsSection, QStringLiteral("DefaultPath"), defaultPath_);
-    Settings::sync();
+    if (!Settings::sync()) {
+        if (const QString failure = Settings::failureToTell(); !failure.isEmpty())
+            MessageBox::error(this, failure);
+    }
 }
 
 void frmMain::storePlacement()

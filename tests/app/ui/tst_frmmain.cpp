@@ -9,7 +9,9 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -124,6 +126,40 @@ private Q_SLOTS:
         auto again = loadedWindow();
         QVERIFY(again);
         QCOMPARE(again->frameGeometry(), before);
+    }
+
+    // A settings file near the reader's limit that the window's keys would
+    // take past it: the close says why once, the file stays as it was, and
+    // the next start reads it.
+    void closeThatWouldPassTheSettingsLimitSaysSoAndKeepsTheFile()
+    {
+        const QString path = dir_->filePath(QStringLiteral("QUENDRA3/QUENDRA3.ini"));
+        const QByteArray file = "[Mine]\nNote=" + QByteArray(1048539 - 13, 'x') + '\n';
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        }
+        QList<MessageBox::Request> shown;
+        MessageBox::setResponderForTests([&](const MessageBox::Request& r) {
+            shown.append(r);
+            return MessageBox::Answer::Ok;
+        });
+        {
+            auto w = loadedWindow();
+            QVERIFY(w);
+            QVERIFY(w->close());
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().icon, MessageBox::Icon::Critical);
+        QVERIFY2(shown.first().text.contains(path), qPrintable(shown.first().text));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == file);
+        Settings::closeForTests();
+        QCOMPARE(
+            Settings::read(QStringLiteral("Mine"), QStringLiteral("Note")).value_or(QString()).size(), 1048539 - 13);
+        QVERIFY(Settings::refusal().isEmpty());
     }
 
     void storedPlacementOutOfRangeStaysOnTheScreen()
