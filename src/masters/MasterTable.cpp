@@ -211,9 +211,10 @@ MasterFileRead ReadMasterFile()
     }
     if (!setAside.isEmpty()) {
         read.setAside = linesOfBytes(stream.Bytes(), setAside);
-        read.notice = QStringLiteral("マスターデータのファイル \"%1\" の以下の行は書式に誤りがあるため、読み込みませんでした。\n"
-                                     "%2\n"
-                                     "これらの行は消さずに、保存のたびにファイルの末尾へそのまま書き込みます。")
+        read.notice = QStringLiteral(
+            "マスターデータのファイル \"%1\" の以下の行は書式に誤りがあるため、読み込みませんでした。\n"
+            "%2\n"
+            "これらの行は消さずに、保存のたびにファイルの末尾へそのまま書き込みます。")
                           .arg(path, MasterBadLineList(setAside));
     }
     return read;
@@ -248,7 +249,8 @@ QString MasterWriteRefusal()
     if (!state.failed)
         return QString();
     const QString why = state.error.isEmpty() ? QStringLiteral("マスターデータを読み込めませんでした。") : state.error;
-    return why + QStringLiteral("\nこのファイルが読み込めるまで、マスターデータは保存、エクスポート、インポートできません。");
+    return why
+        + QStringLiteral("\nこのファイルが読み込めるまで、マスターデータは保存、エクスポート、インポートできません。");
 }
 
 QList<QByteArray>& MasterSetAsideLines()

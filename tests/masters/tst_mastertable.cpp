@@ -136,11 +136,10 @@ private Q_SLOTS:
         const QByteArray seventeen = cp932(line(QStringLiteral("短"), {}, 17));
         const QByteArray a = cp932(written(QStringLiteral("甲")));
         const QByteArray b = cp932(written(QStringLiteral("乙")));
-        QTest::newRow("17 fields between two good lines")
-            << a + "\r\n" + seventeen + "\r\n" + b + "\r\n" << QList<QByteArray>{seventeen} << "2行目";
+        QTest::newRow("17 fields between two good lines") << a + "\r\n" + seventeen + "\r\n" + b + "\r\n"
+                                                          << QList<QByteArray>{seventeen} << "2行目";
         QTest::newRow("LF ends, empty lines, no end at the last")
-            << a + "\n\n" + odd + "\n" + b + "\r\n" + seventeen << QList<QByteArray>{odd, seventeen}
-            << "3行目,5行目";
+            << a + "\n\n" + odd + "\n" + b + "\r\n" + seventeen << QList<QByteArray>{odd, seventeen} << "3行目,5行目";
         QByteArray twelve = a + "\r\n";
         QList<QByteArray> shorts;
         for (int i = 0; i < 12; ++i) {
@@ -168,8 +167,9 @@ private Q_SLOTS:
         QVERIFY(added);
         QCOMPARE(RegistMaster(-1, *added), 3);
         QVERIFY(SaveMaster());
-        QByteArray expected = cp932(written(QStringLiteral("甲")) + QStringLiteral("\r\n") + written(QStringLiteral("乙"))
-            + QStringLiteral("\r\n") + written(QStringLiteral("丙")) + QStringLiteral("\r\n"));
+        QByteArray expected
+            = cp932(written(QStringLiteral("甲")) + QStringLiteral("\r\n") + written(QStringLiteral("乙"))
+                + QStringLiteral("\r\n") + written(QStringLiteral("丙")) + QStringLiteral("\r\n"));
         for (const QByteArray& kept : setAside)
             expected += kept + "\r\n";
         QCOMPARE(test::readBytes(MasterFilePath()), expected);
@@ -232,8 +232,9 @@ private Q_SLOTS:
             QCOMPARE(error, refusal);
         }
         bool asked = false;
+        const auto confirm = [&asked](const QString&) { return asked = true; };
         QString error;
-        QCOMPARE(ImportMasterFile(other, [&](const QString&) { return asked = true; }, &error), -1);
+        QCOMPARE(ImportMasterFile(other, confirm, &error), -1);
         QCOMPARE(error, refusal);
         QVERIFY(!asked);
         QVERIFY(MasterTable().isEmpty());

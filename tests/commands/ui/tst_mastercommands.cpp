@@ -160,7 +160,8 @@ private Q_SLOTS:
         const QString shortLine = QStringLiteral("\"\",\"十七\"") + QStringLiteral(",\"\"").repeated(10)
             + QStringLiteral(",\"True\",\"False\",\"False\",\"False\",\"False\"");
         QVERIFY(test::writeBytes(MasterFilePath(),
-            cp932(written(QStringLiteral("前")) + "\r\n" + shortLine + "\r\n" + written(QStringLiteral("後")) + "\r\n")));
+            cp932(
+                written(QStringLiteral("前")) + "\r\n" + shortLine + "\r\n" + written(QStringLiteral("後")) + "\r\n")));
         StartUpRead read;
         if (handedOver)
             read.tables = std::async(std::launch::async, [] { return ReadTables(); });
@@ -177,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs_.size(), 1);
         QCOMPARE(asked_.size(), 1);
         QCOMPARE(test::readBytes(otherFile()),
-            cp932(written(QStringLiteral("前")) + "\r\n" + written(QStringLiteral("後")) + "\r\n" + shortLine + "\r\n"));
+            cp932(
+                written(QStringLiteral("前")) + "\r\n" + written(QStringLiteral("後")) + "\r\n" + shortLine + "\r\n"));
     }
 };
 
