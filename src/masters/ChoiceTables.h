@@ -118,8 +118,9 @@ bool RegistChoice(const QString& name, const QString& text);
 bool DeleteChoice(const QString& name, const QString& text);
 
 // Writes a table to its file (key,"text" lines, CR LF). False when the table is
-// unknown or absent (the file is left alone; ChoiceWriteRefusal), the file would be larger than the
-// reader takes or the write fails (the old file stays whole); *error then says why.
+// unknown or absent (the file is left alone; ChoiceWriteRefusal), the file
+// would be larger than the reader takes or the write fails (the old file stays
+// whole); *error then says why.
 bool SerialChoice(const QString& name, QString* error = nullptr);
 
 } // namespace q3
