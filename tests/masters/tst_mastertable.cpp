@@ -3,6 +3,7 @@
 #include "masters/CSVStream.h"
 #include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
+#include "CorpusReplay.h"
 
 #include <QTest>
 
@@ -185,6 +186,31 @@ private Q_SLOTS:
         QCOMPARE(names(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
         QVERIFY(SaveMaster());
         QCOMPARE(test::readBytes(MasterFilePath()), expected);
+    }
+
+    // Every file of the CSV corpus that loads as the master: saved, it loads
+    // back as the same records and the same lines set aside, and a second save
+    // writes the same bytes.
+    void everyLoadedMasterSavesAndLoadsBackTheSame_data() { q3test::addCorpusRows("masters/corpus"); }
+    void everyLoadedMasterSavesAndLoadsBackTheSame()
+    {
+        test::TempFolders folders;
+        q3test::replayCorpusRow([](const QByteArray& bytes) {
+            QVERIFY(test::writeBytes(MasterFilePath(), bytes));
+            if (!LoadMaster())
+                return;
+            const QList<MasterRecord> records = MasterTable();
+            const QList<QByteArray> setAside = MasterSetAsideLines();
+            QVERIFY(SaveMaster());
+            const QByteArray saved = test::readBytes(MasterFilePath());
+            MasterTable().clear();
+            MasterSetAsideLines().clear();
+            QVERIFY(LoadMaster());
+            QCOMPARE(MasterTable(), records);
+            QCOMPARE(MasterSetAsideLines(), setAside);
+            QVERIFY(SaveMaster());
+            QCOMPARE(test::readBytes(MasterFilePath()), saved);
+        });
     }
 
     void wellFormedMasterNamesNothing()
