@@ -1,9 +1,9 @@
 #include "masters/MasterTable.h"
 
+#include "CorpusReplay.h"
 #include "masters/CSVStream.h"
 #include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
-#include "CorpusReplay.h"
 
 #include <QTest>
 
