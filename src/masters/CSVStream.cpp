@@ -172,7 +172,8 @@ bool CSVStream::ensureDecoded()
         return true;
     if (!Cp932::decode(bytes_, &text_))
         return false;
-    bytes_.clear();
+    if (!keepBytes_)
+        bytes_.clear();
     decoded_ = true;
     return true;
 }

@@ -84,6 +84,11 @@ public:
     bool HasHeader() const { return hasHeader_; }
     bool IgnoreError() const { return ignoreError_; }
     void setIgnoreError(bool ignore) { ignoreError_ = ignore; }
+    // Keeps the file's bytes beside its text once it is decoded (Bytes), for a
+    // reader that writes back lines as they stand. Off at creation.
+    void setKeepBytes(bool keep) { keepBytes_ = keep; }
+    // The bytes of the open file: until the first read, and after it when kept.
+    const QByteArray& Bytes() const { return bytes_; }
 
     // True when the open stream is at its end, and when no stream is open.
     bool EndOfStream() const;
@@ -115,6 +120,7 @@ private:
     bool open_ = false;
     bool hasHeader_ = false;
     bool ignoreError_ = false;
+    bool keepBytes_ = false;
     bool decoded_ = false;
     QByteArray bytes_;
     QString text_;

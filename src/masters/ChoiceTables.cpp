@@ -175,7 +175,7 @@ ChoiceTablesRead ReadChoiceTables()
     for (const QString& name : ChoiceTableNames()) {
         CsvFolder::ensureUserCopy(name + QStringLiteral(".csv"));
         QString error;
-        read.tables.append({name, ReadChoiceTable(name, &error)});
+        read.tables.append({name, ReadChoiceTable(name, &error), error});
         if (!read.tables.constLast().table)
             read.failures.append(error);
     }
@@ -202,6 +202,17 @@ bool HasChoiceTable(const QString& name)
 const ChoiceTable* GetChoiceTable(const QString& name)
 {
     return findTable(name);
+}
+
+QString ChoiceWriteRefusal(const QString& name)
+{
+    const NamedTable* named = findNamed(name);
+    if (!named || named->table)
+        return QString();
+    const QString why = named->error.isEmpty()
+        ? QStringLiteral("選択テーブル \"%1\" を読み込めませんでした。").arg(name)
+        : named->error;
+    return why + QStringLiteral("\nこのファイルが読み込めるまで、この選択肢は登録も削除もできません。");
 }
 
 QStringList ChoiceTexts(const QString& name)
@@ -248,8 +259,11 @@ bool SerialChoice(const QString& name, QString* error)
 {
     const ChoiceTable* table = findTable(name);
     if (!table) {
-        if (error)
-            *error = QStringLiteral("選択テーブル \"%1\" は読み込まれていません。").arg(name);
+        if (error) {
+            *error = ChoiceWriteRefusal(name);
+            if (error->isEmpty())
+                *error = QStringLiteral("選択テーブル \"%1\" は読み込まれていません。").arg(name);
+        }
         return false;
     }
     QString text;

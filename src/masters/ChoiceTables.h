@@ -54,6 +54,7 @@ struct ChoiceTablesRead {
     struct Table {
         QString name;
         std::optional<ChoiceTable> table; // none when it failed to load
+        QString error; // why it failed to load
     };
     QList<Table> tables; // in load order
     QStringList failures; // the user's message for each table that failed to load
@@ -79,6 +80,11 @@ bool HasChoiceTable(const QString& name);
 // The table under name; nullptr when the name is not in the set or its table
 // failed to load.
 const ChoiceTable* GetChoiceTable(const QString& name);
+
+// For a table that failed to load: why (naming its file and the reason) and
+// that it is not written until it loads. Empty for a loaded table and for a
+// name not in the set.
+QString ChoiceWriteRefusal(const QString& name);
 
 // The texts of a table, in order; empty when there is no such table.
 QStringList ChoiceTexts(const QString& name);
@@ -112,8 +118,9 @@ bool RegistChoice(const QString& name, const QString& text);
 bool DeleteChoice(const QString& name, const QString& text);
 
 // Writes a table to its file (key,"text" lines, CR LF). False when the table is
-// unknown or absent (the file is left alone), the file would be larger than the
-// reader takes or the write fails (the old file stays whole); *error then says why.
+// unknown or absent (the file is left alone; ChoiceWriteRefusal), the file
+// would be larger than the reader takes or the write fails (the old file stays
+// whole); *error then says why.
 bool SerialChoice(const QString& name, QString* error = nullptr);
 
 } // namespace q3

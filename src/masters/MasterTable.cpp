@@ -64,13 +64,43 @@ QString masterLine(const MasterRecord& r)
     return line;
 }
 
-// Set while the master file failed to load: the table does not hold what the
-// file holds, and writing it would lose the parties the file still has.
-bool& masterLoadFailed()
+// What the last load left beside the table: whether it failed (the table then
+// does not hold what the file holds, and writing it would lose the parties the
+// file still has) and why, and the lines set aside.
+struct MasterLoadState {
+    bool failed = false;
+    QString error;
+    QList<QByteArray> setAside;
+};
+
+MasterLoadState& loadState()
 {
     AwaitTables();
-    static bool failed = false;
-    return failed;
+    static MasterLoadState state;
+    return state;
+}
+
+// The bytes of the given lines (1-based, ascending) of a file cut as CSVStream
+// cuts its text: at every LF, a CR before it left out. In code page 932 neither
+// byte is ever part of a character, so the lines are those of the text.
+QList<QByteArray> linesOfBytes(const QByteArray& bytes, const QList<int>& numbers)
+{
+    QList<QByteArray> lines;
+    lines.reserve(numbers.size());
+    qsizetype start = 0;
+    int number = 1;
+    for (const int wanted : numbers) {
+        for (; number < wanted && start <= bytes.size(); ++number) {
+            const qsizetype lf = bytes.indexOf('\n', start);
+            start = lf < 0 ? bytes.size() + 1 : lf + 1;
+        }
+        const qsizetype lf = bytes.indexOf('\n', start);
+        qsizetype end = lf < 0 ? bytes.size() : lf;
+        if (lf > start && bytes.at(lf - 1) == '\r')
+            --end;
+        lines.append(bytes.mid(start, end - start));
+    }
+    return lines;
 }
 
 } // namespace
@@ -163,43 +193,78 @@ MasterFileRead ReadMasterFile()
     if (!info.exists() && !info.isSymLink())
         return read;
     CSVStream stream;
+    stream.setKeepBytes(true);
     if (!stream.OpenStream(path))
         return fail(stream.OpenError());
-    const std::optional<CsvRowList> rows = stream.ReadToEnd(false);
+    // Every line a row, so that a row's position is its line number.
+    const std::optional<CsvRowList> rows = stream.ReadToEnd(true);
     if (!rows)
         return fail(QStringLiteral("ファイル \"%1\" はコードページ 932 のテキストではありません。").arg(path));
+    QList<int> setAside;
     read.records.reserve(rows->size());
-    for (const CsvKeyedRow& r : *rows) {
-        if (std::optional<MasterRecord> record = MasterRecordFromFields(r.row.fields()))
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        const CsvRow& row = rows->at(i).row;
+        if (std::optional<MasterRecord> record = MasterRecordFromFields(row.fields()))
             read.records.append(std::move(*record));
+        else if (row.count() > 1 || !row.field(1).isEmpty())
+            setAside.append(static_cast<int>(i + 1));
+    }
+    if (!setAside.isEmpty()) {
+        read.setAside = linesOfBytes(stream.Bytes(), setAside);
+        read.notice = QStringLiteral(
+            "マスターデータのファイル \"%1\" の以下の行は書式に誤りがあるため、読み込みませんでした。\n"
+            "%2\n"
+            "これらの行は消さずに、保存のたびにファイルの末尾へそのまま書き込みます。")
+                          .arg(path, MasterBadLineList(setAside));
     }
     return read;
 }
 
-bool InstallMaster(MasterFileRead read, QString* error)
+bool InstallMaster(MasterFileRead read, QString* message)
 {
-    masterLoadFailed() = !read.ok;
+    MasterLoadState& state = loadState();
+    state.failed = !read.ok;
     if (!read.ok) {
-        if (error)
-            *error = read.error;
+        state.error = read.error;
+        if (message)
+            *message = read.error;
         return false;
     }
+    state.error.clear();
+    state.setAside = std::move(read.setAside);
     MasterTable() = std::move(read.records);
+    if (message)
+        *message = read.notice;
     return true;
 }
 
-bool LoadMaster(QString* error)
+bool LoadMaster(QString* message)
 {
-    return InstallMaster(ReadMasterFile(), error);
+    return InstallMaster(ReadMasterFile(), message);
+}
+
+QString MasterWriteRefusal()
+{
+    const MasterLoadState& state = loadState();
+    if (!state.failed)
+        return QString();
+    const QString why = state.error.isEmpty() ? QStringLiteral("マスターデータを読み込めませんでした。") : state.error;
+    return why
+        + QStringLiteral("\nこのファイルが読み込めるまで、マスターデータは保存、エクスポート、インポートできません。");
+}
+
+QList<QByteArray>& MasterSetAsideLines()
+{
+    return loadState().setAside;
 }
 
 bool SaveMaster(const QString& path, QString* error)
 {
     const bool toMasterFile = path.isEmpty();
     const QString target = toMasterFile ? MasterFilePath() : path;
-    if (toMasterFile && masterLoadFailed()) {
+    if (const QString refusal = MasterWriteRefusal(); !refusal.isEmpty()) {
         if (error)
-            *error = QStringLiteral("ファイル \"%1\" は読み込めなかったため、書き込みません。").arg(target);
+            *error = refusal;
         return false;
     }
     QString text;
@@ -212,6 +277,8 @@ bool SaveMaster(const QString& path, QString* error)
             *error = Cp932::cannotSaveMessage(badChar);
         return false;
     }
+    for (const QByteArray& line : MasterSetAsideLines())
+        bytes += line + QByteArrayLiteral("\r\n");
     if (toMasterFile)
         QDir().mkpath(CsvFolder::path());
     return WriteCsvFile(target, bytes, error);
@@ -234,6 +301,11 @@ QString MasterImportQuestion(const QString& badLineList)
 
 int ImportMasterFile(const QString& path, const MasterImportConfirm& confirm, QString* error)
 {
+    if (const QString refusal = MasterWriteRefusal(); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return -1;
+    }
     CSVStream stream;
     if (!stream.OpenStream(path)) {
         if (error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,13 +71,18 @@ QList<MasterRecord>& MasterTable();
 // The one master file, "MASTER.csv" in the user's table folder.
 QString MasterFilePath();
 
-// The master file as read, not yet the program's table: its records (lines of
-// fewer than 18 fields dropped; none for a missing file), or why it could not
-// be read (a folder, pipe or device, a file over the size limit, text that is
-// not code page 932).
+// The master file as read, not yet the program's table: its records (none for
+// a missing file) and the lines set aside, or why it could not be read (a
+// folder, pipe or device, a file over the size limit, text that is not code
+// page 932).
 struct MasterFileRead {
     bool ok = true;
     QList<MasterRecord> records;
+    // The lines that hold no record (fewer than 18 fields; empty lines aside),
+    // as their bytes stand in the file, without the line end.
+    QList<QByteArray> setAside;
+    // When lines were set aside: their numbers, the first ten, for the user.
+    QString notice;
     QString error; // the user's message when not ok
 };
 
@@ -84,20 +90,32 @@ struct MasterFileRead {
 // without touching the program's table, so any thread may read it. Shows nothing.
 MasterFileRead ReadMasterFile();
 
-// Makes a read the program's table. On a failed read the table is left as it
-// was, *error says why and false is returned: the master file is then not
-// written until a later load succeeds.
-bool InstallMaster(MasterFileRead read, QString* error = nullptr);
+// Makes a read the program's table and its lines set aside. On a failed read
+// the table is left as it was, *message says why and false is returned: the
+// table is then written nowhere (not saved, exported or imported into) until a
+// later load succeeds. On a good read *message is the read's notice (empty
+// when no line was set aside).
+bool InstallMaster(MasterFileRead read, QString* message = nullptr);
 
 // Replaces the table with the records of the master file: InstallMaster of
 // ReadMasterFile.
-bool LoadMaster(QString* error = nullptr);
+bool LoadMaster(QString* message = nullptr);
+
+// While the master file has failed to load: the load's message (naming the
+// file and the reason) and that the table is written nowhere until it loads.
+// Empty once it has loaded, and before any load.
+QString MasterWriteRefusal();
+
+// The lines of the master file that hold no record, as read: every save
+// writes them back after the records, byte for byte.
+QList<QByteArray>& MasterSetAsideLines();
 
 // Writes the table to path, or to the master file when path is empty: every
 // field quoted, flags as "True" or "False", CR LF line ends, line breaks in a
-// text written as spaces. False when the write fails (the old file stays
-// whole), when the file would be larger than the reader takes, or when the
-// master file failed to load; *error then says why.
+// text written as spaces; then the lines set aside. False when the write fails
+// (the old file stays whole), when the file would be larger than the reader
+// takes, or while the master file has failed to load (MasterWriteRefusal);
+// *error then says why.
 bool SaveMaster(const QString& path = QString(), QString* error = nullptr);
 
 // The list of bad lines in the import question: the first ten as "n行目", then
@@ -113,7 +131,8 @@ using MasterImportConfirm = std::function<bool(const QString& question)>;
 // the table to the master file. Returns the number appended, -2 when confirm
 // declined (nothing changes), -1 when the file cannot be read or the save fails,
 // also when the master file would grow past what its reader takes (the table and
-// its file are then as before; *error says why). An empty confirm accepts.
+// its file are then as before; *error says why). While the master file has
+// failed to load, -1 at once: nothing is read or asked. An empty confirm accepts.
 int ImportMasterFile(const QString& path, const MasterImportConfirm& confirm, QString* error = nullptr);
 
 // Stores a record: id -1 appends and returns the new count; an id of the table

@@ -24,9 +24,10 @@ TablesRead ReadTables()
 QStringList InstallTables(TablesRead read)
 {
     QStringList failures;
-    QString error;
-    if (!InstallMaster(std::move(read.master), &error))
-        failures.append(error);
+    QString message;
+    InstallMaster(std::move(read.master), &message);
+    if (!message.isEmpty())
+        failures.append(message);
     failures.append(InstallChoiceTables(std::move(read.choices)));
     return failures;
 }

@@ -21,7 +21,8 @@ struct TablesRead {
 TablesRead ReadTables();
 
 // Makes a read the program's tables (InstallMaster, InstallChoiceTables);
-// returns the user's message for each that failed to load, the master's first.
+// returns the user's message for each that failed to load, the master's first
+// (or, when it loaded, the lines it set aside).
 QStringList InstallTables(TablesRead read);
 
 // The tables can come later than the start: a read made beside it is handed

@@ -346,7 +346,13 @@ private Q_SLOTS:
             QVERIFY(!RegistChoice(name, QStringLiteral("追加")));
             QString error;
             QVERIFY(!SerialChoice(name, &error));
+            // The refusal says why: the load's message, naming the file.
+            QCOMPARE(error, ChoiceWriteRefusal(name));
+            QVERIFY2(error.startsWith(failures.at(i)), qPrintable(error));
+            QVERIFY2(error.contains(ChoiceTablePath(name)), qPrintable(error));
         }
+        QCOMPARE(ChoiceWriteRefusal(QStringLiteral("TBL_BENJO")), QString());
+        QCOMPARE(ChoiceWriteRefusal(QStringLiteral("TBL_NONE")), QString());
         QVERIFY(failures.at(2).contains(QString::number(CSVStream::MaxFileBytes)));
         QCOMPARE(entries(QStringLiteral("TBL_BENJO")), QStringLiteral("1=水洗"));
         QVERIFY(QFileInfo(ChoiceTablePath(QStringLiteral("TBL_KABE"))).isSymLink() == false);

@@ -1,5 +1,6 @@
 #include "masters/MasterTable.h"
 
+#include "CorpusReplay.h"
 #include "masters/CSVStream.h"
 #include "masters/ChoiceTables.h"
 #include "masters/TestFolders.h"
@@ -32,6 +33,22 @@ MasterRecord record(const QString& name, std::initializer_list<int> flags = {})
     return r;
 }
 
+// A master line in the form the program writes it: read and saved, it comes back byte for byte.
+QString written(const QString& name)
+{
+    QStringList flags{QStringLiteral("\"True\"")};
+    while (flags.size() < 6)
+        flags.append(QStringLiteral("\"False\""));
+    return line(name, flags);
+}
+
+QByteArray cp932(const QString& text)
+{
+    QByteArray bytes;
+    Cp932::encode(text, &bytes);
+    return bytes;
+}
+
 QStringList names()
 {
     QStringList out;
@@ -53,7 +70,11 @@ QList<int> tags(PartyListKind kind)
 class TestMasterTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { MasterTable().clear(); }
+    void init()
+    {
+        MasterTable().clear();
+        MasterSetAsideLines().clear();
+    }
 
     void flagRule_data()
     {
@@ -101,6 +122,158 @@ private Q_SLOTS:
             (QList<bool>{true, false, true, false, true, true}));
         QCOMPARE(r.KanaName, QStringLiteral("ｶﾅ"));
         QCOMPARE(r.OfficeNo, QStringLiteral("t12"));
+    }
+
+    // A line of fewer than 18 fields holds no record: the load sets it aside and
+    // names it, record ids count the readable records only, and every save
+    // writes the line back, byte for byte, after the records.
+    void shortLinesAreNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QByteArray>>("setAside");
+        QTest::addColumn<QString>("named");
+        // 0xED40 reads as U+7E8A, which is written 0xFA5C: only the bytes as read keep it.
+        const QByteArray odd("\"\xED\x40\",x\"\"y, \"a\"  ,\rb");
+        const QByteArray seventeen = cp932(line(QStringLiteral("短"), {}, 17));
+        const QByteArray a = cp932(written(QStringLiteral("甲")));
+        const QByteArray b = cp932(written(QStringLiteral("乙")));
+        QTest::newRow("17 fields between two good lines") << a + "\r\n" + seventeen + "\r\n" + b + "\r\n"
+                                                          << QList<QByteArray>{seventeen} << "2行目";
+        QTest::newRow("LF ends, empty lines, no end at the last")
+            << a + "\n\n" + odd + "\n" + b + "\r\n" + seventeen << QList<QByteArray>{odd, seventeen} << "3行目,5行目";
+        QByteArray twelve = a + "\r\n";
+        QList<QByteArray> shorts;
+        for (int i = 0; i < 12; ++i) {
+            shorts.append(cp932(line(QStringLiteral("短%1").arg(i), {}, 1 + i)));
+            twelve += shorts.constLast() + "\r\n";
+        }
+        QTest::newRow("twelve short lines")
+            << twelve + b << shorts << "2行目,3行目,4行目,5行目,6行目,7行目,8行目,9行目,10行目,11行目,...";
+    }
+    void shortLinesAreNamedAndKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QByteArray>, setAside);
+        QFETCH(QString, named);
+        test::TempFolders folders;
+        QVERIFY(test::writeBytes(MasterFilePath(), content));
+        QString message;
+        QVERIFY(LoadMaster(&message));
+        QVERIFY2(message.contains(MasterFilePath()), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1Char('\n') + named + QLatin1Char('\n')), qPrintable(message));
+        QCOMPARE(names(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+        QCOMPARE(MasterSetAsideLines(), setAside);
+
+        const std::optional<MasterRecord> added = MasterRecordFromFields(SplitCsvLine(written(QStringLiteral("丙"))));
+        QVERIFY(added);
+        QCOMPARE(RegistMaster(-1, *added), 3);
+        QVERIFY(SaveMaster());
+        QByteArray expected
+            = cp932(written(QStringLiteral("甲")) + QStringLiteral("\r\n") + written(QStringLiteral("乙"))
+                + QStringLiteral("\r\n") + written(QStringLiteral("丙")) + QStringLiteral("\r\n"));
+        for (const QByteArray& kept : setAside)
+            expected += kept + "\r\n";
+        QCOMPARE(test::readBytes(MasterFilePath()), expected);
+        QTemporaryDir out;
+        QVERIFY(SaveMaster(out.filePath(QStringLiteral("export.csv"))));
+        QCOMPARE(test::readBytes(out.filePath(QStringLiteral("export.csv"))), expected);
+
+        // Read again, the lines are named again, now after the records, and
+        // the next save writes the same file.
+        QVERIFY(DeleteMaster(1));
+        QVERIFY(LoadMaster(&message));
+        QVERIFY2(message.contains(QStringLiteral("\n4行目")), qPrintable(message));
+        QCOMPARE(names(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}));
+        QVERIFY(SaveMaster());
+        QCOMPARE(test::readBytes(MasterFilePath()), expected);
+    }
+
+    // Every file of the CSV corpus that loads as the master: saved, it loads
+    // back as the same records and the same lines set aside, and a second save
+    // writes the same bytes.
+    void everyLoadedMasterSavesAndLoadsBackTheSame_data() { q3test::addCorpusRows("masters/corpus"); }
+    void everyLoadedMasterSavesAndLoadsBackTheSame()
+    {
+        test::TempFolders folders;
+        q3test::replayCorpusRow([](const QByteArray& bytes) {
+            QVERIFY(test::writeBytes(MasterFilePath(), bytes));
+            if (!LoadMaster())
+                return;
+            const QList<MasterRecord> records = MasterTable();
+            const QList<QByteArray> setAside = MasterSetAsideLines();
+            QVERIFY(SaveMaster());
+            const QByteArray saved = test::readBytes(MasterFilePath());
+            MasterTable().clear();
+            MasterSetAsideLines().clear();
+            QVERIFY(LoadMaster());
+            QCOMPARE(MasterTable(), records);
+            QCOMPARE(MasterSetAsideLines(), setAside);
+            QVERIFY(SaveMaster());
+            QCOMPARE(test::readBytes(MasterFilePath()), saved);
+        });
+    }
+
+    void wellFormedMasterNamesNothing()
+    {
+        test::TempFolders folders;
+        const QByteArray content = cp932(written(QStringLiteral("甲")) + QStringLiteral("\r\n\r\n   \r\n"));
+        QVERIFY(test::writeBytes(MasterFilePath(), content));
+        QString message = QStringLiteral("x");
+        QVERIFY(LoadMaster(&message));
+        QCOMPARE(message, QString());
+        QVERIFY(MasterSetAsideLines().isEmpty());
+    }
+
+    // A master that failed to load is written nowhere: neither saved, nor
+    // exported to any file (the master file itself included), nor imported
+    // into; each refusal names the file and the reason.
+    void failedMasterIsWrittenNowhere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("UTF-8 text") << "utf8" << QStringLiteral("コードページ 932 のテキストではありません");
+        QTest::newRow("past the size limit") << "large" << QStringLiteral("ファイルが大きすぎます");
+    }
+    void failedMasterIsWrittenNowhere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        test::TempFolders folders;
+        if (kind == QLatin1String("utf8"))
+            QVERIFY(test::writeBytes(MasterFilePath(), written(QStringLiteral("建築　太郎")).toUtf8() + "\r\n"));
+        else
+            QVERIFY(test::makeRefusedFile(MasterFilePath(), kind));
+        const QByteArray master = test::readBytes(MasterFilePath());
+        QTemporaryDir out;
+        const QString other = out.filePath(QStringLiteral("other.csv"));
+        const QByteArray otherBytes = cp932(written(QStringLiteral("他")) + QStringLiteral("\r\n"));
+        QVERIFY(test::writeBytes(other, otherBytes));
+
+        QVERIFY(!LoadMaster());
+        const QString refusal = MasterWriteRefusal();
+        QVERIFY2(refusal.contains(MasterFilePath()) && refusal.contains(reason), qPrintable(refusal));
+        for (const QString& target : {QString(), MasterFilePath(), other}) {
+            QString error;
+            QVERIFY(!SaveMaster(target, &error));
+            QCOMPARE(error, refusal);
+        }
+        bool asked = false;
+        const auto confirm = [&asked](const QString&) { return asked = true; };
+        QString error;
+        QCOMPARE(ImportMasterFile(other, confirm, &error), -1);
+        QCOMPARE(error, refusal);
+        QVERIFY(!asked);
+        QVERIFY(MasterTable().isEmpty());
+        QCOMPARE(test::readBytes(other), otherBytes);
+        if (kind == QLatin1String("utf8"))
+            QCOMPARE(test::readBytes(MasterFilePath()), master);
+        else
+            QVERIFY(QFileInfo(MasterFilePath()).size() > CSVStream::MaxFileBytes);
+
+        QFile::remove(MasterFilePath());
+        QVERIFY(LoadMaster());
+        QVERIFY(MasterWriteRefusal().isEmpty());
+        QVERIFY(SaveMaster(other));
     }
 
     void firstStartCopiesEmptyMaster()

@@ -24,7 +24,7 @@ TablesRead handedOver()
     read.master.records.append(party);
     ChoiceTable table;
     table.append(QStringLiteral("1"), QStringLiteral("水洗"));
-    read.choices.tables.append({QStringLiteral("TBL_BENJO"), table});
+    read.choices.tables.append({QStringLiteral("TBL_BENJO"), table, QString()});
     return read;
 }
 
@@ -116,6 +116,41 @@ private Q_SLOTS:
         QVERIFY(load());
         QCOMPARE(handOvers, 1);
         QVERIFY(loaded());
+    }
+
+    // Lines of the master set aside by a read beside the start are named when
+    // it is installed, and the first save after it, made before it came in,
+    // writes them back.
+    void shortLinesOfAReadBesideTheStartAreNamedAndKept()
+    {
+        test::TempFolders folders(false);
+        const QString good = QStringLiteral("\"\",\"良\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                                            "\"True\",\"False\",\"False\",\"False\",\"False\",\"False\"\r\n");
+        const QString shortLine = QStringLiteral("\"\",\"短\",\"True\"\r\n");
+        QVERIFY(test::writeCp932(MasterFilePath(), good + shortLine + good));
+        TablesRead read = ReadTables();
+        QCOMPARE(read.master.setAside.size(), 1);
+        QStringList named;
+        ExpectTables([&named, &read] { named = InstallTables(std::move(read)); });
+        QVERIFY(SaveMaster());
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(QStringLiteral("\n2行目\n")), qPrintable(named.first()));
+        QCOMPARE(test::readCp932(MasterFilePath()), good + good + shortLine);
+    }
+
+    // Whether the master may be written is asked of the hand-over too.
+    void theRefusalWaitsForTheHandOver()
+    {
+        ExpectTables([] {
+            TablesRead read;
+            read.master.ok = false;
+            read.master.error = QStringLiteral("マスターデータを読み込めませんでした。");
+            InstallTables(std::move(read));
+        });
+        QVERIFY(MasterWriteRefusal().startsWith(QStringLiteral("マスターデータを読み込めませんでした。\n")));
+        QVERIFY(!TablesExpected());
+        InstallTables(TablesRead());
+        QCOMPARE(MasterWriteRefusal(), QString());
     }
 
     // A master that failed to load is not written, also when the failure is

@@ -136,9 +136,10 @@ void WireMainWindow(frmMain& main, StartUpRead read)
                 std::move(prepared->tables), [failures](const QStringList& failed) { failures->append(failed); });
             return;
         }
-        QString error;
-        if (!InstallMaster(ReadMasterFile(), &error))
-            failures->append(error);
+        QString message;
+        InstallMaster(ReadMasterFile(), &message);
+        if (!message.isEmpty())
+            failures->append(message);
     };
     main.loadChoiceTables = [failures, tablesLater] {
         if (!*tablesLater) // else they come with the master

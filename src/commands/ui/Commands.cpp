@@ -274,6 +274,12 @@ void mnuMaint_Click(CommandHost& host, PartyListKind kind)
 
 void mnuExportMaster_Click(CommandHost& host)
 {
+    // A master that failed to load is written nowhere: no file is asked for.
+    if (const QString refusal = MasterWriteRefusal(); !refusal.isEmpty()) {
+        tell(host.dialogOwner(), CommandTexts::exportErrorMessage() + QStringLiteral("\r\n") + refusal,
+            MessageBox::Icon::Critical);
+        return;
+    }
     SaveFileDialog dialog;
     dialog.setInitialDirectory(GetImpExpDialogPath());
     dialog.setFileName(QStringLiteral("*.CSV"));
@@ -293,6 +299,11 @@ void mnuExportMaster_Click(CommandHost& host)
 
 void mnuImportMaster_Click(CommandHost& host)
 {
+    if (const QString refusal = MasterWriteRefusal(); !refusal.isEmpty()) {
+        tell(host.dialogOwner(), CommandTexts::importErrorMessage() + QStringLiteral("\r\n") + refusal,
+            MessageBox::Icon::Warning);
+        return;
+    }
     OpenFileDialog dialog;
     dialog.setInitialDirectory(GetImpExpDialogPath());
     dialog.setFilter(CommandTexts::importFilter());

@@ -175,8 +175,19 @@ void frmChoice::saveTable()
     MessageBox::error(this, QStringLiteral("選択肢を保存できませんでした。\r\n") + error);
 }
 
+bool frmChoice::refuseUnloadedTable()
+{
+    const QString refusal = ChoiceWriteRefusal(Table_);
+    if (refusal.isEmpty())
+        return false;
+    MessageBox::error(this, QStringLiteral("選択肢を保存できませんでした。\r\n") + refusal);
+    return true;
+}
+
 void frmChoice::cmdRegist_Click()
 {
+    if (refuseUnloadedTable())
+        return;
     QString entry;
     QString badChar;
     if (GetChoiceTable(Table_) && !Cp932::normalizeEntry(Text1_->text(), &entry, &badChar)) {
@@ -190,6 +201,8 @@ void frmChoice::cmdRegist_Click()
 
 void frmChoice::cmdDelete_Click()
 {
+    if (refuseUnloadedTable())
+        return;
     MessageBox::Request request;
     request.text = deleteQuestion();
     request.title = MessageBox::applicationTitle();

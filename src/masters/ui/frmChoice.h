@@ -54,6 +54,8 @@ private:
     // Writes the table; a failure is shown and the tables are read back from
     // their files, so that nothing unsaved is offered.
     void saveTable();
+    // A table that failed to load takes no change: says why; true when so.
+    bool refuseUnloadedTable();
     void finish(QDialog::DialogCode result);
 
     QLineEdit* Text1_;

@@ -276,6 +276,15 @@ bool frmMaster::saveMaster(const QList<MasterRecord>& before)
     return false;
 }
 
+bool frmMaster::refuseUnloadedMaster()
+{
+    const QString refusal = MasterWriteRefusal();
+    if (refusal.isEmpty())
+        return false;
+    MessageBox::error(this, QStringLiteral("マスターデータを保存できませんでした。\r\n") + refusal);
+    return true;
+}
+
 int frmMaster::registMaster(int id, const MasterRecord& record)
 {
     const int stored = RegistMaster(id, record);
@@ -294,6 +303,8 @@ int frmMaster::registMaster(int id, const MasterRecord& record)
 
 void frmMaster::btnNew_Click()
 {
+    if (refuseUnloadedMaster())
+        return;
     frmMasterEdit editor(this, scrollPage_);
     switch (Kind_) {
     case 1:
@@ -334,7 +345,7 @@ void frmMaster::btnEdit_Click()
 {
     const int row = currentRow_;
     QTreeWidgetItem* item = ListView1_->topLevelItem(row - 1);
-    if (row < 2 || !item)
+    if (row < 2 || !item || refuseUnloadedMaster())
         return;
     const int id = PartyListTag(item);
     frmMasterEdit editor(this, scrollPage_);
@@ -354,7 +365,7 @@ void frmMaster::btnDelete_Click()
 {
     const int row = currentRow_;
     QTreeWidgetItem* item = ListView1_->topLevelItem(row - 1);
-    if (row < 2 || !item)
+    if (row < 2 || !item || refuseUnloadedMaster())
         return;
     MessageBox::Request request;
     request.text = deleteQuestion();

@@ -18,7 +18,8 @@ namespace q3 {
 // maintenance mode (Choiceable false) 選択 is disabled and a double-click
 // edits. In both modes records can be added, edited and deleted, and every
 // change is saved to the master file at once; a change that cannot be saved
-// is reported and not kept.
+// is reported and not kept. While the master file has failed to load, adding,
+// editing and deleting are refused with the reason before anything is asked.
 //
 // Caller: construct, setKind() (and setChoiceable(false) for maintenance),
 // exec(); in pick mode, on Result() Accepted read SelectedTag() and GetMaster() it.
@@ -74,6 +75,8 @@ private:
     // Saves the table to the master file; on failure puts back the table as
     // it was before the change and reports the error.
     bool saveMaster(const QList<MasterRecord>& before);
+    // A master that failed to load takes no change: says why; true when so.
+    bool refuseUnloadedMaster();
     // Stores a record; reports a text the table cannot hold (returns 0).
     int registMaster(int id, const MasterRecord& record);
 

@@ -299,6 +299,10 @@ private Q_SLOTS:
         QCOMPARE(shown.constLast().icon, MessageBox::Icon::Critical);
         QVERIFY(shown.constLast().text.startsWith(QStringLiteral("選択肢を保存できませんでした。")));
         QCOMPARE(test::readBytes(path), broken);
+        // Said at once, with the file and the reason: nothing is asked first.
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(path) && shown.first().text.contains(QStringLiteral("コードページ 932")),
+            qPrintable(shown.first().text));
     }
 
     void textTheTableCannotHoldIsRefused()

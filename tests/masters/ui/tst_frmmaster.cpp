@@ -122,6 +122,7 @@ private Q_SLOTS:
     {
         folders_ = std::make_unique<test::TempFolders>();
         LoadChoiceTables();
+        QVERIFY(LoadMaster()); // no master file: an empty table, nothing set aside
         MasterTable().clear();
     }
     void cleanup()
@@ -452,6 +453,78 @@ private Q_SLOTS:
         QCOMPARE(file(), before);
         QCOMPARE(tags(d->ListView1()), (QList<int>{0, 5, 7, 8, 9, 12}));
         QCOMPARE(d->ListView1()->topLevelItem(2)->text(0), QStringLiteral("氏名7"));
+    }
+
+    // A master that failed to load takes no change: new, edit and delete say
+    // why (the file and the reason) before anything is asked, and the file
+    // stays as it is.
+    void masterThatFailedToLoadRefusesEveryChange_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("new") << QStringLiteral("btnNew");
+        QTest::newRow("edit") << QStringLiteral("btnEdit");
+        QTest::newRow("delete") << QStringLiteral("btnDelete");
+    }
+    void masterThatFailedToLoadRefusesEveryChange()
+    {
+        QFETCH(QString, action);
+        twelveRecords();
+        const QString path = folders_->userCsv() + QStringLiteral("/MASTER.csv");
+        QByteArray broken = test::readBytes(path);
+        broken.insert(broken.indexOf(',') + 1, "\"\x81\"");
+        QVERIFY(test::writeBytes(path, broken));
+        QVERIFY(!LoadMaster()); // the twelve records stay in the table
+        frmMaster* d = open(2, false);
+        QVERIFY(d);
+        QList<MessageBox::Request> shown;
+        MessageBox::setResponderForTests([&](const MessageBox::Request& r) {
+            shown.append(r);
+            return MessageBox::Answer::Ok;
+        });
+        bool seen = false;
+        onEditor(d, &seen, [](frmMasterEdit* e) { QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton); });
+        clickRow(d->ListView1(), 3);
+        QTest::mouseClick(button(d, action.toLatin1().constData()), Qt::LeftButton);
+        QVERIFY(!seen);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().icon, MessageBox::Icon::Critical);
+        const QString text = shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("マスターデータを保存できませんでした。\r\n")), qPrintable(text));
+        QVERIFY2(text.contains(path) && text.contains(QStringLiteral("コードページ 932")), qPrintable(text));
+        QCOMPARE(MasterTable().size(), 12);
+        QCOMPARE(tags(d->ListView1()), (QList<int>{0, 5, 7, 8, 9, 12}));
+        QCOMPARE(test::readBytes(path), broken);
+    }
+
+    // A master holding a line of 17 fields between two good ones: the load
+    // names it, the list shows the good ones under their ids, and a record
+    // added and saved leaves the line in the file.
+    void lineOfSeventeenFieldsOutlivesAnAdd()
+    {
+        const QString path = folders_->userCsv() + QStringLiteral("/MASTER.csv");
+        const QString flags = QStringLiteral(",\"False\",\"True\",\"True\",\"False\",\"True\",\"False\"");
+        const QString first = QStringLiteral("\"\",\"前\"") + QStringLiteral(",\"\"").repeated(10) + flags;
+        const QString shortLine = QStringLiteral("\"\",\"十七\"") + QStringLiteral(",\"\"").repeated(10)
+            + QStringLiteral(",\"False\",\"True\",\"True\",\"False\",\"True\"");
+        const QString last = QStringLiteral("\"\",\"後\"") + QStringLiteral(",\"\"").repeated(10) + flags;
+        QVERIFY(test::writeCp932(path, first + "\r\n" + shortLine + "\r\n" + last + "\r\n"));
+        QString message;
+        QVERIFY(LoadMaster(&message));
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("\n2行目\n")), qPrintable(message));
+        frmMaster* d = open(2, false);
+        QVERIFY(d);
+        QCOMPARE(tags(d->ListView1()), (QList<int>{0, 1, 2}));
+        QCOMPARE(column(d->ListView1(), 0), (QStringList{QString(), QStringLiteral("前"), QStringLiteral("後")}));
+        bool seen = false;
+        onEditor(d, &seen, [](frmMasterEdit* e) {
+            q3test::typeText(e->FullName(), QStringLiteral("新"));
+            QTest::mouseClick(button(e, "cmdOK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(d, "btnNew"), Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(tags(d->ListView1()), (QList<int>{0, 1, 2, 3}));
+        const QString added = QStringLiteral("\"\",\"新\"") + QStringLiteral(",\"\"").repeated(10) + flags;
+        QCOMPARE(file(), first + "\r\n" + last + "\r\n" + added + "\r\n" + shortLine + "\r\n");
     }
 
     void textTheTableCannotHoldIsRefused()

@@ -54,7 +54,7 @@ TablesRead aRead()
     read.master.records.append(owner);
     ChoiceTable kouzou;
     kouzou.append(QStringLiteral("1"), QStringLiteral("木造（手渡し）"));
-    read.choices.tables.append({QStringLiteral("TBL_KOUZOU"), kouzou});
+    read.choices.tables.append({QStringLiteral("TBL_KOUZOU"), kouzou, QString()});
     read.choices.failures.append(QStringLiteral("選択テーブル \"TBL_NOKI\" を読み込めませんでした。"));
     return read;
 }
