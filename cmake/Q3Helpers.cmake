@@ -1,6 +1,11 @@
 # Build helpers shared by every subsystem folder.
 
-set(Q3_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(Q3_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+# A local that hides another local: g++ names it -Wshadow=local, clang has no
+# such option (its -Wshadow also flags members and globals).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND Q3_WARNINGS -Wshadow=local)
+endif()
 
 function(q3_target_defaults target)
     target_compile_options(${target} PRIVATE ${Q3_WARNINGS})

@@ -41,7 +41,6 @@ class PageBuilder {
 public:
     PageBuilder(const QJsonObject& o, QStringList* errors, const LayoutBlocks* blocks, const HelpLines* helpLines)
         : o_(o)
-        , errors_(errors)
         , read_(errors)
         , rows_(&read_)
         , blocks_(blocks)
@@ -465,7 +464,6 @@ private:
     }
 
     QJsonObject o_;
-    QStringList* errors_;
     ValueReader read_;
     RowPlacement rows_;
     QHash<ControlKind, int> unnamed_;
