@@ -433,6 +433,20 @@ int UncheckedRuleStep(const QString& sCaption)
     return rule ? rule->step : 0;
 }
 
+QStringList CheckBoxRuleCaptions()
+{
+    QStringList all;
+    for (const std::vector<Rule>* chain : {&checkedChain(), &uncheckedChain()}) {
+        for (const Rule& rule : *chain) {
+            for (const QString& c : rule.captions) {
+                if (!all.contains(c))
+                    all.push_back(c);
+            }
+        }
+    }
+    return all;
+}
+
 void RunCheckBoxRules(RuleControls& cs, const QString& sName)
 {
     if (nesting >= MaxNesting)

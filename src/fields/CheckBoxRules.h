@@ -77,5 +77,7 @@ const QList<DependentField>& DependentFieldTable();
 int CheckedRuleStep(const QString& sName, const QString& sCaption);
 // The step of the unchecked chain (1 to 4), or 0 when none applies.
 int UncheckedRuleStep(const QString& sCaption);
+// Every caption that a rule of either chain keys on, once each.
+QStringList CheckBoxRuleCaptions();
 
 } // namespace q3
