@@ -427,12 +427,6 @@ int CheckedRuleStep(const QString& sName, const QString& sCaption)
     return rule ? rule->step : 33;
 }
 
-int UncheckedRuleStep(const QString& sCaption)
-{
-    const Rule* rule = firstMatch(uncheckedChain(), QString(), sCaption);
-    return rule ? rule->step : 0;
-}
-
 QStringList CheckBoxRuleCaptions()
 {
     QStringList all;

@@ -551,12 +551,6 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
     return ok;
 }
 
-bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors)
-{
-    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
-    return doc && addHelpLines(*doc, source, lines, errors);
-}
-
 bool members(const QJsonObject& doc, const QString& source, std::vector<FamilyMember>* out, QStringList* errors)
 {
     bool ok = true;
