@@ -1,6 +1,11 @@
 # Build helpers shared by every subsystem folder.
 
-set(Q3_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+set(Q3_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+# A local that hides another local: g++ names it -Wshadow=local, clang has no
+# such option (its -Wshadow also flags members and globals).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND Q3_WARNINGS -Wshadow=local)
+endif()
 
 function(q3_target_defaults target)
     target_compile_options(${target} PRIVATE ${Q3_WARNINGS})
@@ -89,4 +94,25 @@ function(q3_add_tests)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA3_DATA_DIR=${Q3_BUILD_DATA_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             TIMEOUT 600)
     endforeach()
+endfunction()
+
+# The header folders of the widget modules (QtGui, QtWidgets, QtPrintSupport),
+# joined by "|", for the include check of the widget layers.
+function(q3_widget_header_dirs out)
+    set(dirs)
+    foreach(module Gui Widgets PrintSupport)
+        get_target_property(includes Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+        foreach(dir ${includes})
+            get_filename_component(name ${dir} NAME)
+            if(name STREQUAL "Qt${module}")
+                list(APPEND dirs ${dir})
+            endif()
+        endforeach()
+    endforeach()
+    list(LENGTH dirs count)
+    if(NOT count EQUAL 3)
+        message(FATAL_ERROR "The header folders of QtGui, QtWidgets and QtPrintSupport were not found: ${dirs}")
+    endif()
+    list(JOIN dirs "|" joined)
+    set(${out} ${joined} PARENT_SCOPE)
 endfunction()

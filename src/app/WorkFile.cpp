@@ -235,7 +235,7 @@ QString commonValue(QStringView value)
 
 // Decodes a value's bytes [p, end) into out as the value reads: a value of two
 // or more characters between double quotes loses them and each doubled quote
-// inside becomes one (unquote's rule); in a field value each LF becomes a space.
+// inside becomes one; in a field value each LF becomes a space.
 // The end of the characters written, or nullptr on bytes that do not decode.
 char16_t* decodeValue(const char* p, const char* end, bool field, char16_t* out)
 {
@@ -304,24 +304,6 @@ QString quote(const QString& value)
     }
     out += QLatin1Char('"');
     return out;
-}
-
-QString unquote(QStringView value)
-{
-    if (value.size() > 1 && value.front() == u'"' && value.back() == u'"') {
-        const QStringView inner = value.mid(1, value.size() - 2);
-        if (!inner.contains(u'"'))
-            return inner.toString();
-        QString out;
-        out.reserve(inner.size());
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            out += inner[i];
-            if (inner[i] == u'"' && i + 1 < inner.size() && inner[i + 1] == u'"')
-                ++i;
-        }
-        return out;
-    }
-    return value.toString();
 }
 
 namespace {

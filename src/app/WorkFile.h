@@ -63,10 +63,6 @@ bool format(const DocumentOptions& options, const FieldValueStore& data, QByteAr
 
 // A field value as written: between double quotes, each quote inside doubled.
 QString quote(const QString& value);
-// A value as read: a value of two or more characters that begins and ends with a
-// double quote loses those two and each doubled quote inside becomes one; any
-// other value is taken unchanged.
-QString unquote(QStringView value);
 
 } // namespace WorkFile
 

@@ -3,6 +3,8 @@
 #include "fields/FieldNames.h"
 #include "fields/Rounding.h"
 
+#include <vector>
+
 namespace q3 {
 
 namespace {
@@ -207,11 +209,6 @@ QString FloorAreaForRatio(const QString& total, const QString& basement, const Q
     const double basementDeduction = ValOrZero(housing) / 3 < b ? ValOrZero(housing) / 3 : b;
     const double parkingDeduction = t / 5 < p ? t / 5 : p;
     return CalcNumberText(t - basementDeduction - ValOrZero(corridors) - parkingDeduction);
-}
-
-const std::vector<CalcTemplate>& CalcTemplates()
-{
-    return templates;
 }
 
 const CalcTemplate* FindCalcTemplate(const QString& tag)

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace q3 {
 
@@ -64,8 +63,6 @@ struct CalcTemplate {
     FloorColumn column;
 };
 
-// Every template, in the order the Tags are compared.
-const std::vector<CalcTemplate>& CalcTemplates();
 // The template of a Tag (whole, case-sensitive); null for any other Tag.
 const CalcTemplate* FindCalcTemplate(const QString& tag);
 

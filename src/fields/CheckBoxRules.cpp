@@ -427,10 +427,18 @@ int CheckedRuleStep(const QString& sName, const QString& sCaption)
     return rule ? rule->step : 33;
 }
 
-int UncheckedRuleStep(const QString& sCaption)
+QStringList CheckBoxRuleCaptions()
 {
-    const Rule* rule = firstMatch(uncheckedChain(), QString(), sCaption);
-    return rule ? rule->step : 0;
+    QStringList all;
+    for (const std::vector<Rule>* chain : {&checkedChain(), &uncheckedChain()}) {
+        for (const Rule& rule : *chain) {
+            for (const QString& c : rule.captions) {
+                if (!all.contains(c))
+                    all.push_back(c);
+            }
+        }
+    }
+    return all;
 }
 
 void RunCheckBoxRules(RuleControls& cs, const QString& sName)

@@ -75,7 +75,7 @@ const QList<DependentField>& DependentFieldTable();
 // The step of the checked chain that a box with this id and caption takes
 // (1 to 33; 33 is ExclusivePairs, which every other box takes).
 int CheckedRuleStep(const QString& sName, const QString& sCaption);
-// The step of the unchecked chain (1 to 4), or 0 when none applies.
-int UncheckedRuleStep(const QString& sCaption);
+// Every caption that a rule of either chain keys on, once each.
+QStringList CheckBoxRuleCaptions();
 
 } // namespace q3

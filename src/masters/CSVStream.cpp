@@ -185,7 +185,8 @@ std::optional<CsvRow> CSVStream::ParseRecord(QStringView line) const
         return CsvRow(std::move(fields));
     if (fields.size() > header_.size())
         return std::nullopt;
-    return CsvRow(std::move(fields), header_.mid(0, fields.size()));
+    QStringList keys = header_.mid(0, fields.size());
+    return CsvRow(std::move(fields), std::move(keys));
 }
 
 std::optional<CsvRow> CSVStream::ReadLine()

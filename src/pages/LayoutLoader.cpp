@@ -41,7 +41,6 @@ class PageBuilder {
 public:
     PageBuilder(const QJsonObject& o, QStringList* errors, const LayoutBlocks* blocks, const HelpLines* helpLines)
         : o_(o)
-        , errors_(errors)
         , read_(errors)
         , rows_(&read_)
         , blocks_(blocks)
@@ -465,7 +464,6 @@ private:
     }
 
     QJsonObject o_;
-    QStringList* errors_;
     ValueReader read_;
     RowPlacement rows_;
     QHash<ControlKind, int> unnamed_;
@@ -551,12 +549,6 @@ bool addHelpLines(const QJsonObject& doc, const QString& source, HelpLines* line
         }
     }
     return ok;
-}
-
-bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors)
-{
-    const std::optional<QJsonObject> doc = readDocument(json, source, errors);
-    return doc && addHelpLines(*doc, source, lines, errors);
 }
 
 bool members(const QJsonObject& doc, const QString& source, std::vector<FamilyMember>* out, QStringList* errors)

@@ -46,8 +46,6 @@ bool parse(const QByteArray& json, const QString& source, std::vector<PageLayout
 
 // Adds the blocks of one layout file; false on a fault or a name defined twice.
 bool collectBlocks(const QByteArray& json, const QString& source, LayoutBlocks* blocks, QStringList* errors);
-// Adds the help-line table of one layout file; false on a fault or a caption given twice.
-bool collectHelpLines(const QByteArray& json, const QString& source, HelpLines* lines, QStringList* errors);
 
 // The steps of parse, for a reader that builds pages one by one: the file read
 // once, its blocks, help lines and pages, then any one page built.

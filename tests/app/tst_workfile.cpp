@@ -614,7 +614,7 @@ private Q_SLOTS:
         data.set(QStringLiteral("S000001"), FieldValue::text(QStringLiteral("短")));
         data.set(QStringLiteral("S000002"), FieldValue::text(QString(20000, QChar(u'漢'))));
         data.set(QStringLiteral("S000003"), FieldValue::text(QString(5000, QLatin1Char('"'))));
-        data.set(QStringLiteral("S000004"), FieldValue::number(12.5));
+        data.set(QStringLiteral("S000004"), FieldValue::number(12));
         QByteArray bytes;
         QVERIFY(WorkFile::format(DocumentOptions{}, data, &bytes));
         WorkFile::Contents c;

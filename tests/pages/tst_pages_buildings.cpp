@@ -395,7 +395,7 @@ void TestPagesBuildings::familiesAgree()
     for (int i = 2; i <= 8; ++i) {
         for (const auto& [head, sheet] : {std::pair{"Sub002", "001"}, {"Sub002", "002"}, {"SubO002", "001"},
                  {"SubO002", "002002"}}) {
-            const auto name = [&](int b) { return QLatin1String(head) + Codes[b - 1] + QLatin1String(sheet); };
+            const auto name = [head = head, sheet = sheet](int b) { return QLatin1String(head) + Codes[b - 1] + QLatin1String(sheet); };
             QCOMPARE(signatures(layout(name(i)), codes(i)), signatures(layout(name(1)), codes(1)));
         }
         for (int j = 1; j <= 20; ++j) {

@@ -215,24 +215,4 @@ bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets,
     return true;
 }
 
-bool ChooseOwner(QWidget* nameField, const QList<PickTarget>& targets, QString* name)
-{
-    return ChooseParty(int(PartyListKind::Owner), nameField, targets, name);
-}
-
-bool ChooseStaff(QWidget* nameField, const QList<PickTarget>& targets, QString* name)
-{
-    return ChooseParty(int(PartyListKind::Staff), nameField, targets, name);
-}
-
-bool ChooseInquiry(QWidget* nameField, const QList<PickTarget>& targets, QString* name)
-{
-    return ChooseParty(int(PartyListKind::Inquiry), nameField, targets, name);
-}
-
-bool ChooseContractor(QWidget* nameField, const QList<PickTarget>& targets, QString* name)
-{
-    return ChooseParty(int(PartyListKind::Contractor), nameField, targets, name);
-}
-
 } // namespace q3

@@ -65,21 +65,16 @@ struct PickTarget {
 // Sets the control's text and the variable, those that are given.
 void SetTargetValue(const PickTarget& target, const QString& value);
 
-// The party pickers: the master list of their kind; on a pick the name field
-// takes FullName (the contractor picker writes "未定" for a record without the
-// contractor flag) and the targets take the picker's items in order (Owner:
-// KanaName, Zip, Address, Phone; Staff: KanaName, OfficeName, Zip, Address,
-// Phone, PersonalType, PersonalKind, PersonalNo, OfficeType, OfficeKind,
-// OfficeNo; Inquiry: KanaName, OfficeName, Zip, Address, Phone; Contractor:
-// KanaName, OfficeName, Zip, Address, Phone, PersonalKind, PersonalNo). Targets
-// beyond the picker's items are ignored. True when a record was taken; *name
-// then holds the name written.
-bool ChooseOwner(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
-bool ChooseStaff(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
-bool ChooseInquiry(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
-bool ChooseContractor(QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr);
-// The picker of a PartyListKind (1 … 4); false for another kind. The wheel
-// over the boxes of its record editor goes to scrollPage.
+// The party picker of a PartyListKind (1 … 4; false for another kind): the
+// master list of that kind; on a pick the name field takes FullName (the
+// contractor picker writes "未定" for a record without the contractor flag) and
+// the targets take the picker's items in order (Owner: KanaName, Zip, Address,
+// Phone; Staff: KanaName, OfficeName, Zip, Address, Phone, PersonalType,
+// PersonalKind, PersonalNo, OfficeType, OfficeKind, OfficeNo; Inquiry:
+// KanaName, OfficeName, Zip, Address, Phone; Contractor: KanaName, OfficeName,
+// Zip, Address, Phone, PersonalKind, PersonalNo). Targets beyond the picker's
+// items are ignored. True when a record was taken; *name then holds the name
+// written. The wheel over the boxes of its record editor goes to scrollPage.
 bool ChooseParty(int kind, QWidget* nameField, const QList<PickTarget>& targets, QString* name = nullptr,
     const std::function<void(int delta)>& scrollPage = {});
 
