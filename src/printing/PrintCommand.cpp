@@ -19,13 +19,12 @@ void addFromStore(PrintValues& values, const FieldValueStore& store, const QStri
 }
 
 // A Nagoya or Kobe building sheet of the 建築工事届 printed alone takes the
-// fourth face (S004006) with it, unless that face is the page's next node.
+// fourth face (S004006) with it, the last building's as every other's.
 bool takesFourthFace(const DocumentOptions& options, const PrintNode& node)
 {
     const QString head8 = node.key.left(8);
     return options.ConfirmFirst && (options.ConfirmPref == Authority::Nagoya || options.ConfirmPref == Authority::Kobe)
-        && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"))
-        && node.nextKey != QLatin1String("S004006");
+        && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"));
 }
 
 } // namespace
