@@ -1,6 +1,8 @@
 #include "printing/PrintCommand.h"
 
+#include "printing/PrintSheet.h"
 #include "printing/SheetRules.h"
+#include "printing/TemplateBooks.h"
 
 #include <algorithm>
 
@@ -130,6 +132,14 @@ PartyGroups FirstFaceOwnerGroups()
     return groups;
 }
 
+void AddCarriedValues(const TemplateBook& book, const QString& sheet, const QString& sPref,
+    const FieldValueStore& store, PrintValues& values)
+{
+    const QString name = PrintSheet::SheetName(sheet);
+    const QString drawn = sPref != QLatin1String("Japan") && book.hasSheet(name + sPref) ? name + sPref : name;
+    AddPrintData(book.carriedFields(drawn), store, values);
+}
+
 QString OwnerCountedSheet(const QString& t, int attorneyOwners, int firstFaceOwners)
 {
     const auto counted = [&t](int n) { return t + QStringLiteral("_0") + QString::number(std::clamp(n, 1, 8)); };
@@ -199,6 +209,13 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
     const QString sPref = AuthorityWord(options);
     const int attorneyOwners = CompactPartyGroups(values, AttorneyOwnerGroups(options));
     const int firstFaceOwners = CompactPartyGroups(values, FirstFaceOwnerGroups());
+    // The rows a sheet carries from other faces show their own values,
+    // whichever pages the job collected.
+    const std::shared_ptr<const TemplateLibrary> library = TemplateLibrary::compiled();
+    if (const TemplateBook* book = library ? library->book(PrintBookId(sID, sPref)) : nullptr) {
+        for (const PrintTemplate& t : templates)
+            AddCarriedValues(*book, OwnerCountedSheet(t.sheet, attorneyOwners, firstFaceOwners), sPref, store, values);
+    }
 
     total += int(templates.size());
     host.setBusy(true);

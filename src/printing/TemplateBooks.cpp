@@ -204,7 +204,9 @@ QStringList outlineItems()
         QStringLiteral("S002006078"), QStringLiteral("S002006074"), QStringLiteral("S002006072")};
 }
 
-std::vector<ControlLayout> outlineLead()
+// The 【建築物概要】 heading, then 【工事名称】 and the work's name unless
+// the sheet shows that name already.
+std::vector<ControlLayout> outlineLead(bool workName)
 {
     const auto label = [](const QString& caption, const QRect& r) {
         ControlLayout c;
@@ -221,8 +223,12 @@ std::vector<ControlLayout> outlineLead()
     name.kind = ControlKind::TextBox;
     name.name = QStringLiteral("S000003");
     name.geometry = QRect(2160, 600, 9600, 300);
+    if (!workName)
+        return {heading};
     return {heading, work, name};
 }
+
+const QString kWorkName = QStringLiteral("S000003");
 
 // The page a sheet's plan names, as its name in a book.
 QString planName(const SheetPage& p)
@@ -630,6 +636,38 @@ TemplateBook::TemplateBook(QString name, Plans plans, const TemplateLibrary& lib
 
 TemplateBook::~TemplateBook() = default;
 
+std::vector<const PageLayout*> TemplateBook::layouts(const std::vector<SheetPage>& plan) const
+{
+    std::vector<const PageLayout*> out;
+    bool workShown = false;
+    for (const SheetPage& p : plan) {
+        const PageLayout* layout = library_.layout(p, planNotice_, workShown);
+        if (layout && layout->indexOf(kWorkName) >= 0)
+            workShown = true;
+        out.push_back(layout);
+    }
+    return out;
+}
+
+std::vector<const ControlLayout*> TemplateBook::carriedFields(const QString& sheetName) const
+{
+    std::vector<const ControlLayout*> out;
+    const auto plan = plans_.constFind(sheetName);
+    if (plan == plans_.cend()
+        || std::none_of(plan->begin(), plan->end(), [](const SheetPage& p) { return !p.excerpt.isEmpty(); }))
+        return out;
+    const std::vector<const PageLayout*> pages = layouts(*plan);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i] || plan->at(i).excerpt.isEmpty())
+            continue;
+        for (const ControlLayout& c : pages[i]->controls) {
+            if (isField(c.kind) && TemplateSheet::printed(c))
+                out.push_back(&c);
+        }
+    }
+    return out;
+}
+
 const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
 {
     if (const auto made = made_.constFind(sheetName); made != made_.cend())
@@ -637,11 +675,8 @@ const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
     const auto plan = plans_.constFind(sheetName);
     if (plan == plans_.cend())
         return nullptr;
-    std::vector<const PageLayout*> pages;
-    for (const SheetPage& p : *plan) {
-        if (const PageLayout* layout = library_.layout(p, planNotice_))
-            pages.push_back(layout);
-    }
+    std::vector<const PageLayout*> pages = layouts(*plan);
+    pages.erase(std::remove(pages.begin(), pages.end(), nullptr), pages.end());
     std::shared_ptr<const TemplateSheet> sheet
         = pages.empty() ? nullptr : std::make_shared<const TemplateSheet>(sheetName, pages);
     made_.insert(sheetName, sheet);
@@ -693,7 +728,7 @@ const TemplateBook* TemplateLibrary::book(const QString& name) const
     return it->get();
 }
 
-const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice) const
+const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice, bool workShown) const
 {
     const PageLayout* p = find_ ? find_(page.name) : nullptr;
     if (!p)
@@ -702,7 +737,12 @@ const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice
         p = made_->planNoticePage(p);
     if (page.excerpt.isEmpty())
         return p;
-    return made_->excerpt(*p, page.ids, page.excerpt, page.outlineLead ? outlineLead() : std::vector<ControlLayout>());
+    if (!page.outlineLead)
+        return made_->excerpt(*p, page.ids, page.excerpt, {});
+    // The outline of a sheet that names the work already leaves the name out.
+    const bool named = !workShown;
+    return made_->excerpt(
+        *p, page.ids, named ? page.excerpt : page.excerpt + QStringLiteral("Items"), outlineLead(named));
 }
 
 } // namespace q3

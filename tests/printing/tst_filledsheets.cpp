@@ -1,0 +1,152 @@
+#include "printing/PrintCommandCatalogue.h"
+#include "printing/PrintSheet.h"
+#include "printing/SheetReport.h"
+
+#include <QTest>
+
+using namespace q3;
+
+namespace {
+
+const QString kWork = QStringLiteral("天満橋二丁目共同住宅新築工事");
+const QString kTicked = QString(QChar(0x2611));
+
+// A report that keeps its book and what its sheets were filled with past the job.
+class KeptReport : public SheetReport {
+public:
+    KeptReport(std::vector<FilledSheet>* kept, QString* book)
+        : kept_(kept)
+        , book_(book)
+    {
+    }
+    ~KeptReport() override { *kept_ = sheets(); }
+    bool StartEmbed(const TemplateLibrary* library, const QString& book) override
+    {
+        *book_ = book;
+        return SheetReport::StartEmbed(library, book);
+    }
+
+private:
+    std::vector<FilledSheet>* kept_;
+    QString* book_;
+};
+
+// The sheets a print command filled through the real driver over the program's books.
+struct Printed {
+    std::vector<FilledSheet> sheets;
+    QStringList drawn; // the sheet drawn for each one handed over
+    QString book;
+
+    const FilledSheet* sheet(const QString& name, int nth = 0) const
+    {
+        for (const FilledSheet& s : sheets) {
+            if (s.sheet->name() == name && nth-- == 0)
+                return &s;
+        }
+        return nullptr;
+    }
+};
+
+Printed print(const DocumentOptions& o, const FieldValueStore& store, const QString& key)
+{
+    Printed out;
+    CataloguePrintHost host(o, store, [&out] {
+        return std::make_unique<PrintSheet>(
+            [&out](QObject*) { return std::make_unique<KeptReport>(&out.sheets, &out.book); },
+            [] { return TemplateLibrary::compiled(); });
+    });
+    if (!host.select(key))
+        qFatal("no node %s", qPrintable(key));
+    if (RunPrintCommand(host) != PrintOutcome::Previewed)
+        qFatal("nothing printed for %s", qPrintable(key));
+    for (const QString& line : host.sheets())
+        out.drawn << line.section(QLatin1Char('\t'), 1);
+    return out;
+}
+
+QString textOf(const FilledSheet& s, const QString& id)
+{
+    return s.values.value(QStringLiteral("**") + id).text;
+}
+
+DocumentOptions osaka(bool first)
+{
+    DocumentOptions o;
+    o.ConfirmLimit = true;
+    o.ConfirmPref = Authority::Osaka;
+    o.ConfirmFirst = first;
+    return o;
+}
+
+} // namespace
+
+class TestFilledSheets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outlineAsTheFileSays_data();
+    void outlineAsTheFileSays();
+};
+
+void TestFilledSheets::outlineAsTheFileSays_data()
+{
+    QTest::addColumn<bool>("first"); // ConfirmFirst
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("sheet");
+    for (const bool first : {false, true}) {
+        const char* with = first ? "with the outline option" : "without the outline option";
+        QTest::addRow("plan change, %s", with) << first << "K006"
+                                               << "KS024Osaka";
+        QTest::addRow("plan change page, %s", with) << first << "SO006001"
+                                                    << "KS024Osaka";
+        QTest::addRow("first face page, %s", with) << first << "SO002001_1"
+                                                   << "KS003_01Osaka";
+        QTest::addRow("application, %s", with) << first << "K002"
+                                               << "KS003_01Osaka";
+        QTest::addRow("outline's first face page, %s", with) << first << "S003001"
+                                                             << "KS013Osaka";
+        QTest::addRow("its continuation page, %s", with) << first << "SO003001_2"
+                                                         << "KS013Osaka";
+        QTest::addRow("outline, %s", with) << first << "K003"
+                                           << "KS013Osaka";
+    }
+}
+
+// The 【建築物概要】 an Osaka first face carries shows what the file holds,
+// whichever way the sheet is printed: every check box of it ticked or not as
+// stored, none left without a value, the work's name once.
+void TestFilledSheets::outlineAsTheFileSays()
+{
+    QFETCH(bool, first);
+    QFETCH(QString, node);
+    QFETCH(QString, sheet);
+    FieldValueStore store;
+    store.set(QStringLiteral("S000003"), FieldValue::text(kWork));
+    store.set(QStringLiteral("S000004"), FieldValue::text(QStringLiteral("大阪市北区天満橋二丁目３番５")));
+    store.set(QStringLiteral("S002006042"), FieldValue::text(QStringLiteral("1"))); // 新築
+    store.set(QStringLiteral("S002006043"), FieldValue::text(QStringLiteral("0"))); // 増築
+    store.set(QStringLiteral("S002006068"), FieldValue::text(QStringLiteral("2288.400")));
+    const Printed printed = print(osaka(first), store, node);
+    QVERIFY2(printed.drawn.contains(sheet), qPrintable(printed.drawn.join(QLatin1Char(' '))));
+    const FilledSheet* s = printed.sheet(sheet);
+    QVERIFY(s);
+    QCOMPARE(textOf(*s, QStringLiteral("S002006042")), kTicked);
+    QCOMPARE(textOf(*s, QStringLiteral("S002006043")), QStringLiteral("□"));
+    QCOMPARE(textOf(*s, QStringLiteral("S000004")), QStringLiteral("大阪市北区天満橋二丁目３番５"));
+    QCOMPARE(textOf(*s, QStringLiteral("S002006068")), QStringLiteral("2288.400"));
+    QCOMPARE(textOf(*s, QStringLiteral("S000003")), kWork);
+    QCOMPARE(s->sheet->cells(QStringLiteral("**S000003")).size(), 1);
+    // No box of the outline waits for a value the print does not have.
+    const TemplateBook* book = TemplateLibrary::compiled()->book(printed.book);
+    QVERIFY(book);
+    int boxes = 0;
+    for (const ControlLayout* c : book->carriedFields(sheet)) {
+        if (c->kind != ControlKind::CheckBox)
+            continue;
+        ++boxes;
+        QVERIFY2(s->values.contains(QStringLiteral("**") + c->name), qPrintable(c->name));
+    }
+    QVERIFY(boxes >= 7);
+}
+
+QTEST_GUILESS_MAIN(TestFilledSheets)
+#include "tst_filledsheets.moc"
