@@ -1,5 +1,6 @@
 #include "printing/PrintCommand.h"
 
+#include "catalogue/DocumentCatalogue.h"
 #include "printing/PrintSheet.h"
 #include "printing/SheetRules.h"
 #include "printing/TemplateBooks.h"
@@ -132,6 +133,20 @@ PartyGroups FirstFaceOwnerGroups()
     return groups;
 }
 
+void AddFloorNumbers(const DocumentOptions& options, const QStringList& keys, PrintValues& values)
+{
+    if (!(options.PaperStyle == DocumentStyle::Confirmation && options.ConfirmLimit
+            && options.ConfirmPref == Authority::Tokyo))
+        return;
+    for (const QString& key : keys) {
+        const QString own = FloorNumberId(pageNameForKey(key));
+        // The building's number, which every fifth face of the building shows.
+        const QString number = key.left(7) + QStringLiteral("001001");
+        if (!own.isEmpty() && values.contains(number) && !values.contains(own))
+            values.add(own, values.text(number));
+    }
+}
+
 void AddCarriedValues(const TemplateBook& book, const QString& sheet, const QString& sPref,
     const FieldValueStore& store, PrintValues& values)
 {
@@ -186,6 +201,7 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
             return stop(PrintOutcome::Cancelled);
         host.setBusy(false);
         addFromStore(values, store, QStringLiteral("T002001001"));
+        AddFloorNumbers(options, all, values);
     } else {
         const QStringList keys = PagePathKeys(options, *node);
         total = int(keys.size());
@@ -194,6 +210,7 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
             return stop(PrintOutcome::Cancelled);
         host.setBusy(false);
         AddPagePathValues(options, node->key, store, values);
+        AddFloorNumbers(options, keys, values);
         const std::optional<ShownPage> shown = host.currentPage();
         if (!shown || shown->tag.isEmpty())
             return stop(PrintOutcome::NothingToPrint);

@@ -103,6 +103,11 @@ QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node);
 void AddPagePathValues(
     const DocumentOptions& options, const QString& key, const FieldValueStore& store, PrintValues& values);
 
+// In the Tokyo edition, each fifth face among the collected keys adds the
+// building's number under the floor's own number id (FloorNumberId), which
+// the sheets of two floors show: a floor the building lacks shows no number.
+void AddFloorNumbers(const DocumentOptions& options, const QStringList& keys, PrintValues& values);
+
 // Adds the values of the fields that sheet (as the driver draws it from book
 // for the authority word sPref) carries from other faces; a value already
 // collected stays.

@@ -1,5 +1,6 @@
 #include "printing/TemplateBooks.h"
 
+#include "catalogue/DocumentCatalogue.h"
 #include "pages/LayoutLoader.h"
 #include "pages/PlanNotice.h"
 #include "printing/SheetIndex.h"
@@ -18,6 +19,7 @@ namespace q3 {
 struct MadePages {
     std::deque<PageLayout> pages;
     QHash<const PageLayout*, const PageLayout*> planNotice;
+    QHash<const PageLayout*, const PageLayout*> floorNumbers;
     QHash<QString, const PageLayout*> excerpts;
 
     // The rows of source that show the fields ids (each with the headings
@@ -67,6 +69,26 @@ struct MadePages {
         page.height = y + 240;
         pages.push_back(std::move(page));
         excerpts.insert(name, &pages.back());
+        return &pages.back();
+    }
+
+    // The fifth face with its 【1.番号】 as its floor's own field, S002007 +
+    // the floor's page + 001: on a sheet of two floors each floor shows the
+    // building's number with its own values, and a floor the building lacks
+    // shows none.
+    const PageLayout* floorNumbered(const PageLayout* p)
+    {
+        const auto it = floorNumbers.constFind(p);
+        if (it != floorNumbers.cend())
+            return *it;
+        PageLayout copy = *p;
+        const QString own = FloorNumberId(p->name);
+        for (ControlLayout& c : copy.controls) {
+            if (c.name == QLatin1String("S002007001001") && !own.isEmpty())
+                c.name = own;
+        }
+        pages.push_back(std::move(copy));
+        floorNumbers.insert(p, &pages.back());
         return &pages.back();
     }
 
@@ -478,10 +500,16 @@ private:
             }
         }
         if (perEdition_ && only_ && QLatin1String(only_->word) == QLatin1String("Tokyo")) {
-            for (int f = 1; f <= 20; f += 2)
-                join(QStringLiteral("KS012_01_") + twoDigits(f) + QStringLiteral("Tokyo"),
-                    QStringLiteral("KS012_01_") + twoDigits(f), QStringLiteral("KS012_01_") + twoDigits(f + 1),
+            for (int f = 1; f <= 20; f += 2) {
+                const QString pair = QStringLiteral("KS012_01_") + twoDigits(f) + QStringLiteral("Tokyo");
+                join(pair, QStringLiteral("KS012_01_") + twoDigits(f), QStringLiteral("KS012_01_") + twoDigits(f + 1),
                     QString());
+                // Each floor of the pair shows the building's number with its own values.
+                if (const auto it = plans_.find(pair); it != plans_.end()) {
+                    for (SheetPage& p : *it)
+                        p.floorNumber = true;
+                }
+            }
         }
         if (!plan_ && document_ == QLatin1String("004")) {
             const QString kobe = QStringLiteral("Kobe");
@@ -735,6 +763,8 @@ const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice
         return nullptr;
     if (planNotice && page.relabel)
         p = made_->planNoticePage(p);
+    if (page.floorNumber)
+        p = made_->floorNumbered(p);
     if (page.excerpt.isEmpty())
         return p;
     if (!page.outlineLead)
@@ -743,6 +773,23 @@ const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice
     const bool named = !workShown;
     return made_->excerpt(
         *p, page.ids, named ? page.excerpt : page.excerpt + QStringLiteral("Items"), outlineLead(named));
+}
+
+QString FloorNumberId(const QString& pageName)
+{
+    // Sub002 + building code + floor page 003 to 022.
+    if (pageName.size() != 12 || !pageName.startsWith(QLatin1String("Sub002")))
+        return QString();
+    bool ok = false;
+    const int floorPage = pageName.right(3).toInt(&ok);
+    if (!ok || floorPage < 3 || floorPage > 22)
+        return QString();
+    bool building = false;
+    for (int b = 1; b <= 8 && !building; ++b)
+        building = pageName.mid(6, 3) == buildingCode(b);
+    if (!building)
+        return QString();
+    return QLatin1Char('S') + pageName.mid(3) + QStringLiteral("001");
 }
 
 } // namespace q3

@@ -73,6 +73,11 @@ private:
 struct MadePages;
 class TemplateLibrary;
 
+// The 【1.番号】 of a fifth face as its floor's own field on a sheet of two
+// floors: S + the page name without "Sub" + 001 (Sub002008010 → S002008010001);
+// "" for a page that is no fifth face.
+QString FloorNumberId(const QString& pageName);
+
 // A page a library may draw sheets from: its name and tag, known before its
 // layout is read.
 struct TemplatePage {
@@ -90,9 +95,11 @@ struct SheetPage {
     QString excerpt;
     QStringList ids;
     bool outlineLead = false; // the excerpt starts with the 【建築物概要】 heading and the work's name
+    bool floorNumber = false; // a fifth face whose 【1.番号】 is its floor's own (S002007 + page + 001)
     bool operator==(const SheetPage& other) const
     {
-        return name == other.name && relabel == other.relabel && excerpt == other.excerpt;
+        return name == other.name && relabel == other.relabel && excerpt == other.excerpt
+            && floorNumber == other.floorNumber;
     }
 };
 

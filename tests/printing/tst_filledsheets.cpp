@@ -78,6 +78,18 @@ DocumentOptions osaka(bool first)
     return o;
 }
 
+DocumentOptions tokyo(std::initializer_list<int> floors)
+{
+    DocumentOptions o;
+    o.ConfirmLimit = true;
+    o.ConfirmPref = Authority::Tokyo;
+    o.BuildCount = int(floors.size());
+    int b = 0;
+    for (const int f : floors)
+        o.setBuildFloor(++b, f);
+    return o;
+}
+
 } // namespace
 
 class TestFilledSheets : public QObject {
@@ -85,6 +97,8 @@ class TestFilledSheets : public QObject {
 private Q_SLOTS:
     void outlineAsTheFileSays_data();
     void outlineAsTheFileSays();
+    void floorPairOfTheLastFloor_data();
+    void floorPairOfTheLastFloor();
 };
 
 void TestFilledSheets::outlineAsTheFileSays_data()
@@ -146,6 +160,53 @@ void TestFilledSheets::outlineAsTheFileSays()
         QVERIFY2(s->values.contains(QStringLiteral("**") + c->name), qPrintable(c->name));
     }
     QVERIFY(boxes >= 7);
+}
+
+void TestFilledSheets::floorPairOfTheLastFloor_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("nth"); // which KS012_01_05Tokyo of the job: the building
+    QTest::addColumn<QString>("number");
+    QTest::newRow("document, building 1") << "K002" << 0 << "1";
+    QTest::newRow("document, building 2 on building 1's sheet") << "K002" << 1 << "2";
+    QTest::newRow("the last floor's page") << "S002007007" << 0 << "1";
+    QTest::newRow("building 2's last floor's page") << "S002008007" << 0 << "2";
+}
+
+// A Tokyo sheet of two floors for a building of five: floor 5 with its number,
+// and an empty half where floor 6 would be. A sheet of two floors shows the
+// number on both.
+void TestFilledSheets::floorPairOfTheLastFloor()
+{
+    QFETCH(QString, node);
+    QFETCH(int, nth);
+    QFETCH(QString, number);
+    FieldValueStore store;
+    for (const char* b : {"007", "008"}) {
+        const QString head = QStringLiteral("S002") + QLatin1String(b);
+        store.set(head + QStringLiteral("001001"), FieldValue::text(b == QLatin1String("007") ? "1" : "2"));
+        for (int f = 1; f <= 6; ++f) // a sixth floor's values, left from an earlier plan
+            store.set(head + QStringLiteral("%1").arg(f + 2, 3, 10, QLatin1Char('0')) + QStringLiteral("002"),
+                FieldValue::text(QString::number(f)));
+    }
+    const Printed printed = print(tokyo({5, 5}), store, node);
+    const FilledSheet* pair = printed.sheet(QStringLiteral("KS012_01_05Tokyo"), nth);
+    QVERIFY2(pair, qPrintable(printed.drawn.join(QLatin1Char(' '))));
+    QCOMPARE(textOf(*pair, QStringLiteral("S002007007001")), number);
+    QCOMPARE(textOf(*pair, QStringLiteral("S002007007002")), QStringLiteral("5"));
+    for (auto it = pair->values.cbegin(); it != pair->values.cend(); ++it) {
+        if (it->text.trimmed().isEmpty())
+            continue;
+        for (const SheetCell& cell : pair->sheet->cells(it.key()))
+            QVERIFY2(cell.section == 0, qPrintable(it.key() + QLatin1Char(' ') + it->text));
+    }
+    if (node.startsWith(QLatin1Char('K'))) {
+        const FilledSheet* full = printed.sheet(QStringLiteral("KS012_01_03Tokyo"), nth);
+        QVERIFY(full);
+        QCOMPARE(textOf(*full, QStringLiteral("S002007005001")), number);
+        QCOMPARE(textOf(*full, QStringLiteral("S002007006001")), number);
+        QCOMPARE(textOf(*full, QStringLiteral("S002007006002")), QStringLiteral("4"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFilledSheets)

@@ -72,8 +72,11 @@ private Q_SLOTS:
     void compiledBooksAsWholeBooks();
     void sheetReadsItsOwnPages_data();
     void sheetReadsItsOwnPages();
+    void noValueTwiceOnASheet();
     void carriedFields_data();
     void carriedFields();
+    void floorNumbers_data();
+    void floorNumbers();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -387,6 +390,34 @@ void TestTemplateBooks::sheetReadsItsOwnPages()
     QCOMPARE(asked.size(), read.size());
 }
 
+// A value prints once on a sheet: no field of any sheet of any book has two
+// cells (a sheet whose form had two places for a value would be named here).
+void TestTemplateBooks::noValueTwiceOnASheet()
+{
+    const auto library = TemplateLibrary::compiled();
+    QStringList twice;
+    int sheets = 0;
+    for (const QString& bookName : bookNames()) {
+        const TemplateBook* b = library->book(bookName);
+        if (!b)
+            continue;
+        for (const QString& name : b->sheetNames()) {
+            const TemplateSheet* s = b->sheet(name);
+            QVERIFY(s);
+            ++sheets;
+            for (const SheetSection& section : s->sections()) {
+                for (const ControlLayout& c : section.page->controls) {
+                    const QString where = bookName + QLatin1Char(' ') + name + QLatin1Char(' ') + c.name;
+                    if (s->cells(QStringLiteral("**") + c.name).size() > 1 && !twice.contains(where))
+                        twice << where;
+                }
+            }
+        }
+    }
+    QVERIFY(sheets > 500);
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
+}
+
 void TestTemplateBooks::carriedFields_data()
 {
     QTest::addColumn<QString>("book");
@@ -427,6 +458,41 @@ void TestTemplateBooks::carriedFields()
     const TemplateSheet* s = b->sheet(sheet);
     for (const QString& id : names + own)
         QVERIFY2(s && s->hasVariable(QStringLiteral("**") + id), qPrintable(id));
+}
+
+void TestTemplateBooks::floorNumbers_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("building 1, floor 1") << "Sub002007003" << "S002007003001";
+    QTest::newRow("building 2, floor 8") << "Sub002008010" << "S002008010001";
+    QTest::newRow("building 8, floor 20") << "Sub002019022" << "S002019022001";
+    QTest::newRow("fourth face") << "Sub002007001" << "";
+    QTest::newRow("its attachment") << "Sub002007002" << "";
+    QTest::newRow("past floor 20") << "Sub002007023" << "";
+    QTest::newRow("no building: 第三面 pages") << "Sub002004003" << "";
+    QTest::newRow("plan change") << "Sub006001" << "";
+}
+
+// On a Tokyo sheet of two floors each floor shows the building's number as a
+// field of its own; the sheet of one floor shows the number itself.
+void TestTemplateBooks::floorNumbers()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, id);
+    QCOMPARE(FloorNumberId(page), id);
+
+    const TemplateBook* b = TemplateLibrary::compiled()->book(QStringLiteral("SUB002T"));
+    QVERIFY(b);
+    const TemplateSheet* pair = b->sheet(QStringLiteral("KS012_01_05Tokyo"));
+    QVERIFY(pair);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007007001")).size(), 1);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007008001")).size(), 1);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007008001")).front().section, 1);
+    QVERIFY(!pair->hasVariable(QStringLiteral("**S002007001001")));
+    const TemplateSheet* one = b->sheet(QStringLiteral("KS012_01_05"));
+    QVERIFY(one && one->hasVariable(QStringLiteral("**S002007001001")));
+    QVERIFY(!one->hasVariable(QStringLiteral("**S002007007001")));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)
