@@ -1,3 +1,5 @@
+#include "app/DocumentSet.h"
+#include "app/WorkFile.h"
 #include "printing/PrintCommandCatalogue.h"
 #include "printing/PrintSheet.h"
 #include "printing/SheetReport.h"
@@ -47,7 +49,7 @@ struct Printed {
     }
 };
 
-Printed print(const DocumentOptions& o, const FieldValueStore& store, const QString& key)
+Printed print(const DocumentOptions& o, const FieldValueStore& store, const QString& key, bool must = true)
 {
     Printed out;
     CataloguePrintHost host(o, store, [&out] {
@@ -57,7 +59,7 @@ Printed print(const DocumentOptions& o, const FieldValueStore& store, const QStr
     });
     if (!host.select(key))
         qFatal("no node %s", qPrintable(key));
-    if (RunPrintCommand(host) != PrintOutcome::Previewed)
+    if (RunPrintCommand(host) != PrintOutcome::Previewed && must)
         qFatal("nothing printed for %s", qPrintable(key));
     for (const QString& line : host.sheets())
         out.drawn << line.section(QLatin1Char('\t'), 1);
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void outlineAsTheFileSays();
     void floorPairOfTheLastFloor_data();
     void floorPairOfTheLastFloor();
+    void noBoxWithoutItsValue_data();
+    void noBoxWithoutItsValue();
 };
 
 void TestFilledSheets::outlineAsTheFileSays_data()
@@ -207,6 +211,60 @@ void TestFilledSheets::floorPairOfTheLastFloor()
         QCOMPARE(textOf(*full, QStringLiteral("S002007006001")), number);
         QCOMPARE(textOf(*full, QStringLiteral("S002007006002")), QStringLiteral("4"));
     }
+}
+
+void TestFilledSheets::noBoxWithoutItsValue_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<int>("first"); // ConfirmFirst: -1 as the sample has it, else 0 or 1
+    QTest::addColumn<int>("pref"); // ConfirmPref: 0 as the sample has it
+    for (const char* sample : {"estate", "osaka", "common", "plannotice"})
+        QTest::newRow(sample) << QString::fromLatin1(sample) << -1 << 0;
+    QTest::newRow("osaka without the outline option") << "osaka" << 0 << 0;
+    QTest::newRow("estate as Nagoya") << "estate" << 1 << 3;
+    QTest::newRow("estate as Kobe") << "estate" << 1 << 4;
+}
+
+// Every node of a sample printed, document and page alike: a check box without
+// a number on a drawn sheet always has the value of its field, so that no □
+// stands where the print does not know what the file says.
+void TestFilledSheets::noBoxWithoutItsValue()
+{
+    QFETCH(QString, sample);
+    QFETCH(int, first);
+    QFETCH(int, pref);
+    DocumentSet set;
+    QVERIFY(InitializeDocuments(set, QStringLiteral(Q3_TEST_DATA_DIR "/printing/") + sample + QStringLiteral(".q3w")));
+    DocumentOptions o = set.options();
+    if (first >= 0)
+        o.ConfirmFirst = first == 1;
+    if (pref > 0)
+        o.ConfirmPref = static_cast<Authority>(pref);
+    const auto numbered = [](const QString& caption) {
+        const QChar c = caption.isEmpty() ? QChar() : caption.front();
+        return (c >= QChar(u'①') && c <= QChar(u'⑳')) || (c >= QChar(u'１') && c <= QChar(u'３'));
+    };
+    QStringList bare;
+    int boxes = 0;
+    for (const CatalogueNode& n : BuildDocumentTree(o)) {
+        if (n.depth < 1)
+            continue;
+        const Printed printed = print(o, set.data(), n.key, false);
+        for (const FilledSheet& s : printed.sheets) {
+            for (const SheetSection& section : s.sheet->sections()) {
+                for (const ControlLayout& c : section.page->controls) {
+                    if (c.kind != ControlKind::CheckBox || !TemplateSheet::printed(c) || numbered(c.caption))
+                        continue;
+                    ++boxes;
+                    const QString where = n.key + QLatin1Char(' ') + s.sheet->name() + QLatin1Char(' ') + c.name;
+                    if (!s.values.contains(QStringLiteral("**") + c.name) && !bare.contains(where))
+                        bare << where;
+                }
+            }
+        }
+    }
+    QVERIFY(boxes > 100);
+    QVERIFY2(bare.isEmpty(), qPrintable(bare.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestFilledSheets)
