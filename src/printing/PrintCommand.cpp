@@ -1,6 +1,9 @@
 #include "printing/PrintCommand.h"
 
+#include "catalogue/DocumentCatalogue.h"
+#include "printing/PrintSheet.h"
 #include "printing/SheetRules.h"
+#include "printing/TemplateBooks.h"
 
 #include <algorithm>
 
@@ -19,13 +22,12 @@ void addFromStore(PrintValues& values, const FieldValueStore& store, const QStri
 }
 
 // A Nagoya or Kobe building sheet of the 建築工事届 printed alone takes the
-// fourth face (S004006) with it, unless that face is the page's next node.
+// fourth face (S004006) with it, the last building's as every other's.
 bool takesFourthFace(const DocumentOptions& options, const PrintNode& node)
 {
     const QString head8 = node.key.left(8);
     return options.ConfirmFirst && (options.ConfirmPref == Authority::Nagoya || options.ConfirmPref == Authority::Kobe)
-        && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"))
-        && node.nextKey != QLatin1String("S004006");
+        && (head8 == QLatin1String("SB004003") || head8 == QLatin1String("SN004003"));
 }
 
 } // namespace
@@ -131,6 +133,28 @@ PartyGroups FirstFaceOwnerGroups()
     return groups;
 }
 
+void AddFloorNumbers(const DocumentOptions& options, const QStringList& keys, PrintValues& values)
+{
+    if (!(options.PaperStyle == DocumentStyle::Confirmation && options.ConfirmLimit
+            && options.ConfirmPref == Authority::Tokyo))
+        return;
+    for (const QString& key : keys) {
+        const QString own = FloorNumberId(pageNameForKey(key));
+        // The building's number, which every fifth face of the building shows.
+        const QString number = key.left(7) + QStringLiteral("001001");
+        if (!own.isEmpty() && values.contains(number) && !values.contains(own))
+            values.add(own, values.text(number));
+    }
+}
+
+void AddCarriedValues(const TemplateBook& book, const QString& sheet, const QString& sPref,
+    const FieldValueStore& store, PrintValues& values)
+{
+    const QString name = PrintSheet::SheetName(sheet);
+    const QString drawn = sPref != QLatin1String("Japan") && book.hasSheet(name + sPref) ? name + sPref : name;
+    AddPrintData(book.carriedFields(drawn), store, values);
+}
+
 QString OwnerCountedSheet(const QString& t, int attorneyOwners, int firstFaceOwners)
 {
     const auto counted = [&t](int n) { return t + QStringLiteral("_0") + QString::number(std::clamp(n, 1, 8)); };
@@ -177,6 +201,7 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
             return stop(PrintOutcome::Cancelled);
         host.setBusy(false);
         addFromStore(values, store, QStringLiteral("T002001001"));
+        AddFloorNumbers(options, all, values);
     } else {
         const QStringList keys = PagePathKeys(options, *node);
         total = int(keys.size());
@@ -185,6 +210,7 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
             return stop(PrintOutcome::Cancelled);
         host.setBusy(false);
         AddPagePathValues(options, node->key, store, values);
+        AddFloorNumbers(options, keys, values);
         const std::optional<ShownPage> shown = host.currentPage();
         if (!shown || shown->tag.isEmpty())
             return stop(PrintOutcome::NothingToPrint);
@@ -200,6 +226,13 @@ PrintOutcome RunPrintCommand(PrintCommandHost& host)
     const QString sPref = AuthorityWord(options);
     const int attorneyOwners = CompactPartyGroups(values, AttorneyOwnerGroups(options));
     const int firstFaceOwners = CompactPartyGroups(values, FirstFaceOwnerGroups());
+    // The rows a sheet carries from other faces show their own values,
+    // whichever pages the job collected.
+    const std::shared_ptr<const TemplateLibrary> library = TemplateLibrary::compiled();
+    if (const TemplateBook* book = library ? library->book(PrintBookId(sID, sPref)) : nullptr) {
+        for (const PrintTemplate& t : templates)
+            AddCarriedValues(*book, OwnerCountedSheet(t.sheet, attorneyOwners, firstFaceOwners), sPref, store, values);
+    }
 
     total += int(templates.size());
     host.setBusy(true);

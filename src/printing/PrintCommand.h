@@ -17,6 +17,8 @@ class QObject;
 
 namespace q3 {
 
+class TemplateBook;
+
 // The node of the document tree that a print job starts from.
 struct PrintNode {
     QString key;
@@ -100,6 +102,17 @@ QStringList PagePathKeys(const DocumentOptions& options, const PrintNode& node);
 // a value already collected stays.
 void AddPagePathValues(
     const DocumentOptions& options, const QString& key, const FieldValueStore& store, PrintValues& values);
+
+// In the Tokyo edition, each fifth face among the collected keys adds the
+// building's number under the floor's own number id (FloorNumberId), which
+// the sheets of two floors show: a floor the building lacks shows no number.
+void AddFloorNumbers(const DocumentOptions& options, const QStringList& keys, PrintValues& values);
+
+// Adds the values of the fields that sheet (as the driver draws it from book
+// for the authority word sPref) carries from other faces; a value already
+// collected stays.
+void AddCarriedValues(const TemplateBook& book, const QString& sheet, const QString& sPref,
+    const FieldValueStore& store, PrintValues& values);
 
 // The book id ("Sub002", "Pln006") of a job whose first template is firstName.
 QString PrintBookSource(const DocumentOptions& options, const QString& firstName);

@@ -1,5 +1,6 @@
 #include "printing/TemplateBooks.h"
 
+#include "catalogue/DocumentCatalogue.h"
 #include "pages/LayoutLoader.h"
 #include "pages/PlanNotice.h"
 #include "printing/SheetIndex.h"
@@ -18,6 +19,7 @@ namespace q3 {
 struct MadePages {
     std::deque<PageLayout> pages;
     QHash<const PageLayout*, const PageLayout*> planNotice;
+    QHash<const PageLayout*, const PageLayout*> floorNumbers;
     QHash<QString, const PageLayout*> excerpts;
 
     // The rows of source that show the fields ids (each with the headings
@@ -67,6 +69,26 @@ struct MadePages {
         page.height = y + 240;
         pages.push_back(std::move(page));
         excerpts.insert(name, &pages.back());
+        return &pages.back();
+    }
+
+    // The fifth face with its 【1.番号】 as its floor's own field, S002007 +
+    // the floor's page + 001: on a sheet of two floors each floor shows the
+    // building's number with its own values, and a floor the building lacks
+    // shows none.
+    const PageLayout* floorNumbered(const PageLayout* p)
+    {
+        const auto it = floorNumbers.constFind(p);
+        if (it != floorNumbers.cend())
+            return *it;
+        PageLayout copy = *p;
+        const QString own = FloorNumberId(p->name);
+        for (ControlLayout& c : copy.controls) {
+            if (c.name == QLatin1String("S002007001001") && !own.isEmpty())
+                c.name = own;
+        }
+        pages.push_back(std::move(copy));
+        floorNumbers.insert(p, &pages.back());
         return &pages.back();
     }
 
@@ -204,7 +226,9 @@ QStringList outlineItems()
         QStringLiteral("S002006078"), QStringLiteral("S002006074"), QStringLiteral("S002006072")};
 }
 
-std::vector<ControlLayout> outlineLead()
+// The 【建築物概要】 heading, then 【工事名称】 and the work's name unless
+// the sheet shows that name already.
+std::vector<ControlLayout> outlineLead(bool workName)
 {
     const auto label = [](const QString& caption, const QRect& r) {
         ControlLayout c;
@@ -221,8 +245,12 @@ std::vector<ControlLayout> outlineLead()
     name.kind = ControlKind::TextBox;
     name.name = QStringLiteral("S000003");
     name.geometry = QRect(2160, 600, 9600, 300);
+    if (!workName)
+        return {heading};
     return {heading, work, name};
 }
+
+const QString kWorkName = QStringLiteral("S000003");
 
 // The page a sheet's plan names, as its name in a book.
 QString planName(const SheetPage& p)
@@ -472,10 +500,16 @@ private:
             }
         }
         if (perEdition_ && only_ && QLatin1String(only_->word) == QLatin1String("Tokyo")) {
-            for (int f = 1; f <= 20; f += 2)
-                join(QStringLiteral("KS012_01_") + twoDigits(f) + QStringLiteral("Tokyo"),
-                    QStringLiteral("KS012_01_") + twoDigits(f), QStringLiteral("KS012_01_") + twoDigits(f + 1),
+            for (int f = 1; f <= 20; f += 2) {
+                const QString pair = QStringLiteral("KS012_01_") + twoDigits(f) + QStringLiteral("Tokyo");
+                join(pair, QStringLiteral("KS012_01_") + twoDigits(f), QStringLiteral("KS012_01_") + twoDigits(f + 1),
                     QString());
+                // Each floor of the pair shows the building's number with its own values.
+                if (const auto it = plans_.find(pair); it != plans_.end()) {
+                    for (SheetPage& p : *it)
+                        p.floorNumber = true;
+                }
+            }
         }
         if (!plan_ && document_ == QLatin1String("004")) {
             const QString kobe = QStringLiteral("Kobe");
@@ -630,6 +664,38 @@ TemplateBook::TemplateBook(QString name, Plans plans, const TemplateLibrary& lib
 
 TemplateBook::~TemplateBook() = default;
 
+std::vector<const PageLayout*> TemplateBook::layouts(const std::vector<SheetPage>& plan) const
+{
+    std::vector<const PageLayout*> out;
+    bool workShown = false;
+    for (const SheetPage& p : plan) {
+        const PageLayout* layout = library_.layout(p, planNotice_, workShown);
+        if (layout && layout->indexOf(kWorkName) >= 0)
+            workShown = true;
+        out.push_back(layout);
+    }
+    return out;
+}
+
+std::vector<const ControlLayout*> TemplateBook::carriedFields(const QString& sheetName) const
+{
+    std::vector<const ControlLayout*> out;
+    const auto plan = plans_.constFind(sheetName);
+    if (plan == plans_.cend()
+        || std::none_of(plan->begin(), plan->end(), [](const SheetPage& p) { return !p.excerpt.isEmpty(); }))
+        return out;
+    const std::vector<const PageLayout*> pages = layouts(*plan);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i] || plan->at(i).excerpt.isEmpty())
+            continue;
+        for (const ControlLayout& c : pages[i]->controls) {
+            if (isField(c.kind) && TemplateSheet::printed(c))
+                out.push_back(&c);
+        }
+    }
+    return out;
+}
+
 const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
 {
     if (const auto made = made_.constFind(sheetName); made != made_.cend())
@@ -637,11 +703,8 @@ const TemplateSheet* TemplateBook::sheet(const QString& sheetName) const
     const auto plan = plans_.constFind(sheetName);
     if (plan == plans_.cend())
         return nullptr;
-    std::vector<const PageLayout*> pages;
-    for (const SheetPage& p : *plan) {
-        if (const PageLayout* layout = library_.layout(p, planNotice_))
-            pages.push_back(layout);
-    }
+    std::vector<const PageLayout*> pages = layouts(*plan);
+    pages.erase(std::remove(pages.begin(), pages.end(), nullptr), pages.end());
     std::shared_ptr<const TemplateSheet> sheet
         = pages.empty() ? nullptr : std::make_shared<const TemplateSheet>(sheetName, pages);
     made_.insert(sheetName, sheet);
@@ -693,16 +756,40 @@ const TemplateBook* TemplateLibrary::book(const QString& name) const
     return it->get();
 }
 
-const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice) const
+const PageLayout* TemplateLibrary::layout(const SheetPage& page, bool planNotice, bool workShown) const
 {
     const PageLayout* p = find_ ? find_(page.name) : nullptr;
     if (!p)
         return nullptr;
     if (planNotice && page.relabel)
         p = made_->planNoticePage(p);
+    if (page.floorNumber)
+        p = made_->floorNumbered(p);
     if (page.excerpt.isEmpty())
         return p;
-    return made_->excerpt(*p, page.ids, page.excerpt, page.outlineLead ? outlineLead() : std::vector<ControlLayout>());
+    if (!page.outlineLead)
+        return made_->excerpt(*p, page.ids, page.excerpt, {});
+    // The outline of a sheet that names the work already leaves the name out.
+    const bool named = !workShown;
+    return made_->excerpt(
+        *p, page.ids, named ? page.excerpt : page.excerpt + QStringLiteral("Items"), outlineLead(named));
+}
+
+QString FloorNumberId(const QString& pageName)
+{
+    // Sub002 + building code + floor page 003 to 022.
+    if (pageName.size() != 12 || !pageName.startsWith(QLatin1String("Sub002")))
+        return QString();
+    bool ok = false;
+    const int floorPage = pageName.right(3).toInt(&ok);
+    if (!ok || floorPage < 3 || floorPage > 22)
+        return QString();
+    bool building = false;
+    for (int b = 1; b <= 8 && !building; ++b)
+        building = pageName.mid(6, 3) == buildingCode(b);
+    if (!building)
+        return QString();
+    return QLatin1Char('S') + pageName.mid(3) + QStringLiteral("001");
 }
 
 } // namespace q3

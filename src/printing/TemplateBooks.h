@@ -73,6 +73,11 @@ private:
 struct MadePages;
 class TemplateLibrary;
 
+// The 【1.番号】 of a fifth face as its floor's own field on a sheet of two
+// floors: S + the page name without "Sub" + 001 (Sub002008010 → S002008010001);
+// "" for a page that is no fifth face.
+QString FloorNumberId(const QString& pageName);
+
 // A page a library may draw sheets from: its name and tag, known before its
 // layout is read.
 struct TemplatePage {
@@ -90,9 +95,11 @@ struct SheetPage {
     QString excerpt;
     QStringList ids;
     bool outlineLead = false; // the excerpt starts with the 【建築物概要】 heading and the work's name
+    bool floorNumber = false; // a fifth face whose 【1.番号】 is its floor's own (S002007 + page + 001)
     bool operator==(const SheetPage& other) const
     {
-        return name == other.name && relabel == other.relabel && excerpt == other.excerpt;
+        return name == other.name && relabel == other.relabel && excerpt == other.excerpt
+            && floorNumber == other.floorNumber;
     }
 };
 
@@ -111,8 +118,16 @@ public:
     bool hasSheet(const QString& sheetName) const { return plans_.contains(sheetName); }
     // The sheet, made when first asked for; null when the book has none.
     const TemplateSheet* sheet(const QString& sheetName) const;
+    // The fields of the rows a sheet carries from pages of other faces (the
+    // 【建築物概要】 of a first face, the 計画通知 number), in sheet order: a
+    // print collects their values with the sheet. Empty for a sheet the book
+    // lacks or that carries none.
+    std::vector<const ControlLayout*> carriedFields(const QString& sheetName) const;
 
 private:
+    // The layouts of a sheet's pages, null where a page has none.
+    std::vector<const PageLayout*> layouts(const std::vector<SheetPage>& plan) const;
+
     QString name_;
     Plans plans_;
     const TemplateLibrary& library_;
@@ -151,8 +166,9 @@ public:
     const TemplateBook* book(const QString& name) const;
 
     const std::vector<TemplatePage>& pages() const { return pages_; }
-    // The layout a sheet draws for one of its pages; null when it has none.
-    const PageLayout* layout(const SheetPage& page, bool planNotice) const;
+    // The layout a sheet draws for one of its pages, after pages that show the
+    // work's name when workShown; null when it has none.
+    const PageLayout* layout(const SheetPage& page, bool planNotice, bool workShown = false) const;
 
 private:
     std::vector<TemplatePage> pages_;

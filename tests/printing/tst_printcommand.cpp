@@ -79,6 +79,8 @@ private Q_SLOTS:
     void pagePathKeys_data();
     void pagePathKeys();
     void pagePathValues();
+    void fourthFaceWithEveryBuilding_data();
+    void fourthFaceWithEveryBuilding();
     void documentPath();
     void bookAndAuthority_data();
     void bookAndAuthority();
@@ -306,6 +308,46 @@ void TestPrintCommand::pagePathValues()
         if (isField(c.kind))
             QVERIFY2(sent.contains(c.name), qPrintable(c.name));
     }
+}
+
+void TestPrintCommand::fourthFaceWithEveryBuilding_data()
+{
+    QTest::addColumn<int>("pref");
+    QTest::addColumn<bool>("first"); // ConfirmFirst
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("printed");
+    for (const int pref : {3, 4}) {
+        const QString letter = pref == 3 ? QStringLiteral("SN") : QStringLiteral("SB");
+        for (int b = 1; b <= 3; ++b) {
+            const QString key = letter + QStringLiteral("00400300") + QString::number(b);
+            const QString sheet = QStringLiteral("KS020_0") + QString::number(b);
+            QTest::addRow("edition %d, building %d of 3", pref, b)
+                << pref << true << key << QStringList{sheet, "KS021"};
+            QTest::addRow("edition %d, building %d of 3, no companions", pref, b)
+                << pref << false << key << QStringList{sheet};
+        }
+    }
+}
+
+// A Nagoya or Kobe building sheet printed alone takes the fourth face with it,
+// the last building's as every other's, and prints it once.
+void TestPrintCommand::fourthFaceWithEveryBuilding()
+{
+    QFETCH(int, pref);
+    QFETCH(bool, first);
+    QFETCH(QString, node);
+    QFETCH(QStringList, printed);
+    DocumentOptions o;
+    o.ConfirmLimit = true;
+    o.ConfirmPref = static_cast<Authority>(pref);
+    o.ConfirmFirst = first;
+    o.BuildCount = 3;
+    Job job(o);
+    job.store.set(QStringLiteral("S004006002"), FieldValue::text(QStringLiteral("四面")));
+    QCOMPARE(job.run(node), PrintOutcome::Previewed);
+    QCOMPARE(job.driver()->printed(), printed);
+    if (printed.size() > 1)
+        QCOMPARE(job.valuesOf(1).text(QStringLiteral("S004006002")), QStringLiteral("四面"));
 }
 
 // Sheets from the checked pages, values from every page of the branch, the

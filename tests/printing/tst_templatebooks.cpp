@@ -72,6 +72,11 @@ private Q_SLOTS:
     void compiledBooksAsWholeBooks();
     void sheetReadsItsOwnPages_data();
     void sheetReadsItsOwnPages();
+    void noValueTwiceOnASheet();
+    void carriedFields_data();
+    void carriedFields();
+    void floorNumbers_data();
+    void floorNumbers();
 };
 
 void TestTemplateBooks::sheetsFromPages_data()
@@ -100,7 +105,7 @@ void TestTemplateBooks::sheetsFromPages_data()
     QTest::newRow("plan style second face") << "PLN002" << "KT002" << QStringList{"Sub002002", "Sub002002_2"};
     QTest::newRow("plan style first face") << "PLN002" << "KT001" << QStringList{"Pln002001"};
     QTest::newRow("Osaka continuation after the common page")
-        << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2", "SubO003005Outline"};
+        << "SUB003" << "KS013Osaka" << QStringList{"Sub003001", "SubO003001_2", "SubO003005OutlineItems"};
     QTest::newRow("Nagoya back of the first face") << "SUB002N" << "N004Nagoya" << QStringList{"SubN002001002"};
     QTest::newRow("Kobe building pair")
         << "SUB004" << "KS020_01Kobe" << QStringList{"SubB004003001", "SubB004003002"};
@@ -383,6 +388,111 @@ void TestTemplateBooks::sheetReadsItsOwnPages()
     QCOMPARE(asked, read);
     QCOMPARE(b->sheet(sheet), s);
     QCOMPARE(asked.size(), read.size());
+}
+
+// A value prints once on a sheet: no field of any sheet of any book has two
+// cells (a sheet whose form had two places for a value would be named here).
+void TestTemplateBooks::noValueTwiceOnASheet()
+{
+    const auto library = TemplateLibrary::compiled();
+    QStringList twice;
+    int sheets = 0;
+    for (const QString& bookName : bookNames()) {
+        const TemplateBook* b = library->book(bookName);
+        if (!b)
+            continue;
+        for (const QString& name : b->sheetNames()) {
+            const TemplateSheet* s = b->sheet(name);
+            QVERIFY(s);
+            ++sheets;
+            for (const SheetSection& section : s->sections()) {
+                for (const ControlLayout& c : section.page->controls) {
+                    const QString where = bookName + QLatin1Char(' ') + name + QLatin1Char(' ') + c.name;
+                    if (s->cells(QStringLiteral("**") + c.name).size() > 1 && !twice.contains(where))
+                        twice << where;
+                }
+            }
+        }
+    }
+    QVERIFY(sheets > 500);
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QLatin1Char('\n'))));
+}
+
+void TestTemplateBooks::carriedFields_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("carried"); // some of the fields carried
+    QTest::addColumn<QStringList>("own"); // fields of the sheet that it does not carry
+    const QStringList outline{"S000003", "S000004", "S002006040", "S002006042", "S002006043", "S002006035",
+        "S002006068", "S002006078", "S002006074", "S002006072"};
+    QTest::newRow("Osaka first face") << "SUB002O" << "KS003_01Osaka" << outline << QStringList{"S002001006"};
+    QTest::newRow("Osaka plan change") << "SUB006" << "KS024Osaka" << outline << QStringList{"S006001001"};
+    QTest::newRow("first face with the outline") << "SUB002J" << "KS005_03" << outline << QStringList{"S002001010"};
+    // The Osaka outline's first face names the work in its 備考: its outline does not.
+    QTest::newRow("Osaka outline's first face")
+        << "SUB003" << "KS013Osaka" << outline.mid(1) << QStringList{"S000003", "S000002"};
+    QTest::newRow("inspection notice's number") << "PLN007" << "KT008" << QStringList{"T002001001"} << QStringList{};
+    QTest::newRow("a sheet of its own pages") << "SUB002J" << "KS003_01" << QStringList{} << QStringList{"S002001006"};
+    QTest::newRow("no such sheet") << "SUB006" << "KS999" << QStringList{} << QStringList{};
+}
+
+// The fields a sheet carries from other faces are the fields of its excerpts,
+// every one a variable of the sheet.
+void TestTemplateBooks::carriedFields()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, carried);
+    QFETCH(QStringList, own);
+    const TemplateBook* b = TemplateLibrary::compiled()->book(book);
+    QVERIFY(b);
+    QStringList names;
+    for (const ControlLayout* c : b->carriedFields(sheet))
+        names << c->name;
+    QCOMPARE(names.isEmpty(), carried.isEmpty());
+    for (const QString& id : carried)
+        QVERIFY2(names.contains(id), qPrintable(id));
+    for (const QString& id : own)
+        QVERIFY2(!names.contains(id), qPrintable(id));
+    const TemplateSheet* s = b->sheet(sheet);
+    for (const QString& id : names + own)
+        QVERIFY2(s && s->hasVariable(QStringLiteral("**") + id), qPrintable(id));
+}
+
+void TestTemplateBooks::floorNumbers_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("building 1, floor 1") << "Sub002007003" << "S002007003001";
+    QTest::newRow("building 2, floor 8") << "Sub002008010" << "S002008010001";
+    QTest::newRow("building 8, floor 20") << "Sub002019022" << "S002019022001";
+    QTest::newRow("fourth face") << "Sub002007001" << "";
+    QTest::newRow("its attachment") << "Sub002007002" << "";
+    QTest::newRow("past floor 20") << "Sub002007023" << "";
+    QTest::newRow("no building: 第三面 pages") << "Sub002004003" << "";
+    QTest::newRow("plan change") << "Sub006001" << "";
+}
+
+// On a Tokyo sheet of two floors each floor shows the building's number as a
+// field of its own; the sheet of one floor shows the number itself.
+void TestTemplateBooks::floorNumbers()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, id);
+    QCOMPARE(FloorNumberId(page), id);
+
+    const TemplateBook* b = TemplateLibrary::compiled()->book(QStringLiteral("SUB002T"));
+    QVERIFY(b);
+    const TemplateSheet* pair = b->sheet(QStringLiteral("KS012_01_05Tokyo"));
+    QVERIFY(pair);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007007001")).size(), 1);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007008001")).size(), 1);
+    QCOMPARE(pair->cells(QStringLiteral("**S002007008001")).front().section, 1);
+    QVERIFY(!pair->hasVariable(QStringLiteral("**S002007001001")));
+    const TemplateSheet* one = b->sheet(QStringLiteral("KS012_01_05"));
+    QVERIFY(one && one->hasVariable(QStringLiteral("**S002007001001")));
+    QVERIFY(!one->hasVariable(QStringLiteral("**S002007007001")));
 }
 
 QTEST_GUILESS_MAIN(TestTemplateBooks)

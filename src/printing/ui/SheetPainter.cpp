@@ -474,11 +474,11 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
                     if (mark.isEmpty())
                         mark = CheckPrintValue(c.caption, FieldValue::number(0)).value_or(QString());
                     caption = c.caption.mid(1);
-                } else if (mark.isEmpty()) {
-                    mark = QStringLiteral("□");
                 }
+                // A box whose value the print does not know is left blank, in the room of its □.
+                const QString markRoom = mark.isEmpty() ? QStringLiteral("□") : mark;
                 p.text = fit(mark, gothic, paper.base, paper.least, room.width());
-                p.markWidth = p.text.face->metrics.horizontalAdvance(mark) + (numberedCaption(c.caption) ? 30 : 60);
+                p.markWidth = p.text.face->metrics.horizontalAdvance(markRoom) + (numberedCaption(c.caption) ? 30 : 60);
                 p.caption = fit(caption, mincho, paper.base, paper.least, room.width() - p.markWidth);
                 break;
             }

@@ -245,15 +245,17 @@ void TestSheetPainter::checkBoxWithoutANumber_data()
     QTest::addColumn<QString>("stored"); // the store's value
     QTest::addColumn<QString>("printed");
     QTest::newRow("plain box ticked") << "S999001003" << "1" << "☑新築";
-    QTest::newRow("plain box, no number") << "S999001003" << "True" << "□新築";
-    QTest::newRow("plain box, empty") << "S999001003" << "" << "□新築";
+    QTest::newRow("plain box unticked") << "S999001003" << "0" << "□新築";
+    QTest::newRow("plain box, no number: blank") << "S999001003" << "True" << "新築";
+    QTest::newRow("plain box, empty: blank") << "S999001003" << "" << "新築";
     QTest::newRow("numbered box ticked") << "S999001006" << "1" << "(③)防火";
     QTest::newRow("numbered box unticked") << "S999001006" << "0" << "(３)防火";
     QTest::newRow("numbered box, no number") << "S999001006" << "True" << "(３)防火";
 }
 
-// A check box whose stored value is no number gets no print value: it prints
-// unticked, never its circled caption, which would read as ticked.
+// A check box whose stored value is no number gets no print value: a plain box
+// prints blank, never a □ that would read as unticked, a numbered one its bare
+// number, never its circled caption, which would read as ticked.
 void TestSheetPainter::checkBoxWithoutANumber()
 {
     QFETCH(QString, id);
