@@ -31,6 +31,7 @@ constexpr int kFaceSize = 200;
 constexpr int kBoxTextSize = 160;
 constexpr int kLeastBoxHeight = 840; // room to stamp or write in an empty box
 constexpr int kFurnitureGap = 120;
+constexpr int kTextSpacing = 15; // the least space between two texts of a line
 
 // Captions whose first character is the number that the print value shows.
 bool numberedCaption(const QString& caption)
@@ -46,6 +47,11 @@ bool closing(QChar c)
 {
     static const QString kClosing = QStringLiteral("、。，．・：；？！）」』】〕］｝〉》ー");
     return kClosing.contains(c) || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+bool blank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000);
 }
 
 bool wideSheet(const TemplateSheet& sheet)
@@ -435,6 +441,13 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         Fit text;
         Fit caption; // a check box's caption after its mark
         double markWidth = 0;
+        // A value written into a label's spaces: its room across, sheet twips.
+        double hostLeft = 0;
+        double hostRight = -1;
+        // A label with values in its spaces: where its text moves on to make
+        // them room, by character index, and how far.
+        std::vector<std::pair<qsizetype, double>> shifts;
+        double dx = 0; // moved on after the text before it on its line
     };
     std::vector<std::vector<Placed>> fits(sheet.sections().size());
     for (size_t s = 0; s < fits.size(); ++s)
@@ -485,6 +498,143 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             default:
                 break;
             }
+        }
+        // Values written into a label's spaces ("交付第　　　　号"): each set in
+        // the run of spaces under its box; a longer one moves the label's text
+        // after it on as far as the line allows and wraps in the room there is.
+        for (const int l : band.controls) {
+            const ControlLayout& label = page.controls[size_t(l)];
+            Placed& lp = fits[size_t(band.section)][size_t(l)];
+            if (label.kind != ControlKind::Label || lp.text.lines.size() != 1 || !lp.text.face)
+                continue;
+            const QString& text = lp.text.lines.front();
+            std::vector<std::pair<qsizetype, qsizetype>> runs; // runs of two spaces or more inside the text
+            for (qsizetype k = 0; k < text.size();) {
+                qsizetype e = k;
+                while (e < text.size() && blank(text.at(e)))
+                    ++e;
+                if (e - k >= 2 && k > 0 && e < text.size())
+                    runs.emplace_back(k, e);
+                k = std::max(e, k + 1);
+            }
+            if (runs.empty())
+                continue;
+            const QFontMetricsF& m = lp.text.face->metrics;
+            const QRect lr = layout.textRoom(band.section, l);
+            const double x0 = label.alignment == 1 ? lr.left() + lr.width() - m.horizontalAdvance(text) : lr.left();
+            const double end = x0 + m.horizontalAdvance(text);
+            const auto across = [&](int i) {
+                const QRect& g = page.controls[size_t(i)].geometry;
+                return g.top() < label.geometry.bottom() && label.geometry.top() < g.bottom();
+            };
+            // The run each value stands over, by the most of its box.
+            std::vector<std::pair<size_t, int>> hosted; // run, control
+            for (const int i : band.controls) {
+                const ControlLayout& c = page.controls[size_t(i)];
+                if ((c.kind != ControlKind::TextBox && c.kind != ControlKind::ComboBox) || !across(i))
+                    continue;
+                double most = 0;
+                size_t best = runs.size();
+                for (size_t k = 0; k < runs.size(); ++k) {
+                    const double xs = x0 + m.horizontalAdvance(text.left(runs[k].first));
+                    const double xe = x0 + m.horizontalAdvance(text.left(runs[k].second));
+                    const double over = std::min(xe, double(c.geometry.right() + 1)) - std::max(xs, double(c.geometry.left()));
+                    if (over > most) {
+                        most = over;
+                        best = k;
+                    }
+                }
+                if (best < runs.size() && std::none_of(hosted.begin(), hosted.end(), [&](const auto& h) { return h.first == best; }))
+                    hosted.emplace_back(best, i);
+            }
+            if (hosted.empty())
+                continue;
+            std::sort(hosted.begin(), hosted.end());
+            // The line ends at the page's margin or at the next control after the label's text.
+            double limit = page.width - SheetBands::TextGap;
+            for (const int j : band.controls) {
+                const QRect& g = page.controls[size_t(j)].geometry;
+                if (j != l && across(j) && g.left() >= end - 15
+                    && std::none_of(hosted.begin(), hosted.end(), [&](const auto& h) { return h.second == j; }))
+                    limit = std::min(limit, double(g.left()) - SheetBands::TextGap);
+            }
+            const double pad = m.horizontalAdvance(QChar(0x3000)) / 4;
+            double moved = 0;
+            for (const auto& [k, i] : hosted) {
+                const double xs = x0 + m.horizontalAdvance(text.left(runs[k].first)) + moved;
+                double xe = x0 + m.horizontalAdvance(text.left(runs[k].second)) + moved;
+                Placed& fp = fits[size_t(band.section)][size_t(i)];
+                if (const CellFill* v = valueOf(page.controls[size_t(i)]); v && !v->text.isEmpty()) {
+                    const QString family = v->font.isEmpty() ? mincho : v->font;
+                    const double want = face(family, paper.base).metrics.horizontalAdvance(v->text);
+                    const double shift = std::clamp(want - (xe - xs - 2 * pad), 0.0, std::max(0.0, limit - end - moved));
+                    if (shift > 0) {
+                        lp.shifts.emplace_back(runs[k].second, shift);
+                        moved += shift;
+                        xe += shift;
+                    }
+                    fp.text = fit(v->text, family, paper.base, paper.least, xe - xs - 2 * pad);
+                }
+                fp.hostLeft = xs + pad;
+                fp.hostRight = xe - pad;
+            }
+        }
+        // A text that would run into the one before it on its line moves on
+        // after it, as far as the line allows.
+        {
+            struct Span {
+                int control;
+                double left;
+                double right;
+            };
+            std::vector<Span> spans;
+            const auto widest = [](const Fit& f) {
+                double w = 0;
+                for (const QString& line : f.lines)
+                    w = std::max(w, f.face->metrics.horizontalAdvance(line));
+                return w;
+            };
+            for (const int i : band.controls) {
+                const ControlLayout& c = page.controls[size_t(i)];
+                const Placed& p = fits[size_t(band.section)][size_t(i)];
+                if (p.hostRight >= p.hostLeft || p.text.lines.isEmpty() || !p.text.face)
+                    continue;
+                const QRect room = layout.textRoom(band.section, i);
+                double w = widest(p.text);
+                if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton) {
+                    w = p.markWidth + (p.caption.lines.isEmpty() ? 0 : widest(p.caption));
+                    spans.push_back({i, double(room.left()), room.left() + w});
+                    continue;
+                }
+                for (const auto& shift : p.shifts)
+                    w += shift.second;
+                const double left = c.alignment == 1 ? room.left() + room.width() - w : room.left();
+                spans.push_back({i, left, left + w});
+            }
+            std::stable_sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+            const auto sameLine = [&page](int one, int other) {
+                const QRect& ra = page.controls[size_t(one)].geometry;
+                const QRect& rb = page.controls[size_t(other)].geometry;
+                const int over = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) + 1;
+                return over * 3 > std::min(ra.height(), rb.height());
+            };
+            for (size_t k = 1; k < spans.size(); ++k) {
+                double dx = 0;
+                for (size_t j = 0; j < k; ++j) {
+                    if (sameLine(spans[j].control, spans[k].control))
+                        dx = std::max(dx, spans[j].right + kTextSpacing - spans[k].left);
+                }
+                dx = std::min(dx, page.width - SheetBands::TextGap - spans[k].right);
+                if (dx > 0) {
+                    spans[k].left += dx;
+                    spans[k].right += dx;
+                    fits[size_t(band.section)][size_t(spans[k].control)].dx = dx;
+                }
+            }
+        }
+        for (const int i : band.controls) {
+            const ControlLayout& c = page.controls[size_t(i)];
+            const Placed& p = fits[size_t(band.section)][size_t(i)];
             const double h = std::max(c.geometry.height(), 100);
             need = std::max(need, std::max(p.text.height(), p.caption.height()) * (band.bottom - band.top) / h);
         }
@@ -640,15 +790,41 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
                     return QRectF(rect.left(), t, rect.width(), map(rect.top() + rect.height()) - t);
                 };
                 const Placed& f = fits[s][i];
+                const QRectF textRoom = mapped(layout.textRoom(int(s), int(i))).translated(f.dx, 0);
                 switch (c.kind) {
                 case ControlKind::Label:
+                    if (!f.shifts.empty()) {
+                        // The text in pieces, each moved on past the values before it.
+                        const QString& line = f.text.lines.front();
+                        const QFontMetricsF& m = f.text.face->metrics;
+                        const double x0
+                            = c.alignment == 1 ? textRoom.right() - m.horizontalAdvance(line) : textRoom.left();
+                        qsizetype at = 0;
+                        double moved = 0;
+                        for (size_t k = 0; k <= f.shifts.size(); ++k) {
+                            const qsizetype until = k < f.shifts.size() ? f.shifts[k].first : line.size();
+                            const double x = x0 + m.horizontalAdvance(line.left(at)) + moved;
+                            drawFit(painter, Fit{f.text.face, {line.mid(at, until - at)}},
+                                QRectF(x, textRoom.top(), paper.pageWidth, textRoom.height()), 0);
+                            if (k < f.shifts.size())
+                                moved += f.shifts[k].second;
+                            at = until;
+                        }
+                        break;
+                    }
+                    drawFit(painter, f.text, textRoom, c.alignment);
+                    break;
                 case ControlKind::TextBox:
                 case ControlKind::ComboBox:
-                    drawFit(painter, f.text, mapped(layout.textRoom(int(s), int(i))), c.alignment);
+                    drawFit(painter, f.text,
+                        f.hostRight >= f.hostLeft
+                            ? QRectF(f.hostLeft, textRoom.top(), f.hostRight - f.hostLeft, textRoom.height())
+                            : textRoom,
+                        c.alignment);
                     break;
                 case ControlKind::CheckBox:
                 case ControlKind::OptionButton: {
-                    const QRectF room = mapped(layout.textRoom(int(s), int(i)));
+                    const QRectF& room = textRoom;
                     drawFit(painter, f.text, room, 0);
                     drawFit(painter, f.caption, room.adjusted(f.markWidth, 0, 0, 0), 0);
                     break;
