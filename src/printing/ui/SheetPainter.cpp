@@ -663,7 +663,8 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         const SheetBand& band = bands[b];
         PaperItem it;
         it.height = band.bottom - band.top;
-        const int above = previous < 0 ? std::min(kFaceGap, band.top) : band.top - bands[size_t(previous)].bottom;
+        // After dropped bands, the space this band had below the one before it.
+        const int above = previous < 0 ? std::min(kFaceGap, band.top) : band.top - bands[b - 1].bottom;
         it.gapBefore = std::clamp(above, 0, kMostGap);
         it.least = least[b];
         it.keepWithNext = band.heading;
@@ -714,6 +715,7 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         YMap map;
         map.setPitch(placed.pitch);
         int last = -1; // the band placed last on this page
+        double lastBottom = 0; // its bottom on paper
         for (size_t k = 0; k < items.size(); ++k) {
             if (placed.places[k].page != p)
                 continue;
@@ -731,16 +733,20 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             const int b = bandOfItem[k];
             const SheetBand& band = bands[size_t(b)];
             if (last >= 0 && b > last + 1) {
-                // Bands dropped between: their run collapses into the space before this band.
-                map.add(bands[size_t(last) + 1].top, at.top);
+                // Bands dropped between: their run collapses to the band before
+                // them; the space below them is the space before this band.
+                map.add(bands[size_t(b) - 1].bottom, lastBottom);
             }
             map.add(band.top, at.top);
             map.add(band.bottom, at.top + at.height);
             last = b;
+            lastBottom = at.top + at.height;
         }
         const double from = pageTop[size_t(p)];
         const double to = pageTop[size_t(p) + 1];
-        // Runs of dropped bands: none of their lines are drawn.
+        // Runs of dropped bands: none of their lines are drawn, from the band
+        // before them on; the ruling below them closes what was kept, unless
+        // the run ends a page of the sheet, which goes with all its lines.
         std::vector<std::pair<double, double>> dropped;
         for (size_t b = 0; b < bands.size(); ++b) {
             if (kept[b])
@@ -748,8 +754,10 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             size_t e = b;
             while (e + 1 < bands.size() && !kept[e + 1])
                 ++e;
-            const double end = e + 1 < bands.size() ? bands[e + 1].top : 1e12;
-            dropped.emplace_back(bands[b].top, end);
+            const bool endsPage = e + 1 >= bands.size() || bands[e + 1].section != bands[e].section;
+            const double end = !endsPage ? bands[e].bottom : e + 1 < bands.size() ? bands[e + 1].top : 1e12;
+            const double begin = b > 0 && bands[b - 1].section == bands[b].section ? bands[b - 1].bottom : bands[b].top;
+            dropped.emplace_back(begin, end);
             b = e;
         }
         const auto inDropped = [&dropped](double a, double b) {

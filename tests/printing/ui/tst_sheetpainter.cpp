@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +126,29 @@ QImage pageImage(const QString& pdf, const QString& dir)
     return QImage(dir + QStringLiteral("/page.png"));
 }
 
+// The words of a PDF as pdftotext -bbox gives them: page (from 1), text, top and bottom in points.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    int page = 0;
+    for (const QString& line : run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("<page ")))
+            ++page;
+        else if (const QRegularExpressionMatch m = word.match(line); m.hasMatch())
+            out.append({page, m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
 QRect redBox(const QImage& image)
 {
     QRect box;
@@ -154,6 +178,8 @@ private Q_SLOTS:
     void repeatedBlocksUpToTheLastFilled_data();
     void repeatedBlocksUpToTheLastFilled();
     void storedValuesOfARealSheet();
+    void formRowsStayWhenEmpty();
+    void rulingClosesAKeptItem();
     void previewWindow();
     void documentTitle_data();
     void documentTitle();
@@ -402,6 +428,75 @@ void TestSheetPainter::storedValuesOfARealSheet()
             lines.begin(), lines.end(), [&](const QString& line) { return plain(line).endsWith(plain(value)); });
         QVERIFY2(found, qPrintable(value));
     }
+}
+
+// The rows the statutory form prints under each check box stay when nothing is
+// entered: only the further rows of a box go.
+void TestSheetPainter::formRowsStayWhenEmpty()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("designers.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    auto job = createPdfPrintSheet(pdf, outcome);
+    job->Initialize(nullptr);
+    QVERIFY(job->StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    job->PrintExcel(QStringLiteral("KS006"), QStringLiteral("Japan"), PrintValues());
+    job->Preview(0, 0, 9000, 9000);
+    job->Terminate();
+    QVERIFY(outcome->written);
+    QStringList lines = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+    int boxes = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).contains(QStringLiteral("の表示をした者")) || !lines.at(i).contains(QStringLiteral("建築士法第20条の")))
+            continue;
+        ++boxes;
+        QVERIFY2(i + 1 < lines.size(), qPrintable(lines.at(i)));
+        const QString next = lines.at(i + 1);
+        QVERIFY2(next.contains(QStringLiteral("【ｲ.氏名】")) && next.contains(QStringLiteral("【ﾛ.資格】")),
+            qPrintable(lines.at(i) + QLatin1Char('/') + next));
+        // One row under each box.
+        QVERIFY2(i + 2 >= lines.size() || !lines.at(i + 2).contains(QStringLiteral("【ｲ.氏名】")), qPrintable(lines.at(i + 2)));
+    }
+    QCOMPARE(boxes, 4);
+}
+
+// The ruling that closes an item is drawn when the item's further rows are left out.
+void TestSheetPainter::rulingClosesAKeptItem()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("stages.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    auto job = createPdfPrintSheet(pdf, outcome);
+    job->Initialize(nullptr);
+    QVERIFY(job->StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    PrintValues v;
+    v.add(QStringLiteral("S002006093"), QStringLiteral("1"));
+    v.add(QStringLiteral("S002006097"), QStringLiteral("基礎工事"));
+    job->PrintExcel(QStringLiteral("KS009"), QStringLiteral("Japan"), v);
+    job->Preview(0, 0, 9000, 9000);
+    job->Terminate();
+    QVERIFY(outcome->written);
+    const QList<PdfWord> words = pdfWords(pdf);
+    const auto at = [&](const QString& text) {
+        const auto w = std::find_if(words.begin(), words.end(), [&](const PdfWord& x) { return x.text.contains(text); });
+        return w == words.end() ? PdfWord() : *w;
+    };
+    const PdfWord stage = at(QStringLiteral("基礎工事"));
+    const PdfWord next = at(QStringLiteral("【18.その他必要な事項】"));
+    QVERIFY(stage.page > 0 && stage.page == next.page);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                        QString::number(stage.page), QStringLiteral("-l"), QString::number(stage.page),
+                                        QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("stages"))});
+    const QImage image(dir_.filePath(QStringLiteral("stages.pgm")));
+    QVERIFY(!image.isNull());
+    int ruled = 0;
+    for (int y = int(stage.bottom) + 1; y < int(next.top); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+        ruled += dark > image.width() / 2 ? 1 : 0;
+    }
+    QVERIFY2(ruled >= 1, qPrintable(QStringLiteral("%1..%2").arg(stage.bottom).arg(next.top)));
 }
 
 void TestSheetPainter::previewWindow()
