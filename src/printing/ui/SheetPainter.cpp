@@ -436,6 +436,8 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         }
     }
 
+    const FormFurniture* form = FormTable::compiled().find(sheet.name());
+
     // The texts of every band set in their rooms, and the least height they need.
     struct Placed {
         Fit text;
@@ -467,8 +469,10 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             case ControlKind::Label: {
                 const auto key = std::pair(&c, paper.base);
                 auto it = labels_.constFind(key);
-                if (it == labels_.cend())
-                    it = labels_.insert(key, fit(c.caption, mincho, paper.base, paper.least, room.width()));
+                if (it == labels_.cend()) {
+                    const QString caption = form ? form->captions.value(c.caption, c.caption) : c.caption;
+                    it = labels_.insert(key, fit(caption, mincho, paper.base, paper.least, room.width()));
+                }
                 p.text = *it;
                 break;
             }
@@ -642,7 +646,6 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     }
 
     // The face's items: its furniture and its bands.
-    const FormFurniture* form = FormTable::compiled().find(sheet.name());
     std::vector<PaperItem> items;
     std::vector<int> bandOfItem;
     const double head = form ? furnitureHeight(*form, true, paper) : 0;
@@ -656,6 +659,26 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         items.push_back(it);
         bandOfItem.push_back(-1);
     }
+    // The work's start date goes on the page of its completion date below it.
+    const auto leadCaption = [&](size_t b) {
+        const SheetBand& band = bands[b];
+        const PageLayout& page = *sheet.sections()[size_t(band.section)].page;
+        const ControlLayout* lead = nullptr;
+        for (const int i : band.controls) {
+            const ControlLayout& c = page.controls[size_t(i)];
+            if (c.kind == ControlKind::Label && (!lead || c.geometry.left() < lead->geometry.left()))
+                lead = &c;
+        }
+        return lead ? lead->caption : QString();
+    };
+    const auto startsDatePair = [&](size_t b) {
+        if (!leadCaption(b).contains(QStringLiteral("工事着手予定年月日")))
+            return false;
+        size_t next = b + 1;
+        while (next < bands.size() && !kept[next])
+            ++next;
+        return next < bands.size() && leadCaption(next).contains(QStringLiteral("工事完了予定年月日"));
+    };
     int previous = -1;
     for (size_t b = 0; b < bands.size(); ++b) {
         if (!kept[b])
@@ -667,7 +690,7 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         const int above = previous < 0 ? std::min(kFaceGap, band.top) : band.top - bands[b - 1].bottom;
         it.gapBefore = std::clamp(above, 0, kMostGap);
         it.least = least[b];
-        it.keepWithNext = band.heading;
+        it.keepWithNext = band.heading || startsDatePair(b);
         it.level = band.level;
         items.push_back(it);
         bandOfItem.push_back(int(b));
