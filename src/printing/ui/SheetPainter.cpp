@@ -32,6 +32,7 @@ constexpr int kBoxTextSize = 160;
 constexpr int kLeastBoxHeight = 840; // room to stamp or write in an empty box
 constexpr int kFurnitureGap = 120;
 constexpr int kTextSpacing = 15; // the least space between two texts of a line
+constexpr int kRuling = 12; // the width of a ruling, twips
 
 // Captions whose first character is the number that the print value shows.
 bool numberedCaption(const QString& caption)
@@ -252,7 +253,10 @@ double SheetPainter::drawCentred(QPainter* painter, const QString& text, int siz
 double SheetPainter::furnitureHeight(const FormFurniture& form, bool top, const Paper& paper)
 {
     if (!top)
-        return form.where == FormFurniture::Where::Bottom && !form.boxes.empty() ? boxRowsHeight(form, paper) : 0;
+        // The boxes at the foot keep their bottom ruling whole inside the page.
+        return form.where == FormFurniture::Where::Bottom && !form.boxes.empty()
+            ? boxRowsHeight(form, paper) + kRuling
+            : 0;
     const QString mincho = QString::fromUtf16(PrintMinchoFont);
     const double width = paper.pageWidth - 480;
     double h = 0;
@@ -724,14 +728,14 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     pageTop[0] = -1e12;
 
     QPen pen(Qt::black);
-    pen.setWidthF(12);
+    pen.setWidthF(kRuling);
     for (int p = 0; p < placed.pages; ++p) {
         if (p > 0)
             device.newPage();
         painter.save();
         current_ = nullptr;
+        // No clip: the preview's recorded pages would lose what lies on its edge.
         painter.scale(paper.factor, paper.factor);
-        painter.setClipRect(QRectF(0, 0, paper.pageWidth, paper.pageHeight));
         painter.setPen(pen);
 
         // The map of this page: the bands placed on it and the dropped runs between them.

@@ -1,5 +1,6 @@
 #include "printing/LayoutControls.h"
 #include "platform/ui/FileDialogs.h"
+#include "printing/FormFurniture.h"
 #include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -181,6 +184,7 @@ private Q_SLOTS:
     void formRowsStayWhenEmpty();
     void rulingClosesAKeptItem();
     void previewWindow();
+    void previewShowsTheWholeSheet();
     void documentTitle_data();
     void documentTitle();
 
@@ -535,6 +539,75 @@ void TestSheetPainter::previewWindow()
     QCOMPARE(geometry.size(), QSize(900, 700));
     QVERIFY(hadSave);
     QCOMPARE(textIn(saved, {1800, 240, 4000, 300}), QStringLiteral("保存"));
+}
+
+// The preview shows each page as it prints, at every zoom: the boxes at the
+// foot of the 第一面 with all their rulings.
+void TestSheetPainter::previewShowsTheWholeSheet()
+{
+    QWidget owner;
+    PaintedReport* report = nullptr;
+    PrintSheet job(
+        [&](QObject* f) {
+            auto r = std::make_unique<PaintedReport>(qobject_cast<QWidget*>(f));
+            report = r.get();
+            return r;
+        },
+        [] { return TemplateLibrary::compiled(); });
+    job.Initialize(&owner);
+    QVERIFY(job.StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    job.PrintExcel(QStringLiteral("KS003_01"), QStringLiteral("Japan"), PrintValues());
+    QVERIFY(report);
+    const FormFurniture* form = FormTable::compiled().find(QStringLiteral("KS003_01"));
+    QVERIFY(form && form->where == FormFurniture::Where::Bottom);
+    QPrinter printer(QPrinter::HighResolution);
+    report->setUpPrinter(printer);
+    for (const double zoom : {0.5, 0.75, 1.0, 1.25, 1.5}) {
+        QPrintPreviewWidget preview(&printer, &owner);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { report->paintPreview(p); });
+        const double pxPerMm = preview.logicalDpiY() / 25.4 * zoom;
+        preview.resize(int(240 * pxPerMm), int(340 * pxPerMm));
+        preview.show();
+        preview.updatePreview();
+        preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview.setZoomFactor(zoom);
+        QCoreApplication::processEvents();
+        const QImage image = preview.grab().toImage();
+        // The paper: the white run down the middle column.
+        const int x = image.width() / 2;
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == Qt::white) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        QVERIFY2(top >= 0 && bottom - top > 200 * pxPerMm, qPrintable(QString::number(zoom)));
+        int left = -1;
+        int right = -1;
+        for (int i = 0; i < image.width(); ++i) {
+            if (image.pixelColor(i, (top + bottom) / 2) == Qt::white) {
+                if (left < 0)
+                    left = i;
+                right = i;
+            }
+        }
+        // The rulings across the foot of the page, however thin the zoom draws them.
+        int rulings = 0;
+        bool inRuling = false;
+        for (int y = top + (bottom - top) * 4 / 5; y <= bottom; ++y) {
+            int ink = 0;
+            for (int i = left; i <= right; ++i)
+                ink += qGray(image.pixel(i, y)) < 230 ? 1 : 0;
+            const bool ruling = ink > (right - left) * 3 / 5;
+            rulings += ruling && !inRuling ? 1 : 0;
+            inRuling = ruling;
+        }
+        QVERIFY2(rulings == int(form->boxes.size()) + 1, qPrintable(QStringLiteral("%1 rulings at zoom %2").arg(rulings).arg(zoom)));
+    }
+    job.Terminate();
 }
 
 void TestSheetPainter::documentTitle_data()
