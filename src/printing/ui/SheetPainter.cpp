@@ -450,6 +450,7 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         // A value written into a label's spaces: its room across, sheet twips.
         double hostLeft = 0;
         double hostRight = -1;
+        int host = -1; // the label, which it moves with
         // A label with values in its spaces: where its text moves on to make
         // them room, by character index, and how far.
         std::vector<std::pair<qsizetype, double>> shifts;
@@ -585,6 +586,7 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
                 }
                 fp.hostLeft = xs + pad;
                 fp.hostRight = xe - pad;
+                fp.host = l;
             }
         }
         // A text that would run into the one before it on its line moves on
@@ -605,7 +607,7 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             for (const int i : band.controls) {
                 const ControlLayout& c = page.controls[size_t(i)];
                 const Placed& p = fits[size_t(band.section)][size_t(i)];
-                if (p.hostRight >= p.hostLeft || p.text.lines.isEmpty() || !p.text.face)
+                if (p.host >= 0 || p.text.lines.isEmpty() || !p.text.face)
                     continue;
                 const QRect room = layout.textRoom(band.section, i);
                 double w = widest(p.text);
@@ -852,9 +854,9 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
                 case ControlKind::TextBox:
                 case ControlKind::ComboBox:
                     drawFit(painter, f.text,
-                        f.hostRight >= f.hostLeft
-                            ? QRectF(f.hostLeft, textRoom.top(), f.hostRight - f.hostLeft, textRoom.height())
-                            : textRoom,
+                        f.host >= 0 ? QRectF(f.hostLeft + fits[s][size_t(f.host)].dx, textRoom.top(),
+                                          f.hostRight - f.hostLeft, textRoom.height())
+                                    : textRoom,
                         c.alignment);
                     break;
                 case ControlKind::CheckBox:
