@@ -22,7 +22,8 @@ const QStringList kEditions{
 // The keys an entry may hold; "screenOnly" and "note" are read and passed over.
 const QStringList kKeys{QStringLiteral("sheet"), QStringLiteral("edition"), QStringLiteral("form"),
     QStringLiteral("title"), QStringLiteral("face"), QStringLiteral("section"), QStringLiteral("declaration"),
-    QStringLiteral("boxes"), QStringLiteral("where"), QStringLiteral("screenOnly"), QStringLiteral("note")};
+    QStringLiteral("boxes"), QStringLiteral("where"), QStringLiteral("captions"), QStringLiteral("screenOnly"),
+    QStringLiteral("note")};
 
 bool readTexts(const QJsonValue& v, QStringList* out)
 {
@@ -99,6 +100,17 @@ QString readEntry(const QJsonObject& o, FormFurniture* f)
         f->where = FormFurniture::Where::Bottom;
     else if (!where.isUndefined() && where != QJsonValue(QStringLiteral("top")))
         return QStringLiteral("\"where\" is neither \"top\" nor \"bottom\"");
+    const QJsonValue captions = o.value(QStringLiteral("captions"));
+    if (!captions.isUndefined()) {
+        if (!captions.isObject())
+            return QStringLiteral("\"captions\" is no object of texts");
+        const QJsonObject map = captions.toObject();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (!it.value().isString())
+                return QStringLiteral("the caption \"%1\" has no text").arg(it.key());
+            f->captions.insert(it.key(), it.value().toString());
+        }
+    }
     const QJsonValue screen = o.value(QStringLiteral("screenOnly"));
     QStringList ignored;
     if (!screen.isUndefined() && !readTexts(screen, &ignored))

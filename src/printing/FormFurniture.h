@@ -20,7 +20,8 @@ struct FormBox {
 // What the paper form of one sheet kind has and its entry pages lack: the
 // 様式 line, the title, the face heading and section title, the declaration
 // sentences under the title, and the authority's boxes (rows of boxes that
-// share the sheet's width), above the page's content or at the face's foot.
+// share the sheet's width), above the page's content or at the face's foot;
+// and the labels of the entry pages that the paper words otherwise.
 struct FormFurniture {
     enum class Where { Top, Bottom };
 
@@ -33,6 +34,7 @@ struct FormFurniture {
     QStringList declaration;
     std::vector<std::vector<FormBox>> boxes;
     Where where = Where::Top;
+    QHash<QString, QString> captions; // a label's caption on the page → its text on paper
     bool operator==(const FormFurniture&) const = default;
 };
 

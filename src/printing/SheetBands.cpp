@@ -66,7 +66,7 @@ SheetBands::SheetBands(const std::vector<SheetSection>& sections)
 {
     bandOf_.resize(sections.size());
     room_.resize(sections.size());
-    std::vector<QString> groups; // the rows of each group's block
+    std::vector<std::pair<QString, int>> groups; // the rows of each group's block, the page of its last run
     for (size_t s = 0; s < sections.size(); ++s) {
         const PageLayout& page = *sections[s].page;
         const int dy = sections[s].top;
@@ -208,11 +208,17 @@ SheetBands::SheetBands(const std::vector<SheetSection>& sections)
             QString block;
             for (int k = start; k < start + bestPeriod; ++k)
                 block += sig[size_t(k)] + QLatin1Char('|');
-            int group = 0;
-            while (group < int(groups.size()) && groups[size_t(group)] != block)
-                ++group;
-            if (group == int(groups.size()))
-                groups.push_back(block);
+            // A run goes on with the last run of the same blocks on an earlier
+            // page (a table continued); on one page the same rows under another
+            // heading are a table of their own.
+            int group = int(groups.size()) - 1;
+            while (group >= 0 && groups[size_t(group)].first != block)
+                --group;
+            if (group < 0 || groups[size_t(group)].second == int(s)) {
+                group = int(groups.size());
+                groups.push_back({block, int(s)});
+            }
+            groups[size_t(group)].second = int(s);
             repeats_.push_back({int(firstBand) + start, bestPeriod, bestCount, group});
             i = start + bestPeriod * bestCount;
         }

@@ -34,8 +34,8 @@ struct SheetBand {
 
 // Blocks that repeat the same rows (other owners, other designers, the rows
 // of a table): count blocks of period bands each, the first from band first.
-// Runs of the same blocks (a table and its continuation on the next page)
-// share their group.
+// Runs of the same blocks on different pages of the sheet (a table and its
+// continuation on the next page) share their group.
 struct SheetRepeat {
     int first = 0;
     int period = 0;

@@ -1,5 +1,6 @@
 #include "printing/SheetPagination.h"
 
+
 #include <algorithm>
 
 namespace q3 {
@@ -97,6 +98,17 @@ private:
             if (rows == 1 && back > start && span(back, items_.size(), pitch) <= page_)
                 j = back;
         }
+        // A spill of a few items (less than a third of a page) takes the item
+        // before it along, when the page it leaves stays a third full.
+        if (j > start + 1 && span(j, items_.size(), pitch) < page_ / 3) {
+            size_t s = j - 1;
+            while (s > start + 1 && items_[s].level < 2)
+                --s;
+            keep(start, s);
+            if (s > start && items_[s].level >= 2 && span(s, items_.size(), pitch) <= page_
+                && span(start, s, pitch) >= page_ / 3)
+                j = s;
+        }
         return std::max(j, start + 1);
     }
 
@@ -130,12 +142,26 @@ PaperLayout layOutPaper(const std::vector<PaperItem>& items, double pageHeight, 
         return out;
     const Paginator p(items, pageHeight);
     leastPitch = std::clamp(leastPitch, 0.1, 1.0);
-    const size_t fewest = p.starts(leastPitch).size();
+    // Fewer pages do not always come with a tighter pitch (a break before a
+    // whole item moves with it): the pitches are tried from the full one down
+    // in steps, the loosest of the fewest pages found kept and then loosened
+    // as far as it still gives as few.
+    constexpr double kStep = 0.01;
+    size_t fewest = p.starts(1).size();
     double pitch = 1;
-    if (p.starts(1).size() > fewest) {
-        double lo = leastPitch;
-        double hi = 1;
-        for (int step = 0; step < 14; ++step) {
+    for (double tried = 1 - kStep; fewest > 1; tried -= kStep) {
+        const double at = std::max(tried, leastPitch);
+        if (const size_t n = p.starts(at).size(); n < fewest) {
+            fewest = n;
+            pitch = at;
+        }
+        if (at <= leastPitch)
+            break;
+    }
+    if (pitch < 1) {
+        double lo = pitch;
+        double hi = std::min(1.0, pitch + kStep);
+        for (int step = 0; step < 8; ++step) {
             const double mid = (lo + hi) / 2;
             if (p.starts(mid).size() <= fewest)
                 lo = mid;

@@ -37,8 +37,9 @@ struct PaperLayout {
 // loosest pitch that still gives that many. A page breaks before an item or a
 // block that then stands whole on the next page (unless that leaves the page
 // less than a third full), never after a heading, and the last page holds more
-// than one lone row. The space above the face's first item stays; at the top
-// of a later page it goes.
+// than one lone row; a last page that would hold less than a third of a page
+// takes the item before it too. The space above the face's first item stays;
+// at the top of a later page it goes.
 PaperLayout layOutPaper(const std::vector<PaperItem>& items, double pageHeight, double leastPitch);
 
 } // namespace q3

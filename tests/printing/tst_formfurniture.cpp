@@ -1,3 +1,4 @@
+#include "pages/PageLayouts.h"
 #include "printing/FormFurniture.h"
 
 #include <QTest>
@@ -29,6 +30,26 @@ void TestFormFurniture::compiledTableLoads()
     QCOMPARE(first->face, QStringLiteral("（第一面）"));
     QVERIFY(!first->declaration.isEmpty());
     QVERIFY(!first->boxes.empty());
+    // Every caption the paper words otherwise is a label of a page of its sheet.
+    const PageLayouts& layouts = PageLayouts::instance();
+    for (const FormFurniture& f : FormTable::compiled().entries()) {
+        for (auto it = f.captions.cbegin(); it != f.captions.cend(); ++it) {
+            bool found = false;
+            for (const QString& name : layouts.names()) {
+                const PageLayout* page = layouts.find(name);
+                if (!page->tag.startsWith(f.sheet))
+                    continue;
+                found = found || std::any_of(page->controls.begin(), page->controls.end(), [&](const ControlLayout& c) {
+                    return c.kind == ControlKind::Label && c.caption == it.key();
+                });
+            }
+            QVERIFY2(found, qPrintable(f.sheet + QLatin1Char(' ') + it.key()));
+        }
+    }
+    const FormFurniture* permit = FormTable::compiled().find(QStringLiteral("KS050"));
+    QVERIFY(permit);
+    QVERIFY(!permit->captions.isEmpty());
+    QVERIFY(std::all_of(permit->captions.cbegin(), permit->captions.cend(), [](const QString& t) { return t.endsWith(QChar(u'。')); }));
 }
 
 void TestFormFurniture::faults_data()
@@ -54,6 +75,12 @@ void TestFormFurniture::faults_data()
         << "no list of boxes";
     QTest::newRow("bad where") << QByteArray(R"({"forms": [{"sheet": "KS003", "title": "t", "where": "middle"}]})")
                                << "\"where\"";
+    QTest::newRow("captions not texts")
+        << QByteArray(R"({"forms": [{"sheet": "KS050", "title": "t", "captions": {"申請します": 1}}]})")
+        << "has no text";
+    QTest::newRow("captions no object")
+        << QByteArray(R"({"forms": [{"sheet": "KS050", "title": "t", "captions": ["申請します"]}]})")
+        << "\"captions\"";
     QTest::newRow("twice") << QByteArray(R"({"forms": [{"sheet": "KS003", "title": "t"}, {"sheet": "KS003", "title": "u"}]})")
                            << "given twice";
 }

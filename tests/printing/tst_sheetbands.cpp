@@ -78,6 +78,7 @@ private Q_SLOTS:
     void roomOfTexts();
     void blocksOfRealSheets_data();
     void blocksOfRealSheets();
+    void runsOfOnePageAreTablesOfTheirOwn();
 };
 
 void TestSheetBands::bandsOfRows()
@@ -180,6 +181,44 @@ void TestSheetBands::blocksOfRealSheets()
         const ControlLayout& c = s->sections()[size_t(first.section)].page->controls[size_t(first.controls.front())];
         QCOMPARE(c.caption, heading);
     }
+}
+
+// Rows under each of two check boxes of one page repeat the same signature:
+// two tables, one group each; the same rows on the sheet's next page carry on
+// the page's last table.
+void TestSheetBands::runsOfOnePageAreTablesOfTheirOwn()
+{
+    const auto boxes = [](const QString& name) {
+        PageLayout p;
+        p.name = name;
+        p.width = 12060;
+        p.height = 4000;
+        p.tag = QStringLiteral("KS999/");
+        int y = 240;
+        for (int box = 0; box < 2; ++box) {
+            p.controls.push_back(control(ControlKind::CheckBox, QStringLiteral("S99900%1%2").arg(name.right(1)).arg(box * 10, 3, 10, QLatin1Char('0')),
+                {600, y, 5000, 285}, box == 0 ? QStringLiteral("第１項の表示をした者") : QStringLiteral("第３項の表示をした者")));
+            y += 360;
+            for (int row = 0; row < 3; ++row, y += 360) {
+                p.controls.push_back(control(ControlKind::Label, QStringLiteral("L%1%2").arg(box).arg(row), {840, y, 1200, 285}, QStringLiteral("【ｲ.氏名】")));
+                p.controls.push_back(control(ControlKind::TextBox,
+                    QStringLiteral("S99900%1%2").arg(name.right(1)).arg(box * 10 + row + 1, 3, 10, QLatin1Char('0')), {2100, y, 2400, 285}));
+            }
+        }
+        return p;
+    };
+    const PageLayout first = boxes(QStringLiteral("Sub999001"));
+    const PageLayout next = boxes(QStringLiteral("Sub999002"));
+    const TemplateSheet sheet(QStringLiteral("KS999"), {&first, &next});
+    const std::vector<SheetRepeat>& repeats = sheet.bands().repeats();
+    QCOMPARE(int(repeats.size()), 4);
+    for (const SheetRepeat& r : repeats) {
+        QCOMPARE(r.period, 1);
+        QCOMPARE(r.count, 3);
+    }
+    QVERIFY(repeats[0].group != repeats[1].group);
+    QCOMPARE(repeats[2].group, repeats[1].group);
+    QVERIFY(repeats[3].group != repeats[2].group);
 }
 
 QTEST_GUILESS_MAIN(TestSheetBands)

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void rules_data();
     void rules();
     void pitchAsLooseAsThePagesAllow();
+    void aTighterPitchNeverTakesMorePages_data();
+    void aTighterPitchNeverTakesMorePages();
     void placesWithinThePage();
 };
 
@@ -97,6 +99,8 @@ void TestSheetPagination::rules_data()
     QTest::newRow("a row taller than a page stands alone") << "rXr" << 1500.0 << "r|X|r";
     QTest::newRow("an item that would leave the page nearly empty breaks")
         << "rIrrrrrr" << 2000.0 << "rIrrr|rrr";
+    QTest::newRow("a spill of a few items goes with the item before it")
+        << "IrrrIrrrIr" << 3000.0 << "Irrr|IrrrIr";
 }
 
 void TestSheetPagination::rules()
@@ -128,6 +132,31 @@ void TestSheetPagination::pitchAsLooseAsThePagesAllow()
     for (const PaperPlace& p : tight.places)
         QVERIFY(p.height >= 200);
     QCOMPARE(layOutPaper({}, 1000, 0.7).pages, 0);
+}
+
+void TestSheetPagination::aTighterPitchNeverTakesMorePages_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("page");
+    QTest::addColumn<int>("pages"); // at the least pitch 0.7
+    // Tightened to the least pitch, the first page's break falls before the
+    // item of the second heading and the face takes three pages.
+    QTest::newRow("items under headings") << "IhIrrrr" << 1300.0 << 2;
+    QTest::newRow("blocks") << "hrrhhBrrrBrrr" << 1200.0 << 4;
+    QTest::newRow("items and blocks") << "rhhIrrrrIBrr" << 1300.0 << 3;
+}
+
+// Allowing a tighter pitch never makes a face take more pages.
+void TestSheetPagination::aTighterPitchNeverTakesMorePages()
+{
+    QFETCH(QString, text);
+    QFETCH(double, page);
+    QFETCH(int, pages);
+    const PaperLayout tight = layOutPaper(items(text), page, 0.7);
+    QCOMPARE(tight.pages, pages);
+    for (const double least : {0.75, 0.8, 0.9, 1.0})
+        QVERIFY2(tight.pages <= layOutPaper(items(text), page, least).pages, qPrintable(QString::number(least)));
+    QVERIFY(tight.pitch >= 0.7 && tight.pitch <= 1.0);
 }
 
 void TestSheetPagination::placesWithinThePage()

@@ -138,6 +138,22 @@ void PaintedReport::savePdf(QWidget* parent) const
         MessageBox::error(parent, error);
 }
 
+void PaintedReport::setUpPrinter(QPrinter& printer) const
+{
+    printer.setPageLayout(SheetPainter::pageLayout());
+    printer.setDocName(documentTitle());
+    if (colorMode() == int(QPrinter::GrayScale))
+        printer.setColorMode(QPrinter::GrayScale);
+}
+
+void PaintedReport::paintPreview(QPrinter* printer) const
+{
+    SheetPainter::preparePaper(*printer, sheets());
+    QPainter painter(printer);
+    SheetPainter sheetPainter([this](int handle) { return picture(handle); });
+    sheetPainter.paint(painter, *printer, sheets());
+}
+
 void PaintedReport::OutPreView(int left, int top, int width, int height)
 {
     if (!pdfPath_.isEmpty()) {
@@ -154,19 +170,11 @@ void PaintedReport::OutPreView(int left, int top, int width, int height)
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(SheetPainter::pageLayout());
-    printer.setDocName(documentTitle());
-    if (colorMode() == int(QPrinter::GrayScale))
-        printer.setColorMode(QPrinter::GrayScale);
+    setUpPrinter(printer);
     QPrintPreviewDialog dialog(&printer, owner_);
     dialog.setWindowTitle(previewOptions().caption);
     dialog.setGeometry(left, top, std::max(width, 200), std::max(height, 200));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) {
-        SheetPainter::preparePaper(*p, sheets());
-        QPainter painter(p);
-        SheetPainter sheetPainter([this](int handle) { return picture(handle); });
-        sheetPainter.paint(painter, *p, sheets());
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* p) { paintPreview(p); });
     if (!previewOptions().saveButtonHide) {
         if (auto* bar = dialog.findChild<QToolBar*>()) {
             bar->addSeparator();

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <memory>
+
+class QPrinter;
 #include <vector>
 
 namespace q3 {
@@ -47,6 +49,11 @@ public:
     // one and the work ("確認申請書（建築物） – ○○新築工事").
     QString documentTitle() const;
     QImage picture(int handle) const;
+    // The preview's printer: A4 at its high resolution, the document's name
+    // and the job's colour mode.
+    void setUpPrinter(QPrinter& printer) const;
+    // Paints the filled sheets onto the preview's printer (when it asks for them).
+    void paintPreview(QPrinter* printer) const;
 
 private:
     void savePdf(QWidget* parent) const;

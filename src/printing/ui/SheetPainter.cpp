@@ -31,6 +31,8 @@ constexpr int kFaceSize = 200;
 constexpr int kBoxTextSize = 160;
 constexpr int kLeastBoxHeight = 840; // room to stamp or write in an empty box
 constexpr int kFurnitureGap = 120;
+constexpr int kTextSpacing = 15; // the least space between two texts of a line
+constexpr int kRuling = 12; // the width of a ruling, twips
 
 // Captions whose first character is the number that the print value shows.
 bool numberedCaption(const QString& caption)
@@ -46,6 +48,11 @@ bool closing(QChar c)
 {
     static const QString kClosing = QStringLiteral("、。，．・：；？！）」』】〕］｝〉》ー");
     return kClosing.contains(c) || c == QLatin1Char(')') || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+bool blank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000);
 }
 
 bool wideSheet(const TemplateSheet& sheet)
@@ -246,7 +253,10 @@ double SheetPainter::drawCentred(QPainter* painter, const QString& text, int siz
 double SheetPainter::furnitureHeight(const FormFurniture& form, bool top, const Paper& paper)
 {
     if (!top)
-        return form.where == FormFurniture::Where::Bottom && !form.boxes.empty() ? boxRowsHeight(form, paper) : 0;
+        // The boxes at the foot keep their bottom ruling whole inside the page.
+        return form.where == FormFurniture::Where::Bottom && !form.boxes.empty()
+            ? boxRowsHeight(form, paper) + kRuling
+            : 0;
     const QString mincho = QString::fromUtf16(PrintMinchoFont);
     const double width = paper.pageWidth - 480;
     double h = 0;
@@ -430,11 +440,21 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         }
     }
 
+    const FormFurniture* form = FormTable::compiled().find(sheet.name());
+
     // The texts of every band set in their rooms, and the least height they need.
     struct Placed {
         Fit text;
         Fit caption; // a check box's caption after its mark
         double markWidth = 0;
+        // A value written into a label's spaces: its room across, sheet twips.
+        double hostLeft = 0;
+        double hostRight = -1;
+        int host = -1; // the label, which it moves with
+        // A label with values in its spaces: where its text moves on to make
+        // them room, by character index, and how far.
+        std::vector<std::pair<qsizetype, double>> shifts;
+        double dx = 0; // moved on after the text before it on its line
     };
     std::vector<std::vector<Placed>> fits(sheet.sections().size());
     for (size_t s = 0; s < fits.size(); ++s)
@@ -454,8 +474,10 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             case ControlKind::Label: {
                 const auto key = std::pair(&c, paper.base);
                 auto it = labels_.constFind(key);
-                if (it == labels_.cend())
-                    it = labels_.insert(key, fit(c.caption, mincho, paper.base, paper.least, room.width()));
+                if (it == labels_.cend()) {
+                    const QString caption = form ? form->captions.value(c.caption, c.caption) : c.caption;
+                    it = labels_.insert(key, fit(caption, mincho, paper.base, paper.least, room.width()));
+                }
                 p.text = *it;
                 break;
             }
@@ -485,6 +507,144 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             default:
                 break;
             }
+        }
+        // Values written into a label's spaces ("交付第　　　　号"): each set in
+        // the run of spaces under its box; a longer one moves the label's text
+        // after it on as far as the line allows and wraps in the room there is.
+        for (const int l : band.controls) {
+            const ControlLayout& label = page.controls[size_t(l)];
+            Placed& lp = fits[size_t(band.section)][size_t(l)];
+            if (label.kind != ControlKind::Label || lp.text.lines.size() != 1 || !lp.text.face)
+                continue;
+            const QString& text = lp.text.lines.front();
+            std::vector<std::pair<qsizetype, qsizetype>> runs; // runs of two spaces or more inside the text
+            for (qsizetype k = 0; k < text.size();) {
+                qsizetype e = k;
+                while (e < text.size() && blank(text.at(e)))
+                    ++e;
+                if (e - k >= 2 && k > 0 && e < text.size())
+                    runs.emplace_back(k, e);
+                k = std::max(e, k + 1);
+            }
+            if (runs.empty())
+                continue;
+            const QFontMetricsF& m = lp.text.face->metrics;
+            const QRect lr = layout.textRoom(band.section, l);
+            const double x0 = label.alignment == 1 ? lr.left() + lr.width() - m.horizontalAdvance(text) : lr.left();
+            const double end = x0 + m.horizontalAdvance(text);
+            const auto across = [&](int i) {
+                const QRect& g = page.controls[size_t(i)].geometry;
+                return g.top() < label.geometry.bottom() && label.geometry.top() < g.bottom();
+            };
+            // The run each value stands over, by the most of its box.
+            std::vector<std::pair<size_t, int>> hosted; // run, control
+            for (const int i : band.controls) {
+                const ControlLayout& c = page.controls[size_t(i)];
+                if ((c.kind != ControlKind::TextBox && c.kind != ControlKind::ComboBox) || !across(i))
+                    continue;
+                double most = 0;
+                size_t best = runs.size();
+                for (size_t k = 0; k < runs.size(); ++k) {
+                    const double xs = x0 + m.horizontalAdvance(text.left(runs[k].first));
+                    const double xe = x0 + m.horizontalAdvance(text.left(runs[k].second));
+                    const double over = std::min(xe, double(c.geometry.right() + 1)) - std::max(xs, double(c.geometry.left()));
+                    if (over > most) {
+                        most = over;
+                        best = k;
+                    }
+                }
+                if (best < runs.size() && std::none_of(hosted.begin(), hosted.end(), [&](const auto& h) { return h.first == best; }))
+                    hosted.emplace_back(best, i);
+            }
+            if (hosted.empty())
+                continue;
+            std::sort(hosted.begin(), hosted.end());
+            // The line ends at the page's margin or at the next control after the label's text.
+            double limit = page.width - SheetBands::TextGap;
+            for (const int j : band.controls) {
+                const QRect& g = page.controls[size_t(j)].geometry;
+                if (j != l && across(j) && g.left() >= end - 15
+                    && std::none_of(hosted.begin(), hosted.end(), [&](const auto& h) { return h.second == j; }))
+                    limit = std::min(limit, double(g.left()) - SheetBands::TextGap);
+            }
+            const double pad = m.horizontalAdvance(QChar(0x3000)) / 4;
+            double moved = 0;
+            for (const auto& [k, i] : hosted) {
+                const double xs = x0 + m.horizontalAdvance(text.left(runs[k].first)) + moved;
+                double xe = x0 + m.horizontalAdvance(text.left(runs[k].second)) + moved;
+                Placed& fp = fits[size_t(band.section)][size_t(i)];
+                if (const CellFill* v = valueOf(page.controls[size_t(i)]); v && !v->text.isEmpty()) {
+                    const QString family = v->font.isEmpty() ? mincho : v->font;
+                    const double want = face(family, paper.base).metrics.horizontalAdvance(v->text);
+                    const double shift = std::clamp(want - (xe - xs - 2 * pad), 0.0, std::max(0.0, limit - end - moved));
+                    if (shift > 0) {
+                        lp.shifts.emplace_back(runs[k].second, shift);
+                        moved += shift;
+                        xe += shift;
+                    }
+                    fp.text = fit(v->text, family, paper.base, paper.least, xe - xs - 2 * pad);
+                }
+                fp.hostLeft = xs + pad;
+                fp.hostRight = xe - pad;
+                fp.host = l;
+            }
+        }
+        // A text that would run into the one before it on its line moves on
+        // after it, as far as the line allows.
+        {
+            struct Span {
+                int control;
+                double left;
+                double right;
+            };
+            std::vector<Span> spans;
+            const auto widest = [](const Fit& f) {
+                double w = 0;
+                for (const QString& line : f.lines)
+                    w = std::max(w, f.face->metrics.horizontalAdvance(line));
+                return w;
+            };
+            for (const int i : band.controls) {
+                const ControlLayout& c = page.controls[size_t(i)];
+                const Placed& p = fits[size_t(band.section)][size_t(i)];
+                if (p.host >= 0 || p.text.lines.isEmpty() || !p.text.face)
+                    continue;
+                const QRect room = layout.textRoom(band.section, i);
+                double w = widest(p.text);
+                if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton) {
+                    w = p.markWidth + (p.caption.lines.isEmpty() ? 0 : widest(p.caption));
+                    spans.push_back({i, double(room.left()), room.left() + w});
+                    continue;
+                }
+                for (const auto& shift : p.shifts)
+                    w += shift.second;
+                const double left = c.alignment == 1 ? room.left() + room.width() - w : room.left();
+                spans.push_back({i, left, left + w});
+            }
+            std::stable_sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.left < y.left; });
+            const auto sameLine = [&page](int one, int other) {
+                const QRect& ra = page.controls[size_t(one)].geometry;
+                const QRect& rb = page.controls[size_t(other)].geometry;
+                const int over = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top()) + 1;
+                return over * 3 > std::min(ra.height(), rb.height());
+            };
+            for (size_t k = 1; k < spans.size(); ++k) {
+                double dx = 0;
+                for (size_t j = 0; j < k; ++j) {
+                    if (sameLine(spans[j].control, spans[k].control))
+                        dx = std::max(dx, spans[j].right + kTextSpacing - spans[k].left);
+                }
+                dx = std::min(dx, page.width - SheetBands::TextGap - spans[k].right);
+                if (dx > 0) {
+                    spans[k].left += dx;
+                    spans[k].right += dx;
+                    fits[size_t(band.section)][size_t(spans[k].control)].dx = dx;
+                }
+            }
+        }
+        for (const int i : band.controls) {
+            const ControlLayout& c = page.controls[size_t(i)];
+            const Placed& p = fits[size_t(band.section)][size_t(i)];
             const double h = std::max(c.geometry.height(), 100);
             need = std::max(need, std::max(p.text.height(), p.caption.height()) * (band.bottom - band.top) / h);
         }
@@ -492,7 +652,6 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     }
 
     // The face's items: its furniture and its bands.
-    const FormFurniture* form = FormTable::compiled().find(sheet.name());
     std::vector<PaperItem> items;
     std::vector<int> bandOfItem;
     const double head = form ? furnitureHeight(*form, true, paper) : 0;
@@ -506,6 +665,26 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         items.push_back(it);
         bandOfItem.push_back(-1);
     }
+    // The work's start date goes on the page of its completion date below it.
+    const auto leadCaption = [&](size_t b) {
+        const SheetBand& band = bands[b];
+        const PageLayout& page = *sheet.sections()[size_t(band.section)].page;
+        const ControlLayout* lead = nullptr;
+        for (const int i : band.controls) {
+            const ControlLayout& c = page.controls[size_t(i)];
+            if (c.kind == ControlKind::Label && (!lead || c.geometry.left() < lead->geometry.left()))
+                lead = &c;
+        }
+        return lead ? lead->caption : QString();
+    };
+    const auto startsDatePair = [&](size_t b) {
+        if (!leadCaption(b).contains(QStringLiteral("工事着手予定年月日")))
+            return false;
+        size_t next = b + 1;
+        while (next < bands.size() && !kept[next])
+            ++next;
+        return next < bands.size() && leadCaption(next).contains(QStringLiteral("工事完了予定年月日"));
+    };
     int previous = -1;
     for (size_t b = 0; b < bands.size(); ++b) {
         if (!kept[b])
@@ -513,10 +692,11 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
         const SheetBand& band = bands[b];
         PaperItem it;
         it.height = band.bottom - band.top;
-        const int above = previous < 0 ? std::min(kFaceGap, band.top) : band.top - bands[size_t(previous)].bottom;
+        // After dropped bands, the space this band had below the one before it.
+        const int above = previous < 0 ? std::min(kFaceGap, band.top) : band.top - bands[b - 1].bottom;
         it.gapBefore = std::clamp(above, 0, kMostGap);
         it.least = least[b];
-        it.keepWithNext = band.heading;
+        it.keepWithNext = band.heading || startsDatePair(b);
         it.level = band.level;
         items.push_back(it);
         bandOfItem.push_back(int(b));
@@ -550,20 +730,21 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
     pageTop[0] = -1e12;
 
     QPen pen(Qt::black);
-    pen.setWidthF(12);
+    pen.setWidthF(kRuling);
     for (int p = 0; p < placed.pages; ++p) {
         if (p > 0)
             device.newPage();
         painter.save();
         current_ = nullptr;
+        // No clip: the preview's recorded pages would lose what lies on its edge.
         painter.scale(paper.factor, paper.factor);
-        painter.setClipRect(QRectF(0, 0, paper.pageWidth, paper.pageHeight));
         painter.setPen(pen);
 
         // The map of this page: the bands placed on it and the dropped runs between them.
         YMap map;
         map.setPitch(placed.pitch);
         int last = -1; // the band placed last on this page
+        double lastBottom = 0; // its bottom on paper
         for (size_t k = 0; k < items.size(); ++k) {
             if (placed.places[k].page != p)
                 continue;
@@ -581,16 +762,20 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             const int b = bandOfItem[k];
             const SheetBand& band = bands[size_t(b)];
             if (last >= 0 && b > last + 1) {
-                // Bands dropped between: their run collapses into the space before this band.
-                map.add(bands[size_t(last) + 1].top, at.top);
+                // Bands dropped between: their run collapses to the band before
+                // them; the space below them is the space before this band.
+                map.add(bands[size_t(b) - 1].bottom, lastBottom);
             }
             map.add(band.top, at.top);
             map.add(band.bottom, at.top + at.height);
             last = b;
+            lastBottom = at.top + at.height;
         }
         const double from = pageTop[size_t(p)];
         const double to = pageTop[size_t(p) + 1];
-        // Runs of dropped bands: none of their lines are drawn.
+        // Runs of dropped bands: none of their lines are drawn, from the band
+        // before them on; the ruling below them closes what was kept, unless
+        // the run ends a page of the sheet, which goes with all its lines.
         std::vector<std::pair<double, double>> dropped;
         for (size_t b = 0; b < bands.size(); ++b) {
             if (kept[b])
@@ -598,8 +783,10 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
             size_t e = b;
             while (e + 1 < bands.size() && !kept[e + 1])
                 ++e;
-            const double end = e + 1 < bands.size() ? bands[e + 1].top : 1e12;
-            dropped.emplace_back(bands[b].top, end);
+            const bool endsPage = e + 1 >= bands.size() || bands[e + 1].section != bands[e].section;
+            const double end = !endsPage ? bands[e].bottom : e + 1 < bands.size() ? bands[e + 1].top : 1e12;
+            const double begin = b > 0 && bands[b - 1].section == bands[b].section ? bands[b - 1].bottom : bands[b].top;
+            dropped.emplace_back(begin, end);
             b = e;
         }
         const auto inDropped = [&dropped](double a, double b) {
@@ -640,15 +827,41 @@ int SheetPainter::paintFace(QPainter& painter, QPagedPaintDevice& device, const 
                     return QRectF(rect.left(), t, rect.width(), map(rect.top() + rect.height()) - t);
                 };
                 const Placed& f = fits[s][i];
+                const QRectF textRoom = mapped(layout.textRoom(int(s), int(i))).translated(f.dx, 0);
                 switch (c.kind) {
                 case ControlKind::Label:
+                    if (!f.shifts.empty()) {
+                        // The text in pieces, each moved on past the values before it.
+                        const QString& line = f.text.lines.front();
+                        const QFontMetricsF& m = f.text.face->metrics;
+                        const double x0
+                            = c.alignment == 1 ? textRoom.right() - m.horizontalAdvance(line) : textRoom.left();
+                        qsizetype at = 0;
+                        double moved = 0;
+                        for (size_t k = 0; k <= f.shifts.size(); ++k) {
+                            const qsizetype until = k < f.shifts.size() ? f.shifts[k].first : line.size();
+                            const double x = x0 + m.horizontalAdvance(line.left(at)) + moved;
+                            drawFit(painter, Fit{f.text.face, {line.mid(at, until - at)}},
+                                QRectF(x, textRoom.top(), paper.pageWidth, textRoom.height()), 0);
+                            if (k < f.shifts.size())
+                                moved += f.shifts[k].second;
+                            at = until;
+                        }
+                        break;
+                    }
+                    drawFit(painter, f.text, textRoom, c.alignment);
+                    break;
                 case ControlKind::TextBox:
                 case ControlKind::ComboBox:
-                    drawFit(painter, f.text, mapped(layout.textRoom(int(s), int(i))), c.alignment);
+                    drawFit(painter, f.text,
+                        f.host >= 0 ? QRectF(f.hostLeft + fits[s][size_t(f.host)].dx, textRoom.top(),
+                                          f.hostRight - f.hostLeft, textRoom.height())
+                                    : textRoom,
+                        c.alignment);
                     break;
                 case ControlKind::CheckBox:
                 case ControlKind::OptionButton: {
-                    const QRectF room = mapped(layout.textRoom(int(s), int(i)));
+                    const QRectF& room = textRoom;
                     drawFit(painter, f.text, room, 0);
                     drawFit(painter, f.caption, room.adjusted(f.markWidth, 0, 0, 0), 0);
                     break;

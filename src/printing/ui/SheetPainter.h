@@ -22,13 +22,18 @@ namespace q3 {
 // Draws filled sheets as paper forms. Each sheet (a face) starts a paper page
 // and takes as few A4 pages as it needs: its bands of rows printed at a pitch
 // tightened from the screen's (PaperLayout), its repeated blocks up to the
-// last filled one, its form's furniture (様式 line, title, face and section,
-// declaration, the authority's boxes) from the form table on its first page
+// last filled one (every table keeps its first), its form's furniture (様式
+// line, title, face and section, declaration, the authority's boxes, the
+// captions the paper words otherwise) from the form table on its first page
 // or at its foot. A sheet is scaled to the printable width (a narrow one
 // keeps the standard page's scale); a sheet much wider than the standard
-// page prints landscape. Texts wrap inside their room before they shrink,
-// never below SmallestPoints; labels and values in Mincho, check marks in
-// Gothic before their caption, pictures in their cells; no widget chrome.
+// page prints landscape. Every text has its own room: texts wrap inside it
+// before they shrink, never below SmallestPoints; a value written into a
+// label's spaces stands in the run of spaces under it, the label's text
+// after it moved on as far as the line allows; a text that would run into
+// the one before it on its line moves on after it. Labels and values in
+// Mincho, check marks in Gothic before their caption, pictures in their
+// cells; no widget chrome.
 class SheetPainter {
 public:
     // The image of a picture handle; a null image draws nothing.

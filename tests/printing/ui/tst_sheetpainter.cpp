@@ -1,5 +1,6 @@
 #include "printing/LayoutControls.h"
 #include "platform/ui/FileDialogs.h"
+#include "printing/FormFurniture.h"
 #include "printing/PrintData.h"
 #include "printing/PrintSheet.h"
 #include "printing/ui/PaintedReport.h"
@@ -9,7 +10,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +129,29 @@ QImage pageImage(const QString& pdf, const QString& dir)
     return QImage(dir + QStringLiteral("/page.png"));
 }
 
+// The words of a PDF as pdftotext -bbox gives them: page (from 1), text, top and bottom in points.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    int page = 0;
+    for (const QString& line : run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("<page ")))
+            ++page;
+        else if (const QRegularExpressionMatch m = word.match(line); m.hasMatch())
+            out.append({page, m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
 QRect redBox(const QImage& image)
 {
     QRect box;
@@ -154,7 +181,10 @@ private Q_SLOTS:
     void repeatedBlocksUpToTheLastFilled_data();
     void repeatedBlocksUpToTheLastFilled();
     void storedValuesOfARealSheet();
+    void formRowsStayWhenEmpty();
+    void rulingClosesAKeptItem();
     void previewWindow();
+    void previewShowsTheWholeSheet();
     void documentTitle_data();
     void documentTitle();
 
@@ -406,6 +436,75 @@ void TestSheetPainter::storedValuesOfARealSheet()
     }
 }
 
+// The rows the statutory form prints under each check box stay when nothing is
+// entered: only the further rows of a box go.
+void TestSheetPainter::formRowsStayWhenEmpty()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("designers.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    auto job = createPdfPrintSheet(pdf, outcome);
+    job->Initialize(nullptr);
+    QVERIFY(job->StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    job->PrintExcel(QStringLiteral("KS006"), QStringLiteral("Japan"), PrintValues());
+    job->Preview(0, 0, 9000, 9000);
+    job->Terminate();
+    QVERIFY(outcome->written);
+    QStringList lines = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+    int boxes = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).contains(QStringLiteral("の表示をした者")) || !lines.at(i).contains(QStringLiteral("建築士法第20条の")))
+            continue;
+        ++boxes;
+        QVERIFY2(i + 1 < lines.size(), qPrintable(lines.at(i)));
+        const QString next = lines.at(i + 1);
+        QVERIFY2(next.contains(QStringLiteral("【ｲ.氏名】")) && next.contains(QStringLiteral("【ﾛ.資格】")),
+            qPrintable(lines.at(i) + QLatin1Char('/') + next));
+        // One row under each box.
+        QVERIFY2(i + 2 >= lines.size() || !lines.at(i + 2).contains(QStringLiteral("【ｲ.氏名】")), qPrintable(lines.at(i + 2)));
+    }
+    QCOMPARE(boxes, 4);
+}
+
+// The ruling that closes an item is drawn when the item's further rows are left out.
+void TestSheetPainter::rulingClosesAKeptItem()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("stages.pdf"));
+    auto outcome = std::make_shared<PdfOutcome>();
+    auto job = createPdfPrintSheet(pdf, outcome);
+    job->Initialize(nullptr);
+    QVERIFY(job->StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    PrintValues v;
+    v.add(QStringLiteral("S002006093"), QStringLiteral("1"));
+    v.add(QStringLiteral("S002006097"), QStringLiteral("基礎工事"));
+    job->PrintExcel(QStringLiteral("KS009"), QStringLiteral("Japan"), v);
+    job->Preview(0, 0, 9000, 9000);
+    job->Terminate();
+    QVERIFY(outcome->written);
+    const QList<PdfWord> words = pdfWords(pdf);
+    const auto at = [&](const QString& text) {
+        const auto w = std::find_if(words.begin(), words.end(), [&](const PdfWord& x) { return x.text.contains(text); });
+        return w == words.end() ? PdfWord() : *w;
+    };
+    const PdfWord stage = at(QStringLiteral("基礎工事"));
+    const PdfWord next = at(QStringLiteral("【18.その他必要な事項】"));
+    QVERIFY(stage.page > 0 && stage.page == next.page);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                        QString::number(stage.page), QStringLiteral("-l"), QString::number(stage.page),
+                                        QStringLiteral("-singlefile"), pdf, dir_.filePath(QStringLiteral("stages"))});
+    const QImage image(dir_.filePath(QStringLiteral("stages.pgm")));
+    QVERIFY(!image.isNull());
+    int ruled = 0;
+    for (int y = int(stage.bottom) + 1; y < int(next.top); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+        ruled += dark > image.width() / 2 ? 1 : 0;
+    }
+    QVERIFY2(ruled >= 1, qPrintable(QStringLiteral("%1..%2").arg(stage.bottom).arg(next.top)));
+}
+
 void TestSheetPainter::previewWindow()
 {
     QWidget owner;
@@ -442,6 +541,75 @@ void TestSheetPainter::previewWindow()
     QCOMPARE(geometry.size(), QSize(900, 700));
     QVERIFY(hadSave);
     QCOMPARE(textIn(saved, {1800, 240, 4000, 300}), QStringLiteral("保存"));
+}
+
+// The preview shows each page as it prints, at every zoom: the boxes at the
+// foot of the 第一面 with all their rulings.
+void TestSheetPainter::previewShowsTheWholeSheet()
+{
+    QWidget owner;
+    PaintedReport* report = nullptr;
+    PrintSheet job(
+        [&](QObject* f) {
+            auto r = std::make_unique<PaintedReport>(qobject_cast<QWidget*>(f));
+            report = r.get();
+            return r;
+        },
+        [] { return TemplateLibrary::compiled(); });
+    job.Initialize(&owner);
+    QVERIFY(job.StartExcel(QStringLiteral("Sub002"), QStringLiteral("Japan")));
+    job.PrintExcel(QStringLiteral("KS003_01"), QStringLiteral("Japan"), PrintValues());
+    QVERIFY(report);
+    const FormFurniture* form = FormTable::compiled().find(QStringLiteral("KS003_01"));
+    QVERIFY(form && form->where == FormFurniture::Where::Bottom);
+    QPrinter printer(QPrinter::HighResolution);
+    report->setUpPrinter(printer);
+    for (const double zoom : {0.5, 0.75, 1.0, 1.25, 1.5}) {
+        QPrintPreviewWidget preview(&printer, &owner);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) { report->paintPreview(p); });
+        const double pxPerMm = preview.logicalDpiY() / 25.4 * zoom;
+        preview.resize(int(240 * pxPerMm), int(340 * pxPerMm));
+        preview.show();
+        preview.updatePreview();
+        preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview.setZoomFactor(zoom);
+        QCoreApplication::processEvents();
+        const QImage image = preview.grab().toImage();
+        // The paper: the white run down the middle column.
+        const int x = image.width() / 2;
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == Qt::white) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        QVERIFY2(top >= 0 && bottom - top > 200 * pxPerMm, qPrintable(QString::number(zoom)));
+        int left = -1;
+        int right = -1;
+        for (int i = 0; i < image.width(); ++i) {
+            if (image.pixelColor(i, (top + bottom) / 2) == Qt::white) {
+                if (left < 0)
+                    left = i;
+                right = i;
+            }
+        }
+        // The rulings across the foot of the page, however thin the zoom draws them.
+        int rulings = 0;
+        bool inRuling = false;
+        for (int y = top + (bottom - top) * 4 / 5; y <= bottom; ++y) {
+            int ink = 0;
+            for (int i = left; i <= right; ++i)
+                ink += qGray(image.pixel(i, y)) < 230 ? 1 : 0;
+            const bool ruling = ink > (right - left) * 3 / 5;
+            rulings += ruling && !inRuling ? 1 : 0;
+            inRuling = ruling;
+        }
+        QVERIFY2(rulings == int(form->boxes.size()) + 1, qPrintable(QStringLiteral("%1 rulings at zoom %2").arg(rulings).arg(zoom)));
+    }
+    job.Terminate();
 }
 
 void TestSheetPainter::documentTitle_data()
