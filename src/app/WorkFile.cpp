@@ -492,7 +492,8 @@ struct Decoded {
     QStringView value;
 };
 
-bool decodeLine(const Line& line, std::vector<char16_t>* chars, Decoded* out)
+// With checkOnly, a field's value is only checked to be text, and left empty.
+bool decodeLine(const Line& line, std::vector<char16_t>* chars, Decoded* out, bool checkOnly = false)
 {
     if (chars->size() < static_cast<size_t>(line.end - line.begin) + 1)
         chars->resize(static_cast<size_t>(line.end - line.begin) + 1);
@@ -506,7 +507,9 @@ bool decodeLine(const Line& line, std::vector<char16_t>* chars, Decoded* out)
     if (!keyEnd)
         return false;
     out->header = line.eq > line.begin && *line.begin == '_';
-    char16_t* const valueEnd = decodeValue(line.eq + 1, line.end, !out->header, keyEnd);
+    char16_t* const valueEnd = checkOnly && !out->header
+        ? (Cp932::decodeInto(line.eq + 1, line.end, keyEnd) ? keyEnd : nullptr)
+        : decodeValue(line.eq + 1, line.end, !out->header, keyEnd);
     if (!valueEnd)
         return false;
     out->id = QStringView(key, keyEnd);
@@ -571,7 +574,7 @@ bool lookOver(const QByteArray& bytes, bool checkIds, Reports* reports, Look* lo
         if (badText)
             continue;
         Decoded d;
-        if (!decodeLine(line, &chars, &d)) {
+        if (!decodeLine(line, &chars, &d, true)) {
             badText = true;
             fail(why, notText(), notTextReason(line.number));
             continue;
