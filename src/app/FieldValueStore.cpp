@@ -84,9 +84,12 @@ bool FieldValueStore::set(const QString& id, const FieldValue& value)
 
 bool FieldValueStore::add(QString id, FieldValue value)
 {
-    if (index_.contains(id))
+    // One look-up: a held id leaves the count as it was.
+    const qsizetype n = size();
+    qsizetype& at = index_[id];
+    if (index_.size() == n)
         return false;
-    index_.insert(id, size());
+    at = n;
     entries_.push_back({std::move(id), std::move(value)});
     return true;
 }

@@ -24,6 +24,19 @@ bool fail(QString* detail, const QString& why)
     return false;
 }
 
+// Why a read failed: in English for logs and tools, and in the user's words.
+struct Why {
+    QString detail;
+    QString reason;
+};
+
+bool fail(Why* why, const QString& detail, const QString& reason)
+{
+    why->detail = detail;
+    why->reason = reason;
+    return false;
+}
+
 // A header value as a 16-bit whole number: read as a decimal number, halves
 // rounded to the even neighbour.
 bool toWhole(const QString& value, int* n)
@@ -47,12 +60,16 @@ int buildingOf(QStringView key, QStringView stem)
     return c >= u'1' && c <= u'8' ? c - u'0' : 0;
 }
 
-bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QString* detail)
+// Applies one header line, line lineNo of its file.
+bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, Why* why, qsizetype lineNo)
 {
     auto whole = [&](int* n) {
         if (toWhole(value, n))
             return true;
-        return fail(detail, QStringLiteral("%1: \"%2\" is no 16-bit whole number").arg(key, value));
+        return fail(why, QStringLiteral("%1: \"%2\" is no 16-bit whole number").arg(key, value),
+            QStringLiteral("%1 行目の %2 の値 \"%3\" は -32768～32767 の整数ではありません。")
+                .arg(lineNo)
+                .arg(key, value));
     };
     const bool one = value == QLatin1String("1");
     int n = 0;
@@ -99,7 +116,8 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
         if (!whole(&n))
             return false;
         if (n < static_cast<int>(Authority::Tokyo) || n > static_cast<int>(Authority::Kobe))
-            return fail(detail, QStringLiteral("_OP_FORMAT: %1 is not 1..4").arg(n));
+            return fail(why, QStringLiteral("_OP_FORMAT: %1 is not 1..4").arg(n),
+                QStringLiteral("%1 行目の _OP_FORMAT の値 %2 は 1～4 の範囲にありません。").arg(lineNo).arg(n));
         o->ConfirmPref = static_cast<Authority>(n);
     } else if (key == u"_OP_SUMMARY") {
         o->ConfirmFirst = one;
@@ -108,11 +126,13 @@ bool applyHeader(QStringView key, const QString& value, DocumentOptions* o, QStr
     return true;
 }
 
-using Entries = FieldValueStore::Builder;
-
-void addField(Entries* entries, const QString& id, QString value)
+// Adds a field; false, with *twice the id, when the store holds it already.
+bool addField(FieldValueStore* store, const QString& id, QString value, QString* twice)
 {
-    entries->add(id, FieldValue::text(std::move(value)));
+    if (store->add(id, FieldValue::text(std::move(value))))
+        return true;
+    *twice = id;
+    return false;
 }
 
 // The fields that old zone switches join their words to. Each field's entry is
@@ -120,7 +140,7 @@ void addField(Entries* entries, const QString& id, QString value)
 // stored when the reading ends, so a file of many switches costs a step a line.
 class ZoneJoins {
 public:
-    void join(Entries* entries, const QString& id, const QString& words)
+    void join(FieldValueStore* store, const QString& id, const QString& words)
     {
         for (Joined& j : joined_) {
             if (j.id == id) {
@@ -129,20 +149,19 @@ public:
                 return;
             }
         }
-        const qsizetype at = entries->indexOf(id);
-        if (at >= 0) {
-            joined_.push_back({id, at, entries->valueAt(at).toText() + kJoint + words});
+        if (store->contains(id)) {
+            joined_.push_back({id, store->value(id).toText() + kJoint + words});
             return;
         }
-        joined_.push_back({id, entries->size(), words});
-        addField(entries, id, words);
+        joined_.push_back({id, words});
+        store->add(id, FieldValue::text(words));
     }
 
     // Stores every joined text in its entry.
-    void store(Entries* entries)
+    void store(FieldValueStore* store)
     {
         for (Joined& j : joined_)
-            entries->valueAt(j.at) = FieldValue::text(std::move(j.text));
+            store->set(j.id, FieldValue::text(std::move(j.text)));
         joined_.clear();
     }
 
@@ -150,52 +169,36 @@ private:
     static constexpr QChar kJoint = QChar(u'、');
     struct Joined {
         QString id;
-        qsizetype at; // the entry's position
         QString text;
     };
     std::vector<Joined> joined_;
 };
 
 // One field line of an earlier-version file: old key, its row in the map (null
-// for an unknown key) and value.
-void translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, const QString& value,
-    ZoneJoins* zones, Entries* entries)
+// for an unknown key) and value. False, with *twice, for a field the store
+// holds already.
+bool translate(const LegacyKeyMap& map, QStringView key, const LegacyKeyMap::Row* found, const QString& value,
+    ZoneJoins* zones, FieldValueStore* store, QString* twice)
 {
     if (!found)
-        return; // unknown keys are dropped
+        return true; // unknown keys are dropped
     const LegacyKeyMap::Row& row = *found;
     if (row.zone) {
         // An old zone switch: when set, its words join the one field both feed.
         if (value == QLatin1String("1"))
-            zones->join(entries, row.id, row.words);
-        return;
+            zones->join(store, row.id, row.words);
+        return true;
     }
-    addField(entries, row.id, value);
-    if (!row.copy.isEmpty())
-        addField(entries, row.copy, value);
+    if (!addField(store, row.id, value, twice))
+        return false;
+    if (!row.copy.isEmpty() && !addField(store, row.copy, value, twice))
+        return false;
     if (row.check) {
         const QString box = map.ItemCheck(key.toString(), value);
-        if (!box.isEmpty())
-            addField(entries, box, QStringLiteral("1"));
+        if (!box.isEmpty() && !addField(store, box, QStringLiteral("1"), twice))
+            return false;
     }
-}
-
-// The longest line's bytes, lines taken as the reader takes them: each ends at
-// a CR, and an LF right after it belongs to neither line.
-qint64 longestLine(const QByteArray& bytes)
-{
-    qint64 longest = 0;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        const void* cr = std::memchr(p, '\r', static_cast<size_t>(end - p));
-        const char* stop = cr ? static_cast<const char*>(cr) : end;
-        longest = qMax<qint64>(longest, stop - p);
-        p = stop + 1;
-        if (p < end && *p == '\n')
-            ++p;
-    }
-    return longest;
+    return true;
 }
 
 QString longLine()
@@ -206,18 +209,6 @@ QString longLine()
 QString notText()
 {
     return QStringLiteral("bytes that are no code page 932 text");
-}
-
-// Why bytes without a NUL are no readable work file, the first of these rules
-// that fails: an over-long line, bytes that are no code page 932 text.
-bool badText(const QByteArray& bytes, QString* detail)
-{
-    if (longestLine(bytes) > MaxLineBytes)
-        return !fail(detail, longLine());
-    QString text;
-    if (!Cp932::decode(bytes, &text))
-        return !fail(detail, notText());
-    return false;
 }
 
 // The values most fields hold (empty, and the 0 and 1 of a check box) as the
@@ -275,20 +266,44 @@ QString writeErrorMessage()
     return QStringLiteral("ファイルの保存中にエラーが発生しました。");
 }
 
+namespace {
+
+QString lineTooLongReason(const QString& id)
+{
+    return QStringLiteral(
+        "項目 %1 の内容が長すぎます。1 行が %2 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+        .arg(id)
+        .arg(MaxLineBytes);
+}
+
+QString fileTooLargeReason()
+{
+    return QStringLiteral("データが大きすぎます。%1 バイトを超えるファイルは読み込めないため、保存しませんでした。")
+        .arg(MaxFileBytes);
+}
+
+} // namespace
+
 QString lineTooLongMessage(const QString& id)
 {
-    return writeErrorMessage() + QLatin1Char('\n')
-        + QStringLiteral(
-            "項目 %1 の内容が長すぎます。1 行が %2 バイトを超えるファイルは読み込めないため、保存しませんでした。")
-              .arg(id)
-              .arg(MaxLineBytes);
+    return writeErrorMessage() + QLatin1Char('\n') + lineTooLongReason(id);
 }
 
 QString fileTooLargeMessage()
 {
+    return writeErrorMessage() + QLatin1Char('\n') + fileTooLargeReason();
+}
+
+QString readFailureMessage(const QString& path, const QString& reason)
+{
+    return readErrorMessage() + QLatin1Char('\n')
+        + QStringLiteral("ファイル \"%1\" を読み込めませんでした。\n%2").arg(path, reason);
+}
+
+QString writeFailureMessage(const QString& path, const QString& reason)
+{
     return writeErrorMessage() + QLatin1Char('\n')
-        + QStringLiteral("データが大きすぎます。%1 バイトを超えるファイルは読み込めないため、保存しませんでした。")
-              .arg(MaxFileBytes);
+        + QStringLiteral("ファイル \"%1\" に書き込めませんでした。\n%2").arg(path, reason);
 }
 
 // Value between double quotes, each quote inside doubled.
@@ -316,116 +331,358 @@ QString cancelled()
     return QStringLiteral("the read was cancelled");
 }
 
-// The header lines of bytes into *options and the fields of the other lines
-// into *entries, in their order; false with *detail at the first line that
-// does not read, or with *stopped set when progress asked to stop. An id
-// standing twice is found when the store is built.
-bool parseLines(const QByteArray& bytes, const LegacyKeyMap* keyMap, const Progress& progress, DocumentOptions* options,
-    Entries* entries, QString* detail, bool* stopped)
+// A read's reports of its progress, each further on than the one before: the
+// look over the lines takes the first quarter of the way, the building of the
+// fields the rest.
+class Reports {
+public:
+    Reports(const Progress& progress, qint64 total)
+        : progress_(progress)
+        , total_(total)
+    {
+    }
+
+    // The look at byte done; false when the read is to stop.
+    bool looking(qint64 done) { return report(done / 4); }
+    // The building at byte done.
+    bool building(qint64 done) { return report(total_ / 4 + done - done / 4); }
+
+private:
+    bool report(qint64 done)
+    {
+        if (!progress_ || (reported_ && done <= last_))
+            return true;
+        reported_ = true;
+        last_ = done;
+        return progress_(done, total_);
+    }
+
+    const Progress& progress_;
+    const qint64 total_;
+    qint64 last_ = 0;
+    bool reported_ = false;
+};
+
+// A line of bytes: [begin, end) before its CR, its first "=" (or null) and its
+// number, counted from 1.
+struct Line {
+    const char* begin;
+    const char* end;
+    const char* eq;
+    qsizetype number;
+};
+
+// The lines of bytes as the reader takes them: each ends at a CR, and an LF
+// right after it belongs to neither line.
+class Lines {
+public:
+    explicit Lines(const QByteArray& bytes)
+        : begin_(bytes.constData())
+        , p_(begin_)
+        , end_(begin_ + bytes.size())
+    {
+    }
+
+    qint64 offset() const { return p_ - begin_; }
+    bool next(Line* line)
+    {
+        if (p_ >= end_)
+            return false;
+        const char* stop = static_cast<const char*>(std::memchr(p_, '\r', static_cast<size_t>(end_ - p_)));
+        if (!stop)
+            stop = end_;
+        *line = {p_, stop, static_cast<const char*>(std::memchr(p_, '=', static_cast<size_t>(stop - p_))), ++number_};
+        p_ = stop + 1;
+        if (p_ < end_ && *p_ == '\n')
+            ++p_;
+        return true;
+    }
+
+private:
+    const char* const begin_;
+    const char* p_;
+    const char* const end_;
+    qsizetype number_ = 0;
+};
+
+// The ids of a file's field lines in a table of open addressing, eight bytes
+// a slot: the offset of the line, and the id's hash, which is compared first.
+// An id that stands twice is found before anything is built for the fields.
+// The table's pages take memory only as they are used.
+class IdTable {
+public:
+    IdTable(const char* begin, qsizetype lines)
+        : begin_(begin)
+        , size_(static_cast<size_t>(lines) + static_cast<size_t>(lines) / 2 + 1)
+        , slots_(static_cast<Slot*>(std::calloc(size_, sizeof(Slot))))
+    {
+    }
+    ~IdTable() { std::free(slots_); }
+    IdTable(const IdTable&) = delete;
+    IdTable& operator=(const IdTable&) = delete;
+
+    // Adds the id of a field line, which decodes to id; false when an earlier
+    // line has the same id. Without room for the table every id is taken, and
+    // the store finds the one standing twice.
+    bool add(const Line& line, QStringView id)
+    {
+        if (!slots_)
+            return true;
+        const size_t hash = qHash(id, QHashSeed::globalSeed());
+        const auto check = static_cast<quint32>(hash >> 32 ^ hash);
+        for (size_t i = hash % size_;; i = i + 1 == size_ ? 0 : i + 1) {
+            Slot& slot = slots_[i];
+            if (slot.line == 0) {
+                slot = {static_cast<quint32>(line.begin - begin_) + 1, check};
+                return true;
+            }
+            if (slot.check == check && same(begin_ + (slot.line - 1), line, id))
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        quint32 line; // its offset + 1; 0 for none
+        quint32 check;
+    };
+
+    // Whether the field line at other, before line, has the id.
+    bool same(const char* other, const Line& line, QStringView id)
+    {
+        const char* otherEq = static_cast<const char*>(std::memchr(other, '=', size_t(line.begin - other)));
+        const size_t n = static_cast<size_t>(line.eq - line.begin);
+        if (otherEq - other == line.eq - line.begin && std::memcmp(other, line.begin, n) == 0)
+            return true;
+        // Two codes of code page 932 may stand for one character.
+        chars_.resize(static_cast<size_t>(otherEq - other));
+        const char16_t* end = Cp932::decodeInto(other, otherEq, chars_.data());
+        return end && QStringView(chars_.data(), end) == id;
+    }
+
+    const char* const begin_;
+    const size_t size_;
+    Slot* const slots_;
+    std::vector<char16_t> chars_;
+};
+
+// A line's id and value decoded into chars, which has room for the line's
+// bytes and one more; false on bytes that are no code page 932 text.
+struct Decoded {
+    bool header = false;
+    QStringView id;
+    QStringView value;
+};
+
+// With checkOnly, a field's value is only checked to be text, and left empty.
+bool decodeLine(const Line& line, std::vector<char16_t>* chars, Decoded* out, bool checkOnly = false)
 {
-    const char* const begin = bytes.constData();
-    const char* p = begin;
-    const char* const end = p + bytes.size();
-    const char* nextReport = p;
-    // Each line's id and value are decoded here, one after the other, then
-    // copied into texts of their own. They are together no longer than the
-    // line's bytes; one more keeps a place for an empty line.
+    if (chars->size() < static_cast<size_t>(line.end - line.begin) + 1)
+        chars->resize(static_cast<size_t>(line.end - line.begin) + 1);
+    char16_t* const key = chars->data();
+    if (!line.eq) {
+        // Also the empty line; its bytes must still be text.
+        out->id = {};
+        return Cp932::decodeInto(line.begin, line.end, key);
+    }
+    char16_t* const keyEnd = Cp932::decodeInto(line.begin, line.eq, key);
+    if (!keyEnd)
+        return false;
+    out->header = line.eq > line.begin && *line.begin == '_';
+    char16_t* const valueEnd = checkOnly && !out->header
+        ? (Cp932::decodeInto(line.eq + 1, line.end, keyEnd) ? keyEnd : nullptr)
+        : decodeValue(line.eq + 1, line.end, !out->header, keyEnd);
+    if (!valueEnd)
+        return false;
+    out->id = QStringView(key, keyEnd);
+    out->value = QStringView(keyEnd, valueEnd);
+    return true;
+}
+
+QString notTextReason(qsizetype line)
+{
+    return QStringLiteral("コードページ 932 のテキストではありません（%1 行目）。").arg(line);
+}
+
+bool twice(Why* why, const QString& id, qsizetype line)
+{
+    return fail(why, QStringLiteral("field %1 stands twice").arg(id),
+        QStringLiteral("項目 %1 が 2 度あります（%2 行目）。").arg(id).arg(line));
+}
+
+// What the look over a file's lines found. A file is refused for the first
+// of these rules that fails: a line over MaxLineBytes, bytes that are no code
+// page 932 text, then, whichever comes first in the file, a header that does
+// not read or a field id standing twice.
+struct Look {
+    qsizetype fieldLines = 0;
+    // The first line whose header does not read (its why in the look's),
+    // when ids are left to the store: the fields are read up to it.
+    const char* badHeader = nullptr;
+};
+
+// Looks at every line without building anything: its length, its text, a
+// header's value and, with checkIds, the ids of the field lines. False, with
+// *why, for a file that is refused or a read that was asked to stop.
+bool lookOver(const QByteArray& bytes, bool checkIds, Reports* reports, Look* look, Why* why)
+{
+    qsizetype lines = 1;
+    for (const char *p = bytes.constData(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))); ++p)
+        ++lines;
+    IdTable ids(bytes.constData(), checkIds ? lines : 0);
+    std::vector<char16_t> chars;
+    DocumentOptions options; // to see that the headers read
+    Lines reader(bytes);
+    Line line;
+    qint64 nextReport = 0;
+    bool badText = false;
+    // Once a line has failed, later ones only matter for the rules over the
+    // whole file.
+    bool failed = false;
+    Why found;
+    while (true) {
+        if (reader.offset() >= nextReport) {
+            if (!reports->looking(reader.offset()))
+                return fail(why, cancelled(), QString());
+            nextReport = reader.offset() + kProgressStep;
+        }
+        if (!reader.next(&line))
+            break;
+        if (line.end - line.begin > MaxLineBytes) {
+            return fail(why, longLine(),
+                QStringLiteral("%1 行目が長すぎます（1 行 %2 バイトまで）。").arg(line.number).arg(MaxLineBytes));
+        }
+        if (badText)
+            continue;
+        Decoded d;
+        if (!decodeLine(line, &chars, &d, true)) {
+            badText = true;
+            fail(why, notText(), notTextReason(line.number));
+            continue;
+        }
+        if (failed || d.id.isNull())
+            continue;
+        if (d.header) {
+            if (!applyHeader(d.id, d.value.toString(), &options, &found, line.number)) {
+                failed = true;
+                look->badHeader = line.begin;
+            }
+            continue;
+        }
+        ++look->fieldLines;
+        if (checkIds && !ids.add(line, d.id)) {
+            failed = true;
+            twice(&found, d.id.toString(), line.number);
+        }
+    }
+    if (badText)
+        return false;
+    if (failed && (checkIds || !look->badHeader)) {
+        *why = found;
+        return false;
+    }
+    if (failed)
+        *why = found;
+    return true;
+}
+
+// The header lines before stop into *options and the fields of the other lines
+// into *store, in their order; false with *why at a field id standing twice,
+// or when progress asked to stop.
+bool buildLines(const QByteArray& bytes, const char* stop, const LegacyKeyMap* keyMap, Reports* reports,
+    DocumentOptions* options, FieldValueStore* store, Why* why)
+{
     std::vector<char16_t> chars;
     LegacyKeyMap::Row scratch; // for a map that fills in its rows
     ZoneJoins zones;
-    while (p < end) {
-        if (progress && p >= nextReport) {
-            if (!progress(p - begin, end - begin)) {
-                *stopped = true;
-                return fail(detail, cancelled());
-            }
-            nextReport = p + kProgressStep;
+    Lines reader(bytes);
+    Line line;
+    qint64 nextReport = 0;
+    QString id;
+    while (true) {
+        if (reader.offset() >= nextReport) {
+            if (!reports->building(reader.offset()))
+                return fail(why, cancelled(), QString());
+            nextReport = reader.offset() + kProgressStep;
         }
-        const char* stop = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-        if (!stop)
-            stop = end;
-        const char* const line = p;
-        p = stop + 1;
-        if (p < end && *p == '\n')
-            ++p;
-        if (stop - line > MaxLineBytes)
-            return fail(detail, longLine());
-        if (chars.size() < static_cast<size_t>(stop - line) + 1)
-            chars.resize(static_cast<size_t>(stop - line) + 1);
-        char16_t* const key = chars.data();
-        const char* const eq = static_cast<const char*>(std::memchr(line, '=', static_cast<size_t>(stop - line)));
-        if (!eq) {
-            // Also the empty line; its bytes must still be text.
-            if (!Cp932::decodeInto(line, stop, key))
-                return fail(detail, notText());
+        if (!reader.next(&line) || line.begin == stop)
+            break;
+        Decoded d;
+        if (!decodeLine(line, &chars, &d))
+            return fail(why, notText(), notTextReason(line.number));
+        if (d.id.isNull())
             continue;
-        }
-        char16_t* const keyEnd = Cp932::decodeInto(line, eq, key);
-        if (!keyEnd)
-            return fail(detail, notText());
-        const bool header = eq > line && *line == '_';
-        char16_t* const value = keyEnd;
-        char16_t* const valueEnd = decodeValue(eq + 1, stop, !header, value);
-        if (!valueEnd)
-            return fail(detail, notText());
-        const QStringView keyText(key, keyEnd);
-        if (header) {
-            if (!applyHeader(keyText, QStringView(value, valueEnd).toString(), options, detail))
+        if (d.header) {
+            if (!applyHeader(d.id, d.value.toString(), options, why, line.number))
                 return false;
             continue;
         }
-        const QStringView valueText(value, valueEnd);
-        QString v = commonValue(valueText);
+        QString v = commonValue(d.value);
         if (v.isNull())
-            v = valueText.toString();
-        if (keyMap)
-            translate(*keyMap, keyText, keyMap->find(keyText, &scratch), v, &zones, entries);
-        else
-            entries->add(keyText.toString(), FieldValue::text(std::move(v)));
+            v = d.value.toString();
+        if (keyMap) {
+            if (!translate(*keyMap, d.id, keyMap->find(d.id, &scratch), v, &zones, store, &id))
+                return twice(why, id, line.number);
+        } else if (!addField(store, d.id.toString(), std::move(v), &id)) {
+            return twice(why, id, line.number);
+        }
     }
-    zones.store(entries);
+    zones.store(store);
     return true;
 }
 
 } // namespace
 
 bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
-    QString* detail, const Progress& progress)
+    QString* detail, const Progress& progress, QString* reason)
 {
-    if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size())))
-        return fail(detail, QStringLiteral("a NUL byte: not a text file"));
-    Contents result{start, {}};
-    Entries entries;
-    // Room for the lines of a full set at once: a line is 15 bytes or more.
-    entries.reserve(qMin<qsizetype>(bytes.size() / 15, 1 << 15));
-    QString why;
-    bool stopped = false;
-    const bool read = parseLines(bytes, keyMap, progress, &result.options, &entries, &why, &stopped);
-    if (stopped)
-        return fail(detail, why);
-    // An id standing twice comes before a later line that does not read.
-    QString id;
-    if (!entries.build(&result.data, &id))
-        why = QStringLiteral("field %1 stands twice").arg(id);
-    else if (read) {
-        *out = std::move(result);
-        return true;
+    Why why;
+    const auto refuse = [&] {
+        if (detail)
+            *detail = why.detail;
+        if (reason)
+            *reason = why.reason;
+        return false;
+    };
+    if (std::memchr(bytes.constData(), '\0', static_cast<size_t>(bytes.size()))) {
+        fail(&why, QStringLiteral("a NUL byte: not a text file"),
+            QStringLiteral("テキストファイルではありません（NUL バイトがあります）。"));
+        return refuse();
     }
-    // The rules over the whole file come before those of a line.
-    if (!badText(bytes, detail))
-        fail(detail, why);
-    return false;
+    Reports reports(progress, bytes.size());
+    // The ids of an earlier-version file are those of its key map: found
+    // standing twice while the store is built, which the map's size bounds.
+    Look look;
+    if (!lookOver(bytes, !keyMap, &reports, &look, &why))
+        return refuse();
+    const Why badHeader = why;
+    Contents result{start, {}};
+    // Every field line of a current file is a field.
+    result.data.reserve(keyMap ? qMin<qsizetype>(look.fieldLines, 1 << 15) : look.fieldLines);
+    if (!buildLines(bytes, look.badHeader, keyMap, &reports, &result.options, &result.data, &why))
+        return refuse();
+    if (look.badHeader) {
+        why = badHeader;
+        return refuse();
+    }
+    *out = std::move(result);
+    return true;
 }
 
-bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail, QString* message)
+bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* out, QString* detail, QString* message,
+    QString* reason)
 {
     // Every failure empties the bytes and names its fault.
-    const auto refuse = [&](const QString& why, const QString& userText = writeErrorMessage()) {
-        out->clear();
-        if (message)
-            *message = userText;
-        return fail(detail, why);
-    };
+    const auto refuse
+        = [&](const QString& why, const QString& userReason, const QString& userText = writeErrorMessage()) {
+              out->clear();
+              if (message)
+                  *message = userText;
+              if (reason)
+                  *reason = userReason;
+              return fail(detail, why);
+          };
     // The header lines as text; they are short and ASCII.
     QString text;
     text.reserve(1024);
@@ -476,7 +733,8 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     QString bad;
     p = Cp932::encodeInto(text, p, &bad);
     if (!p)
-        return refuse(QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+        return refuse(
+            QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad), Cp932::cannotSaveMessage(bad));
     // One field line, its value's first quote at quote (-1: none); false where
     // code page 932 cannot hold a character.
     const char* lineStart = p;
@@ -516,14 +774,16 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
         if (id.size() >= 3 && id[0] == u'c' && id[1] == u'm' && id[2] == u'd')
             continue;
         if (id.startsWith(u'_') || std::any_of(id.begin(), id.end(), [](QChar c) { return c == u'=' || c == u'\r'; }))
-            return refuse(QStringLiteral("field id \"%1\" cannot be written").arg(id));
+            return refuse(QStringLiteral("field id \"%1\" cannot be written").arg(id),
+                QStringLiteral("項目名 \"%1\" は作業ファイルに書けません。").arg(id));
         const QString value = entry.value.toText();
         // One look through the value: a line break, and its first quote.
         qsizetype quote = -1;
         for (qsizetype i = 0; i < value.size(); ++i) {
             const char16_t c = value.at(i).unicode();
             if (c == u'\r' || c == u'\n')
-                return refuse(QStringLiteral("field %1 holds a line break").arg(id));
+                return refuse(QStringLiteral("field %1 holds a line break").arg(id),
+                    QStringLiteral("項目 %1 の内容に改行があります。").arg(id));
             if (c == u'"' && quote < 0)
                 quote = i;
         }
@@ -542,15 +802,17 @@ bool format(const DocumentOptions& o, const FieldValueStore& data, QByteArray* o
     case Fault::None:
         break;
     case Fault::Character:
-        return refuse(QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad));
+        return refuse(QStringLiteral("field %1 holds \"%2\", which code page 932 cannot hold").arg(unwritable, bad),
+            QStringLiteral("項目 %1 の").arg(unwritable) + Cp932::cannotSaveMessage(bad));
     case Fault::Line:
         return refuse(QStringLiteral("field %1 makes a line of %2 bytes, longer than the %3 a line may hold")
                           .arg(unwritable)
                           .arg(longLine)
                           .arg(MaxLineBytes),
-            lineTooLongMessage(unwritable));
+            lineTooLongReason(unwritable), lineTooLongMessage(unwritable));
     case Fault::File:
-        return refuse(QStringLiteral("a file longer than %1 bytes").arg(MaxFileBytes), fileTooLargeMessage());
+        return refuse(QStringLiteral("a file longer than %1 bytes").arg(MaxFileBytes), fileTooLargeReason(),
+            fileTooLargeMessage());
     }
     out->resize(p - out->constData());
     return true;
@@ -571,11 +833,13 @@ WorkFileResult SerializeDocuments(DocumentSet& set, const QString& fileName)
 {
     QByteArray bytes;
     QString detail;
-    QString message;
-    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail, &message))
-        return failure(message, detail);
-    if (!SafeFile::write(fileName, bytes, &detail))
-        return failure(WorkFile::writeErrorMessage(), detail);
+    QString reason;
+    if (!WorkFile::format(set.options(), set.data(), &bytes, &detail, nullptr, &reason))
+        return failure(WorkFile::writeFailureMessage(fileName, reason), detail);
+    // The file's own error names the file and says why.
+    QString error;
+    if (!SafeFile::write(fileName, bytes, &error))
+        return failure(WorkFile::writeErrorMessage() + QLatin1Char('\n') + error, error);
     set.setFilePath(fileName);
     set.setDirty(false);
     return {};
@@ -597,19 +861,30 @@ WorkFileResult InitializeDocuments(
         map = keyMap ? keyMap : &QDWImport::shared();
 
     QByteArray bytes;
+    QString error;
+    if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &error))
+        return failure(WorkFile::readErrorMessage() + QLatin1Char('\n') + error, error);
     QString detail;
+    QString reason;
     WorkFile::Contents contents;
     bool stopped = false;
     const WorkFile::Progress asked = !progress ? WorkFile::Progress() : [&](qint64 done, qint64 total) {
         stopped = !progress(done, total);
         return !stopped;
     };
-    if (!SafeFile::read(path, WorkFile::MaxFileBytes, &bytes, &detail)
-        || !WorkFile::parse(bytes, set.options(), map, &contents, &detail, asked)) {
-        WorkFileResult result = failure(stopped ? QString() : WorkFile::readErrorMessage(), detail);
-        result.cancelled = stopped;
+    const bool read = WorkFile::parse(bytes, set.options(), map, &contents, &detail, asked, &reason);
+    // The read's last report, once everything is read: until the new set takes
+    // the place of the old one, the read may still be stopped.
+    if (read && asked)
+        asked(bytes.size(), bytes.size());
+    if (stopped) {
+        WorkFileResult result = failure(QString(), QStringLiteral("the read was cancelled"));
+        result.cancelled = true;
         return result;
     }
+    if (!read)
+        return failure(WorkFile::readFailureMessage(path, reason), detail);
+    bytes = QByteArray();
     set.replace(std::move(contents.data), contents.options, path);
     return {};
 }

@@ -25,9 +25,14 @@ namespace WorkFile {
 inline constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 inline constexpr qint64 MaxLineBytes = 1024 * 1024;
 
-// The user's messages of a failed read and a failed write.
+// The user's messages of a failed read and a failed write: the first line of
+// every such message.
 QString readErrorMessage();
 QString writeErrorMessage();
+// The whole message of a read or a write of path that failed for reason (the
+// user's words): the first line, then the file and why.
+QString readFailureMessage(const QString& path, const QString& reason);
+QString writeFailureMessage(const QString& path, const QString& reason);
 // The user's messages of a write refused because the reader would refuse the
 // file: a line over MaxLineBytes (id the field that makes it), a file over
 // MaxFileBytes.
@@ -39,27 +44,33 @@ struct Contents {
     FieldValueStore data;
 };
 
-// Told how far a read has come, done of total bytes: at its start and after
-// every quarter megabyte or so. Returns false to stop the read.
+// Told how far a read has come, done of total bytes, each report further on:
+// at its start and after every quarter megabyte or so of each of its two
+// passes over the lines (a look that builds nothing, then the building of the
+// fields), and by InitializeDocuments once more with done == total before the
+// new set replaces the old one. Returns false to stop the read.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Parses the bytes of a work file, applying its header lines over start. With a
 // key map the field lines are translated as those of an earlier-version file.
-// False, with *detail saying why, for a file that is not a readable work file:
-// bytes that are no code page 932 text, a NUL byte, an over-long line, a header
-// number that does not read or is out of range, a field id added twice; also
-// when progress returned false.
+// False, with *detail saying why (and *reason in the user's words, naming the
+// line), for a file that is not a readable work file: bytes that are no code
+// page 932 text, a NUL byte, an over-long line, a header number that does not
+// read or is out of range, a field id added twice; also when progress returned
+// false. A refused file costs a few times its size: the lines are looked over
+// before anything is built for the fields.
 bool parse(const QByteArray& bytes, const DocumentOptions& start, const LegacyKeyMap* keyMap, Contents* out,
-    QString* detail = nullptr, const Progress& progress = {});
+    QString* detail = nullptr, const Progress& progress = {}, QString* reason = nullptr);
 
 // The bytes of a work file holding options and data; ids beginning "cmd" are
-// left out. False, with *detail and the user's *message, when an entry cannot be
+// left out. False, with *detail, the user's *message and *reason (the user's
+// words of why, without the message's first line), when an entry cannot be
 // written so that it reads back as it is: a character that code page 932 cannot
 // hold, a line break in a value, an id that holds "=" or CR or begins with "_",
 // a line (CR LF not counted) over MaxLineBytes or a file over MaxFileBytes, the
 // limits parse reads within.
 bool format(const DocumentOptions& options, const FieldValueStore& data, QByteArray* out, QString* detail = nullptr,
-    QString* message = nullptr);
+    QString* message = nullptr, QString* reason = nullptr);
 
 // A field value as written: between double quotes, each quote inside doubled.
 QString quote(const QString& value);
@@ -68,7 +79,7 @@ QString quote(const QString& value);
 
 struct WorkFileResult {
     bool ok = true;
-    QString message; // the user's message on failure
+    QString message; // the user's message on failure: the first line, then the file and why
     QString detail; // why, for logs and tools
     bool cancelled = false; // a read the user stopped: nothing changed, no message
 

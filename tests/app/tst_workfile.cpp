@@ -43,6 +43,16 @@ QByteArray cp932(const QString& text)
     return bytes;
 }
 
+// A failure's message: the first line the user knows, the file named in the
+// line below it, then why.
+void checkFailure(const QString& message, const QString& first, const QString& path, const QString& reason)
+{
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), first);
+    QVERIFY2(lines.value(1).contains(QLatin1Char('"') + path + QLatin1Char('"')), qPrintable(message));
+    QVERIFY2(lines.size() > 2 && message.endsWith(reason), qPrintable(message));
+}
+
 QStringList fields(const FieldValueStore& data)
 {
     QStringList out;
@@ -165,7 +175,7 @@ class TestWorkFile : public QObject {
         const WorkFileResult written = SerializeDocuments(set, path);
         if (!fits) {
             QVERIFY(!written.ok);
-            QCOMPARE(written.message, message);
+            QCOMPARE(written.message, WorkFile::writeFailureMessage(path, message.section(QLatin1Char('\n'), 1)));
             QVERIFY(Snapshot(set) == before);
             QCOMPARE(readAll(path), old);
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("work.Q3W")});
@@ -408,19 +418,27 @@ private Q_SLOTS:
     void badHeaders_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::newRow("_DOCUMENT abc") << "_DOCUMENT=abc";
-        QTest::newRow("_DOCUMENT empty") << "_DOCUMENT=";
-        QTest::newRow("_OP_FORMAT 5") << "_OP_FORMAT=5";
-        QTest::newRow("_OP_FORMAT 0") << "_OP_FORMAT=0";
-        QTest::newRow("_OWNER 32767.5 overflows") << "_OWNER=32767.5";
-        QTest::newRow("_FLOOR2 40000") << "_FLOOR2=40000";
-        QTest::newRow("_FORMAT -32769") << "_FORMAT=-32769";
-        QTest::newRow("_DECIMALAREA x") << "_DECIMALAREA=x";
-        QTest::newRow("_BUILD 1,5") << "_BUILD=1,5";
+        QTest::addColumn<QString>("reason");
+        const auto notWhole = [](const char* key, const char* value) {
+            return QStringLiteral("4 行目の %1 の値 \"%2\" は -32768～32767 の整数ではありません。")
+                .arg(QLatin1String(key), QLatin1String(value));
+        };
+        const auto notAuthority
+            = [](int n) { return QStringLiteral("4 行目の _OP_FORMAT の値 %1 は 1～4 の範囲にありません。").arg(n); };
+        QTest::newRow("_DOCUMENT abc") << "_DOCUMENT=abc" << notWhole("_DOCUMENT", "abc");
+        QTest::newRow("_DOCUMENT empty") << "_DOCUMENT=" << notWhole("_DOCUMENT", "");
+        QTest::newRow("_OP_FORMAT 5") << "_OP_FORMAT=5" << notAuthority(5);
+        QTest::newRow("_OP_FORMAT 0") << "_OP_FORMAT=0" << notAuthority(0);
+        QTest::newRow("_OWNER 32767.5 overflows") << "_OWNER=32767.5" << notWhole("_OWNER", "32767.5");
+        QTest::newRow("_FLOOR2 40000") << "_FLOOR2=40000" << notWhole("_FLOOR2", "40000");
+        QTest::newRow("_FORMAT -32769") << "_FORMAT=-32769" << notWhole("_FORMAT", "-32769");
+        QTest::newRow("_DECIMALAREA x") << "_DECIMALAREA=x" << notWhole("_DECIMALAREA", "x");
+        QTest::newRow("_BUILD 1,5") << "_BUILD=1,5" << notWhole("_BUILD", "1,5");
     }
     void badHeaders()
     {
         QFETCH(QString, line);
+        QFETCH(QString, reason);
         // The earlier header line would change an option: a failed read keeps it.
         DocumentSet set;
         fillWork(set);
@@ -429,7 +447,7 @@ private Q_SLOTS:
             cp932(QStringLiteral("_OWNER=5\r\n_DECIMALAREA=2\r\nS000003=\"x\"\r\n") + line + QStringLiteral("\r\n")));
         const WorkFileResult r = InitializeDocuments(set, path);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        checkFailure(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"), path, reason);
         QVERIFY(Snapshot(set) == before);
     }
 
@@ -461,7 +479,7 @@ private Q_SLOTS:
         const Snapshot before(set);
         const WorkFileResult r = InitializeDocuments(set, path);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        checkFailure(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"), path, QString());
         QVERIFY(!r.detail.isEmpty());
         QVERIFY(Snapshot(set) == before);
     }
@@ -497,6 +515,41 @@ private Q_SLOTS:
         QCOMPARE(why, detail);
     }
 
+    // A refused file is named with why, the line where that can be told.
+    void failedReadSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("UTF-8 text") << QStringLiteral("_OWNER=2\r\nS000003=\"北新町共同住宅新築工事\"\r\n").toUtf8()
+                                    << "コードページ 932 のテキストではありません（2 行目）。";
+        QTest::newRow("NUL byte") << QByteArray("A=1\r\nB=\0\r\n", 10)
+                                  << "テキストファイルではありません（NUL バイトがあります）。";
+        const QByteArray longLine = QByteArray("A=1\r\nB=") + QByteArray(WorkFile::MaxLineBytes, 'b');
+        QTest::newRow("over-long line") << longLine
+                                        << QStringLiteral("2 行目が長すぎます（1 行 %1 バイトまで）。")
+                                               .arg(WorkFile::MaxLineBytes);
+        QTest::newRow("id twice") << QByteArray("A=1\r\nB=2\r\n\r\nA=3\r\n") << "項目 A が 2 度あります（4 行目）。";
+        // 0x8790 and 0x81E0 are two codes of one character.
+        QTest::newRow("id twice in two codes")
+            << QByteArray("X\x87\x90=1\r\nX\x81\xE0=2\r\n") << "項目 X≒ が 2 度あります（2 行目）。";
+        QTest::newRow("bad header") << QByteArray("A=1\r\n_OWNER=x\r\n")
+                                    << "2 行目の _OWNER の値 \"x\" は -32768～32767 の整数ではありません。";
+    }
+    void failedReadSaysWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString path = file(QStringLiteral("refused.Q3W"), bytes);
+        DocumentSet set;
+        fillWork(set);
+        const Snapshot before(set);
+        const WorkFileResult r = InitializeDocuments(set, path);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.message, WorkFile::readFailureMessage(path, reason));
+        checkFailure(r.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"), path, reason);
+        QVERIFY(Snapshot(set) == before);
+    }
+
     void fiftyMegabyteLine()
     {
         QByteArray bytes("_OWNER=4\r\nS000003=\"");
@@ -509,7 +562,8 @@ private Q_SLOTS:
         const Snapshot before(set);
         const WorkFileResult r = InitializeDocuments(set, path);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, WorkFile::readErrorMessage());
+        checkFailure(r.message, WorkFile::readErrorMessage(), path,
+            QStringLiteral("2 行目が長すぎます（1 行 %1 バイトまで）。").arg(WorkFile::MaxLineBytes));
         QVERIFY(Snapshot(set) == before);
         QFile::remove(path);
     }
@@ -706,18 +760,23 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("full disk") << "full disk";
-        QTest::newRow("read-only file") << "read-only file";
-        QTest::newRow("missing folder") << "missing folder";
-        QTest::newRow("unencodable character") << "unencodable";
-        QTest::newRow("line break in a value") << "line break";
-        QTest::newRow("id read as a header") << "header id";
+        QTest::addColumn<QString>("reason"); // empty: the reason the file itself gives
+        QTest::newRow("full disk") << "full disk" << QString();
+        QTest::newRow("read-only file") << "read-only file" << QString();
+        QTest::newRow("missing folder") << "missing folder" << QString();
+        QTest::newRow("unencodable character") << "unencodable"
+                                               << "項目 S000009 の文字 \"😀\" は保存できません。";
+        QTest::newRow("line break in a value") << "line break"
+                                               << "項目 S000009 の内容に改行があります。";
+        QTest::newRow("id read as a header") << "header id"
+                                             << "項目名 \"_OWNER\" は作業ファイルに書けません。";
         if (geteuid() != 0)
-            QTest::newRow("read-only folder") << "read-only folder";
+            QTest::newRow("read-only folder") << "read-only folder" << QString();
     }
     void failedWriteKeepsOldFile()
     {
         QFETCH(QString, how);
+        QFETCH(QString, reason);
         QTemporaryDir folder;
         QString path = folder.filePath(QStringLiteral("work.q3w"));
         const QByteArray old = readAll(kData + QStringLiteral("roundtrip.q3w"));
@@ -747,9 +806,14 @@ private Q_SLOTS:
         }
         const Snapshot before(set);
         const WorkFileResult r = SerializeDocuments(set, path);
+        QString written;
+        if (reason.isEmpty())
+            QVERIFY(!SafeFile::write(path, "x", &written));
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, QStringLiteral("ファイルの保存中にエラーが発生しました。"));
+        if (reason.isEmpty())
+            QCOMPARE(r.message, QStringLiteral("ファイルの保存中にエラーが発生しました。\n") + written);
+        checkFailure(r.message, QStringLiteral("ファイルの保存中にエラーが発生しました。"), path, reason);
         QVERIFY(Snapshot(set) == before);
         QVERIFY(set.Dirty());
         QCOMPARE(readAll(folder.filePath(QStringLiteral("work.q3w"))), old);
@@ -818,13 +882,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("stopAt"); // the report answered "stop"; -1 for none
         QTest::newRow("stopped at the start") << false << 0;
         QTest::newRow("stopped on the way") << false << 3;
+        QTest::newRow("stopped while the fields are built") << false << -3;
+        QTest::newRow("stopped at the last report") << false << -2;
         QTest::newRow("read to the end") << false << -1;
         QTest::newRow("earlier version stopped on the way") << true << 3;
+        QTest::newRow("earlier version stopped at the last report") << true << -2;
         QTest::newRow("earlier version read to the end") << true << -1;
     }
     void readProgress()
     {
         QFETCH(bool, earlier);
+        // -2: the last report, once everything is read; -3: the first report
+        // past the look over the lines, a quarter of the way.
         QFETCH(int, stopAt);
         QByteArray bytes = "_OWNER=3\r\n";
         for (int i = 0; i < 100000; ++i)
@@ -839,14 +908,21 @@ private Q_SLOTS:
         const WorkFileResult r = InitializeDocuments(set, path, &map, [&](qint64 done, qint64 total) {
             reports << done;
             totals << total;
-            return reports.size() - 1 != stopAt;
+            const bool stop
+                = reports.size() - 1 == stopAt || (stopAt == -2 && done == total) || (stopAt == -3 && done > total / 4);
+            return !stop;
         });
         QCOMPARE(totals, QSet<qint64>{bytes.size()});
         QCOMPARE(reports.value(0, -1), 0);
         for (qsizetype i = 1; i < reports.size(); ++i)
-            QVERIFY(reports[i - 1] < reports[i] && reports[i] < bytes.size());
-        if (stopAt >= 0) {
-            QCOMPARE(reports.size(), stopAt + 1);
+            QVERIFY(reports[i - 1] < reports[i] && reports[i] <= bytes.size());
+        if (stopAt == -2)
+            QCOMPARE(reports.last(), bytes.size());
+        if (stopAt == -3)
+            QVERIFY(reports.last() < bytes.size());
+        if (stopAt != -1) {
+            if (stopAt >= 0)
+                QCOMPARE(reports.size(), stopAt + 1);
             QVERIFY(!r.ok);
             QVERIFY(r.cancelled);
             QVERIFY(r.message.isEmpty());
@@ -856,6 +932,8 @@ private Q_SLOTS:
         QVERIFY2(r.ok, qPrintable(r.detail));
         QVERIFY(!r.cancelled);
         QVERIFY(reports.size() >= bytes.size() / (512 * 1024));
+        // The last report comes when everything is read, before the set is replaced.
+        QCOMPARE(reports.last(), bytes.size());
         QCOMPARE(set.options().OwnerCount, 3);
         QCOMPARE(set.data().size(), earlier ? qsizetype(1) : qsizetype(100000));
         QCOMPARE(set.FilePath(), path);
@@ -900,7 +978,8 @@ private Q_SLOTS:
         const Snapshot before(set);
         const WorkFileResult r = InitializeDocuments(set, path, &map);
         QVERIFY(!r.ok);
-        QCOMPARE(r.message, WorkFile::readErrorMessage());
+        checkFailure(
+            r.message, WorkFile::readErrorMessage(), path, QStringLiteral("項目 S000034 が 2 度あります（2 行目）。"));
         QVERIFY(Snapshot(set) == before);
     }
     void currentFileIgnoresKeyMap()

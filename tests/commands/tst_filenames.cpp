@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace q3;
 
 namespace {
@@ -18,6 +20,18 @@ QStringList patternsOf(const QString& nameFilter)
     static const QRegularExpression re(QStringLiteral("^(.*)\\(([^()]*)\\)$"));
     const QRegularExpressionMatch m = re.match(nameFilter);
     return m.hasMatch() ? m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+// Runs what as the unprivileged user "nobody" when the test runs as root (who
+// may write anything); false when that cannot be done.
+template <typename What>
+bool asNobody(What what)
+{
+    constexpr uid_t nobody = 65534;
+    if (geteuid() != 0 || ::setegid(nobody) != 0 || ::seteuid(nobody) != 0)
+        return false;
+    what();
+    return ::seteuid(0) == 0 && ::setegid(0) == 0;
 }
 
 } // namespace
@@ -108,6 +122,60 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, written);
         QCOMPARE(WorkFileSaveName(chosen), written);
+    }
+
+    void readOnlyDecision_data()
+    {
+        QTest::addColumn<bool>("regular");
+        QTest::addColumn<bool>("ownerWrite");
+        QTest::addColumn<bool>("userMayWrite");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("own file") << true << true << true << false;
+        QTest::newRow("another user's file in a shared folder") << true << true << false << true;
+        QTest::newRow("read-only attribute, root may write") << true << false << true << true;
+        QTest::newRow("read-only for everyone") << true << false << false << true;
+        QTest::newRow("folder of the name") << false << true << true << true;
+    }
+    void readOnlyDecision()
+    {
+        QFETCH(bool, regular);
+        QFETCH(bool, ownerWrite);
+        QFETCH(bool, userMayWrite);
+        QFETCH(bool, readOnly);
+        QCOMPARE(IsReadOnlyFile(FileWriteAccess{regular, ownerWrite, userMayWrite}), readOnly);
+    }
+
+    // A file in a folder everyone may write: read-only when its mode lets
+    // nobody write it, and, for a user who is not its owner, when only the
+    // owner may write it.
+    void readOnlyAsTheSystemGrants()
+    {
+        QTemporaryDir dir;
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), all));
+        const QString mine = dir.filePath(QStringLiteral("mine.Q3W"));
+        const QString locked = dir.filePath(QStringLiteral("locked.Q3W"));
+        for (const QString& path : {mine, locked}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const auto everyoneReads = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(mine, everyoneReads | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(locked, everyoneReads));
+        QVERIFY(!IsReadOnlyFile(mine));
+        QVERIFY(IsReadOnlyFile(locked));
+        QVERIFY(IsReadOnlyFile(dir.path()));
+
+        bool folderWritable = false;
+        bool othersFileReadOnly = false;
+        if (!asNobody([&] {
+                folderWritable = WriteAccessOf(dir.path()).userMayWrite;
+                othersFileReadOnly = IsReadOnlyFile(mine);
+            }))
+            QSKIP("another user's file needs a second user: run as root to switch to nobody");
+        QVERIFY(folderWritable);
+        QVERIFY(othersFileReadOnly);
     }
 
     void exportNameKeepsAnyExtension_data()

@@ -91,7 +91,8 @@ private Q_SLOTS:
 
         const WorkFileResult result = InitializeDocuments(set, fixture("doubled.qdw"));
         QVERIFY(!result.ok);
-        QCOMPARE(result.message, QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        QCOMPARE(result.message.section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("ファイルの読込中にエラーが発生しました。"));
         QCOMPARE(entries(set.data()), QStringList{QStringLiteral("S000003=前の工事")});
         QCOMPARE(set.options(), DocumentOptions{});
         QCOMPARE(set.FilePath(), QStringLiteral("/tmp/before.Q3W"));

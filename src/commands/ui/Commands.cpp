@@ -195,8 +195,8 @@ bool mnuFileSave_Click(CommandHost& host)
     bool compatibility = false;
     const QFileInfo info(path);
     if (!path.isEmpty() && info.exists()) {
-        // The owner's write bit stands for the read-only attribute, as in the writer.
-        readOnly = !info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isFile();
+        // Read-only as the system grants writing to this user, whatever the folder allows.
+        readOnly = IsReadOnlyFile(path);
         compatibility = ExtensionAsWritten(path) != QLatin1String("Q3W");
     }
     QWidget* owner = host.dialogOwner();

@@ -8,8 +8,8 @@ namespace q3 {
 
 // The work-file services of the main window: the core reader and writer, and
 // on failure the message box "ファイルの読込中にエラーが発生しました。" or
-// "ファイルの保存中にエラーが発生しました。" (critical icon, OK, title "QUENDRA3").
-// The write is true on success.
+// "ファイルの保存中にエラーが発生しました。" (critical icon, OK, title "QUENDRA3"),
+// the file and the reason named below it. The write is true on success.
 bool SerializeDocuments(QWidget* parent, DocumentSet& set, const QString& fileName);
 // A read that lasts more than a moment shows its progress in a dialog with a
 // cancel button; a cancelled read changes nothing and shows no message.

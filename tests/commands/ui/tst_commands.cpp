@@ -490,7 +490,10 @@ private Q_SLOTS:
         answers_ = {Answer::No};
         choices_ = {bad};
         w->mnuFileOpen()->trigger();
-        QCOMPARE(askedTexts().last(), QStringLiteral("ファイルの読込中にエラーが発生しました。"));
+        QCOMPARE(askedTexts().last(),
+            QStringLiteral("ファイルの読込中にエラーが発生しました。\nファイル \"%1\" を読み込めませんでした。\n"
+                           "テキストファイルではありません（NUL バイトがあります）。")
+                .arg(bad));
         QCOMPARE(openedTitle(*w), QStringLiteral("題"));
         QCOMPARE(w->document().FilePath(), QString());
         QCOMPARE(w->document().options().OwnerCount, 1);
@@ -733,7 +736,10 @@ private Q_SLOTS:
             return device;
         });
         QVERIFY(!mnuFileSave_Click(*w));
-        QCOMPARE(askedTexts(), QStringList(QStringLiteral("ファイルの保存中にエラーが発生しました。")));
+        QCOMPARE(askedTexts().size(), 1);
+        const QStringList lines = askedTexts().first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("ファイルの保存中にエラーが発生しました。"));
+        QVERIFY(lines.value(1).contains(QLatin1Char('"') + file + QLatin1Char('"')));
         QCOMPARE(asked_.first().icon, MessageBox::Icon::Critical);
         QVERIFY(w->document().Dirty());
         QCOMPARE(readAll(file), before);
