@@ -106,34 +106,4 @@ void FieldValueStore::reserve(qsizetype n)
     index_.reserve(n);
 }
 
-qsizetype FieldValueStore::Builder::indexOf(QStringView id) const
-{
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].id == id)
-            return static_cast<qsizetype>(i);
-    }
-    return -1;
-}
-
-bool FieldValueStore::Builder::build(FieldValueStore* out, QString* twice)
-{
-    FieldValueStore store;
-    store.index_.reserve(size());
-    for (const Entry& e : entries_) {
-        // A new id is added and counted; an id met before only has its
-        // position replaced, leaving the count as it was.
-        const qsizetype before = store.index_.size();
-        store.index_.insert(e.id, before);
-        if (store.index_.size() == before) {
-            if (twice)
-                *twice = e.id;
-            return false;
-        }
-    }
-    store.entries_ = std::move(entries_);
-    entries_.clear();
-    *out = std::move(store);
-    return true;
-}
-
 } // namespace q3

@@ -70,26 +70,6 @@ public:
     void clear();
     void reserve(qsizetype n);
 
-    // A store made at once from entries added in order (a work file read): the
-    // ids are indexed, and checked for one standing twice, when it is built.
-    class Builder {
-    public:
-        void reserve(qsizetype n) { entries_.reserve(static_cast<size_t>(n)); }
-        void add(QString id, FieldValue value) { entries_.push_back({std::move(id), std::move(value)}); }
-        qsizetype size() const { return static_cast<qsizetype>(entries_.size()); }
-        // The position of the first entry added under id, or -1: a search
-        // through every entry, for the rare value that is joined to later.
-        qsizetype indexOf(QStringView id) const;
-        // The value of the entry at position i (0 <= i < size()).
-        FieldValue& valueAt(qsizetype i) { return entries_[static_cast<size_t>(i)].value; }
-        // The store of the entries; false, and *twice the id, when an id
-        // stands twice: *out is then left as it was.
-        bool build(FieldValueStore* out, QString* twice = nullptr);
-
-    private:
-        std::vector<Entry> entries_;
-    };
-
     // Entries in insertion order.
     const std::vector<Entry>& entries() const { return entries_; }
 
