@@ -47,7 +47,7 @@ const Known knownOnMain[] = {
     // The Osaka 第一面's 【建築物概要】 block prints empty in the 計画変更 document.
     {"osaka", "K006", "KS024Osaka",
         "S000003 S000004 S002006035 S002006040 S002006041 S002006042 S002006043 S002006049 S002006050 "
-        "S002006051 S002006068 S002006072 S002006073 S002006078 SO002006003"},
+        "S002006051 S002006068 S002006072 S002006073 S002006074 S002006078 SO002006003"},
 };
 
 bool isKnown(const QString& sample, const QString& node, const QString& face, const QString& id)
@@ -146,11 +146,12 @@ bool printedField(const ControlLayout& c)
     return c.visible && !c.screenOnly && isField(c.kind) && c.tag != QLatin1String("PICTURE");
 }
 
-// A value a face must carry: the text drawn before it in its row (when that
-// is known), its own text, and what it is.
+// A value a face must carry: the texts drawn right before and after it in
+// its row (when they are known), its own text, and its id.
 struct Placement {
     QString before;
     QString text;
+    QString after;
     QString id;
 };
 
@@ -221,43 +222,54 @@ FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const Field
         before[r.group] += r.count;
     }
 
+    // What each section draws, in order: a text in its band, or a text not known.
+    struct Drawn {
+        int band = -1;
+        QString text;
+        bool known = true;
+        qsizetype placement = -1;
+    };
     for (size_t s = 0; s < sheet.sections().size(); ++s) {
         const PageLayout& page = *sheet.sections()[s].page;
-        QString previous; // the text drawn last in this section, when known
-        int previousBand = -1;
+        std::vector<Drawn> drawn;
         for (size_t i = 0; i < page.controls.size(); ++i) {
             const ControlLayout& c = page.controls[i];
             const int band = bands.bandOf(int(s), int(i));
             if (band < 0 || !TemplateSheet::printed(c))
                 continue;
-            QString drawn;
-            bool known = true;
+            Drawn d{band, QString(), true, -1};
             if (c.kind == ControlKind::Label) {
-                drawn = compact(c.caption);
-                e.texts << drawn;
+                d.text = compact(c.caption);
+                e.texts << d.text;
             } else if (printedField(c)) {
                 const QString id = shownId(c.name, building);
                 e.ids.insert(id);
                 Mark mark = Mark::None;
-                drawn = fieldText(c, &mark);
+                d.text = fieldText(c, &mark);
                 if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton) {
                     e.texts << compact(checkText(c.caption, Mark::On)) << compact(checkText(c.caption, Mark::Off));
-                    known = mark != Mark::None;
+                    d.known = mark != Mark::None;
                 } else {
-                    e.texts << drawn;
+                    e.texts << d.text;
                 }
-                if (!drawn.isEmpty() && (mark != Mark::Off || sure[size_t(band)]))
-                    e.placements.push_back({previousBand == band ? previous : QString(), drawn, id});
+                if (!d.text.isEmpty() && (mark != Mark::Off || sure[size_t(band)])) {
+                    d.placement = qsizetype(e.placements.size());
+                    e.placements.push_back({QString(), d.text, QString(), id});
+                }
             } else {
-                known = false;
+                d.known = false;
             }
-            if (!known) {
-                previous.clear();
-                previousBand = -1;
-            } else if (!drawn.isEmpty()) {
-                previous = drawn;
-                previousBand = band;
-            }
+            if (!d.known || !d.text.isEmpty())
+                drawn.push_back(d);
+        }
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            if (drawn[k].placement < 0)
+                continue;
+            Placement& p = e.placements[size_t(drawn[k].placement)];
+            if (k > 0 && drawn[k - 1].known && drawn[k - 1].band == drawn[k].band)
+                p.before = drawn[k - 1].text;
+            if (k + 1 < drawn.size() && drawn[k + 1].known && drawn[k + 1].band == drawn[k].band)
+                p.after = drawn[k + 1].text;
         }
     }
     return e;
@@ -273,7 +285,7 @@ std::vector<Placement> missingFrom(const QString& paper, std::vector<Placement> 
     std::vector<bool> taken(size_t(paper.size()), false);
     std::vector<Placement> missing;
     for (const Placement& p : placements) {
-        const QString sought = p.before + p.text;
+        const QString sought = p.before + p.text + p.after;
         bool found = false;
         for (qsizetype at = paper.indexOf(sought); at >= 0 && !found; at = paper.indexOf(sought, at + 1)) {
             const auto from = taken.begin() + at + p.before.size();
@@ -410,9 +422,12 @@ void TestPaperValues::storedValuesOnTheirFaces()
         const FaceExpectation expected = expectedOn(*sheet, building, store);
         shownAnywhere.unite(expected.ids);
         for (const Placement& p : missingFrom(paper, expected.placements)) {
-            fault(face.drawn, name, p.id,
-                p.before.isEmpty() ? QStringLiteral("%1 「%2」 not on paper").arg(p.id, p.text)
-                                   : QStringLiteral("%1 「%2」 not on paper after 「%3」").arg(p.id, p.text, p.before));
+            QString what = QStringLiteral("%1 「%2」 not on paper").arg(p.id, p.text);
+            if (!p.before.isEmpty())
+                what += QStringLiteral(" after 「%1」").arg(p.before);
+            if (!p.after.isEmpty())
+                what += QStringLiteral(" before 「%1」").arg(p.after);
+            fault(face.drawn, name, p.id, what);
         }
 
         // A distinctive value prints no more often than the face's texts hold it.
