@@ -48,6 +48,8 @@ const Known knownOnMain[] = {
     {"osaka", "K006", "KS024Osaka",
         "S000003 S000004 S002006035 S002006040 S002006041 S002006042 S002006043 S002006049 S002006050 "
         "S002006051 S002006068 S002006072 S002006073 S002006074 S002006078 SO002006003"},
+    // The empty half of the Tokyo 第五面 pair of a building of five floors prints its 【1.番号】.
+    {"estate", "K002", "KS012_01_05Tokyo", "S002007001001"},
 };
 
 bool isKnown(const QString& sample, const QString& node, const QString& face, const QString& id)
@@ -164,19 +166,40 @@ int count(const QString& text, const QString& what)
     return n;
 }
 
-// What the paper of a face must carry, what it may carry, and the ids it shows.
+// What the paper of a face must carry, what it may carry, what it must not
+// carry, and the ids it shows.
 struct FaceExpectation {
     std::vector<Placement> placements;
     QStringList texts; // every text the face may draw
+    std::vector<Placement> absent; // values of a half whose floor or building is not there
     QSet<QString> ids;
 };
+
+// A page of a building's sheet as building index (−1 for none) has it.
+QString pageOf(const QString& name, int building)
+{
+    const qsizetype at = name.indexOf(QLatin1String("002007"));
+    if (building < 0 || at < 0 || at > 4)
+        return name;
+    return name.left(at) + QStringLiteral("002") + buildingCode(building + 1) + name.mid(at + 6);
+}
+
+// A value short or plain enough to be found in a label or another number:
+// sought between the texts beside it.
+bool plain(const QString& text)
+{
+    return text.size() < 4 || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
 
 // The face of sheet for building index (−1 for none) over the stored values:
 // its form's furniture, its labels and the values of the ids it shows, in
 // drawing order (a section's controls in their order). An unticked box is
 // sought only in a block that prints: not repeated, or a repeated block up to
-// the last one filled.
-FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const FieldValueStore& store)
+// the last one filled. A page of the sheet that the document tree has not
+// (pages is the tree's) is the half of a pair beyond the last floor or
+// building: no value of it is sought, and none may print there.
+FaceExpectation expectedOn(
+    const TemplateSheet& sheet, int building, const FieldValueStore& store, const QSet<QString>& pages)
 {
     FaceExpectation e;
     if (const FormFurniture* form = FormTable::compiled().find(sheet.name())) {
@@ -231,7 +254,10 @@ FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const Field
     };
     for (size_t s = 0; s < sheet.sections().size(); ++s) {
         const PageLayout& page = *sheet.sections()[s].page;
+        const QString name = pageOf(page.name, building);
+        const bool there = pages.contains(name) || !PageLayouts::instance().find(name);
         std::vector<Drawn> drawn;
+        std::vector<Placement> values;
         for (size_t i = 0; i < page.controls.size(); ++i) {
             const ControlLayout& c = page.controls[i];
             const int band = bands.bandOf(int(s), int(i));
@@ -243,7 +269,6 @@ FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const Field
                 e.texts << d.text;
             } else if (printedField(c)) {
                 const QString id = shownId(c.name, building);
-                e.ids.insert(id);
                 Mark mark = Mark::None;
                 d.text = fieldText(c, &mark);
                 if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton) {
@@ -252,9 +277,11 @@ FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const Field
                 } else {
                     e.texts << d.text;
                 }
-                if (!d.text.isEmpty() && (mark != Mark::Off || sure[size_t(band)])) {
-                    d.placement = qsizetype(e.placements.size());
-                    e.placements.push_back({QString(), d.text, QString(), id});
+                if (there)
+                    e.ids.insert(id);
+                if (!d.text.isEmpty() && (there ? mark != Mark::Off || sure[size_t(band)] : mark != Mark::Off)) {
+                    d.placement = qsizetype(values.size());
+                    values.push_back({QString(), d.text, QString(), id});
                 }
             } else {
                 d.known = false;
@@ -265,12 +292,16 @@ FaceExpectation expectedOn(const TemplateSheet& sheet, int building, const Field
         for (size_t k = 0; k < drawn.size(); ++k) {
             if (drawn[k].placement < 0)
                 continue;
-            Placement& p = e.placements[size_t(drawn[k].placement)];
+            Placement& p = values[size_t(drawn[k].placement)];
+            if (!plain(p.text))
+                continue;
             if (k > 0 && drawn[k - 1].known && drawn[k - 1].band == drawn[k].band)
                 p.before = drawn[k - 1].text;
             if (k + 1 < drawn.size() && drawn[k + 1].known && drawn[k + 1].band == drawn[k].band)
                 p.after = drawn[k + 1].text;
         }
+        std::vector<Placement>& into = there ? e.placements : e.absent;
+        into.insert(into.end(), values.begin(), values.end());
     }
     return e;
 }
@@ -409,6 +440,9 @@ void TestPaperValues::storedValuesOnTheirFaces()
             problems << where + QStringLiteral(": ") + what;
     };
 
+    QSet<QString> treePages;
+    for (const CatalogueNode& n : tree)
+        treePages.insert(pageNameForKey(n.key));
     QSet<QString> shownAnywhere;
     for (const Face& face : std::as_const(faces)) {
         const TemplateSheet* sheet = book->sheet(face.drawn);
@@ -419,7 +453,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
             paper += compact(pages.at(p - 1));
         const QString name = face.drawn + QStringLiteral(" (%1, page %2)").arg(face.asked).arg(face.first);
 
-        const FaceExpectation expected = expectedOn(*sheet, building, store);
+        const FaceExpectation expected = expectedOn(*sheet, building, store, treePages);
         shownAnywhere.unite(expected.ids);
         for (const Placement& p : missingFrom(paper, expected.placements)) {
             QString what = QStringLiteral("%1 「%2」 not on paper").arg(p.id, p.text);
@@ -428,6 +462,17 @@ void TestPaperValues::storedValuesOnTheirFaces()
             if (!p.after.isEmpty())
                 what += QStringLiteral(" before 「%1」").arg(p.after);
             fault(face.drawn, name, p.id, what);
+        }
+
+        // The half of a pair without its floor or building carries no value.
+        for (const Placement& p : expected.absent) {
+            const QString sought = p.before + p.text + p.after;
+            int places = 0;
+            for (const Placement& q : expected.placements)
+                places += count(q.before + q.text + q.after, sought);
+            if (count(paper, sought) > places)
+                fault(face.drawn, name, p.id,
+                    QStringLiteral("%1 「%2」 printed in the half of a floor or building not there").arg(p.id, p.text));
         }
 
         // A distinctive value prints no more often than the face's texts hold it.
