@@ -4,11 +4,12 @@
 // which ids it shows (its pages, a building's sheet showing that building's
 // ids) and so which stored values its paper must carry: a text as stored, its
 // wrapped lines joined; a check box as ☑ or □ before its caption, a numbered
-// box as its number. A value is sought right after the text drawn before it
-// in its row, so that a short value is found in its place and not in a label;
-// each placement takes its own characters. Every value of a printed page
-// reaches some face, and a distinctive value prints no more often on a face
-// than its sheet has places for it.
+// box as its number. A number or a short value is sought between the texts
+// drawn right before and after it in its row, so that it is found in its
+// place and not in a label or another number; each placement takes its own
+// characters. Every value of a printed page reaches some face; the half of a
+// pair whose floor or building is not there carries no value; a distinctive
+// value prints no more often on a face than its sheet has places for it.
 
 #include "app/DocumentSet.h"
 #include "app/WorkFile.h"
@@ -444,6 +445,8 @@ void TestPaperValues::storedValuesOnTheirFaces()
     for (const CatalogueNode& n : tree)
         treePages.insert(pageNameForKey(n.key));
     QSet<QString> shownAnywhere;
+    int placed = 0; // the values sought
+    int ticked = 0;
     for (const Face& face : std::as_const(faces)) {
         const TemplateSheet* sheet = book->sheet(face.drawn);
         QVERIFY2(sheet, qPrintable(face.drawn));
@@ -455,6 +458,9 @@ void TestPaperValues::storedValuesOnTheirFaces()
 
         const FaceExpectation expected = expectedOn(*sheet, building, store, treePages);
         shownAnywhere.unite(expected.ids);
+        placed += int(expected.placements.size());
+        for (const Placement& p : expected.placements)
+            ticked += p.text.startsWith(QStringLiteral("☑")) ? 1 : 0;
         for (const Placement& p : missingFrom(paper, expected.placements)) {
             QString what = QStringLiteral("%1 「%2」 not on paper").arg(p.id, p.text);
             if (!p.before.isEmpty())
@@ -517,6 +523,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
 
     for (const QString& p : std::as_const(problems))
         qWarning("%s", qPrintable(p));
+    qInfo("%d values sought on %d faces, %d of them ☑", placed, int(faces.size()), ticked);
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 values not as stored").arg(problems.size())));
 }
 
