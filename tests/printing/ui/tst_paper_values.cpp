@@ -30,6 +30,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 using namespace q3;
 
@@ -66,13 +68,51 @@ QString sampleFolder()
     return QStringLiteral(Q3_TEST_DATA_DIR "/printing");
 }
 
-QString run(const QString& program, const QStringList& args, int* code)
+// A program run: its arguments, then its exit code and output.
+struct Run {
+    QString program;
+    QStringList args;
+    int code = -1;
+    QString out;
+};
+
+// Runs every program, four at a time.
+void runAll(std::vector<Run>& runs)
 {
-    QProcess p;
-    p.start(program, args);
-    const bool done = p.waitForFinished(300000);
-    *code = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
+    constexpr size_t kAtOnce = 4;
+    std::deque<std::pair<Run*, std::unique_ptr<QProcess>>> running;
+    const auto finish = [&running] {
+        auto& [r, p] = running.front();
+        const bool done = p->waitForFinished(300000);
+        r->code = done && p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        r->out = QString::fromUtf8(p->readAllStandardOutput());
+        running.pop_front();
+    };
+    for (Run& r : runs) {
+        if (running.size() == kAtOnce)
+            finish();
+        auto p = std::make_unique<QProcess>();
+        p->start(r.program, r.args);
+        running.emplace_back(&r, std::move(p));
+    }
+    while (!running.empty())
+        finish();
+}
+
+// The documents of every sample: each node of the first level of its tree.
+QList<std::pair<QString, QString>> documentNodes()
+{
+    QList<std::pair<QString, QString>> nodes;
+    for (const QString& file : QDir(sampleFolder()).entryList({QStringLiteral("*.q3w")}, QDir::Files, QDir::Name)) {
+        DocumentSet set;
+        if (!InitializeDocuments(set, sampleFolder() + QLatin1Char('/') + file))
+            qFatal("cannot read %s", qPrintable(file));
+        for (const CatalogueNode& n : BuildDocumentTree(set.options())) {
+            if (n.depth == 1)
+                nodes.append({QFileInfo(file).completeBaseName(), n.key});
+        }
+    }
+    return nodes;
 }
 
 // The text as the paper gives it back, without the spaces and line ends
@@ -344,32 +384,41 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir dir_;
-    QString probe_;
+    // Each document printed and read back, by sample and node: the probe's
+    // lines and the paper's text.
+    QHash<QString, std::pair<Run, Run>> printed_;
     QStringList seen_; // the known faults met
 };
 
 void TestPaperValues::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    probe_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/q3probe"));
-    QVERIFY2(QFileInfo(probe_).isExecutable(), qPrintable(probe_));
+    const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/q3probe"));
+    QVERIFY2(QFileInfo(probe).isExecutable(), qPrintable(probe));
+    const QList<std::pair<QString, QString>> nodes = documentNodes();
+    std::vector<Run> prints;
+    std::vector<Run> texts;
+    for (const auto& [sample, node] : nodes) {
+        const QString pdf = dir_.filePath(sample + node + QStringLiteral(".pdf"));
+        prints.push_back({probe,
+            {QStringLiteral("print"), sampleFolder() + QLatin1Char('/') + sample + QStringLiteral(".q3w"), node, pdf},
+            -1, QString()});
+        texts.push_back(
+            {QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, -1, QString()});
+    }
+    runAll(prints);
+    runAll(texts);
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        printed_.insert(
+            nodes.at(i).first + QLatin1Char(' ') + nodes.at(i).second, {prints[size_t(i)], texts[size_t(i)]});
 }
 
 void TestPaperValues::storedValuesOnTheirFaces_data()
 {
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("node");
-    const QStringList samples = QDir(sampleFolder()).entryList({QStringLiteral("*.q3w")}, QDir::Files, QDir::Name);
-    for (const QString& file : samples) {
-        const QString sample = QFileInfo(file).completeBaseName();
-        DocumentSet set;
-        if (!InitializeDocuments(set, sampleFolder() + QLatin1Char('/') + file))
-            qFatal("cannot read %s", qPrintable(file));
-        for (const CatalogueNode& n : BuildDocumentTree(set.options())) {
-            if (n.depth == 1)
-                QTest::addRow("%s %s", qPrintable(sample), qPrintable(n.key)) << sample << n.key;
-        }
-    }
+    for (const auto& [sample, node] : documentNodes())
+        QTest::addRow("%s %s", qPrintable(sample), qPrintable(node)) << sample << node;
 }
 
 void TestPaperValues::storedValuesOnTheirFaces()
@@ -383,10 +432,10 @@ void TestPaperValues::storedValuesOnTheirFaces()
     const FieldValueStore& store = set.data();
 
     // The print and its paper, page by page in drawing order.
-    const QString pdf = dir_.filePath(sample + node + QStringLiteral(".pdf"));
-    int code = 0;
-    const QString out = run(probe_, {QStringLiteral("print"), file, node, pdf}, &code);
-    QVERIFY2(code == 0, qPrintable(out));
+    const auto& [print, read] = printed_[sample + QLatin1Char(' ') + node];
+    QVERIFY2(print.code == 0, qPrintable(print.out));
+    QCOMPARE(read.code, 0);
+    const QString& out = print.out;
     QList<Face> faces;
     QStringList asked;
     for (const QString& line : out.split(QLatin1Char('\n'))) {
@@ -399,9 +448,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
     QCOMPARE(faces.size(), asked.size());
     for (qsizetype i = 0; i < faces.size(); ++i)
         faces[i].asked = asked.at(i);
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &code);
-    QCOMPARE(code, 0);
-    QStringList pages = text.split(QLatin1Char('\f'));
+    QStringList pages = read.out.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && compact(pages.back()).isEmpty())
         pages.removeLast();
     QVERIFY(!faces.isEmpty());
