@@ -92,6 +92,19 @@ SAMPLES = {
         "structure": "鉄骨造",
         "site_area": 4132.25, "building_area": 1132.25, "floor_area": 3968.75, "height": 13.25, "stories": 3,
     },
+    # Nagoya edition: two buildings, one owner, the 建築物概要 on the 第一面.
+    "nagoya": {
+        "options": {"PaperStyle": 1, "ConfirmLimit": True, "ConfirmPref": 3, "OwnerCount": 1,
+                    "BuildCount": 2, "floors": [4, 7], "ConfirmFirst": True},
+        "work": "名古屋市中区栄四丁目事務所ビル及び店舗併用共同住宅新築工事",
+        "kana": "ナゴヤシナカクサカエヨンチョウメジムショビルシンチクコウジ",
+        "site": "愛知県名古屋市中区栄四丁目１６番２及び１６番３",
+        "address": "愛知県名古屋市中区栄四丁目１６番２号",
+        "owners": [("栄四丁目開発株式会社　代表取締役社長　長谷川宗一郎", "ｻｶｴﾖﾝﾁｮｳﾒｶｲﾊﾂ")],
+        "others": 1, "area": 2740.15, "use": ("08060", "住宅で事務所、店舗その他これらに類する用途を兼ねるもの"),
+        "structure": "鉄骨鉄筋コンクリート造",
+        "site_area": 1250.45, "building_area": 810.35, "floor_area": 5480.25, "height": 24.65, "stories": 7,
+    },
 }
 
 DESIGNERS = [
