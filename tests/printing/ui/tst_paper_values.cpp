@@ -325,7 +325,7 @@ FaceExpectation expectedOn(
                     values.push_back({QString(), d.text, QString(), id});
                 }
             } else {
-                d.known = false;
+                continue; // a picture: no text
             }
             if (!d.known || !d.text.isEmpty())
                 drawn.push_back(d);
