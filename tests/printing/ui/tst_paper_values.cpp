@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -63,9 +64,19 @@ bool isKnown(const QString& sample, const QString& node, const QString& face, co
     });
 }
 
-QString sampleFolder()
+// The sample work files: those of the print checks and the examples.
+QMap<QString, QString> sampleFiles()
 {
-    return QStringLiteral(Q3_TEST_DATA_DIR "/printing");
+    QMap<QString, QString> files; // by name
+    for (const QString& folder :
+        {QStringLiteral(Q3_TEST_DATA_DIR "/printing"), QStringLiteral(Q3_SOURCE_DIR "/examples")}) {
+        const QDir dir(folder);
+        for (const QString& file :
+            dir.entryList({QStringLiteral("*.q3w")}, QDir::Files | QDir::CaseSensitive, QDir::Name)
+                + dir.entryList({QStringLiteral("*.Q3W")}, QDir::Files | QDir::CaseSensitive, QDir::Name))
+            files.insert(QFileInfo(file).completeBaseName(), dir.filePath(file));
+    }
+    return files;
 }
 
 // A program run: its arguments, then its exit code and output.
@@ -103,13 +114,14 @@ void runAll(std::vector<Run>& runs)
 QList<std::pair<QString, QString>> documentNodes()
 {
     QList<std::pair<QString, QString>> nodes;
-    for (const QString& file : QDir(sampleFolder()).entryList({QStringLiteral("*.q3w")}, QDir::Files, QDir::Name)) {
+    const QMap<QString, QString> files = sampleFiles();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
         DocumentSet set;
-        if (!InitializeDocuments(set, sampleFolder() + QLatin1Char('/') + file))
-            qFatal("cannot read %s", qPrintable(file));
+        if (!InitializeDocuments(set, it.value()))
+            qFatal("cannot read %s", qPrintable(it.value()));
         for (const CatalogueNode& n : BuildDocumentTree(set.options())) {
             if (n.depth == 1)
-                nodes.append({QFileInfo(file).completeBaseName(), n.key});
+                nodes.append({it.key(), n.key});
         }
     }
     return nodes;
@@ -396,13 +408,12 @@ void TestPaperValues::initTestCase()
     const QString probe = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/q3probe"));
     QVERIFY2(QFileInfo(probe).isExecutable(), qPrintable(probe));
     const QList<std::pair<QString, QString>> nodes = documentNodes();
+    const QMap<QString, QString> files = sampleFiles();
     std::vector<Run> prints;
     std::vector<Run> texts;
     for (const auto& [sample, node] : nodes) {
         const QString pdf = dir_.filePath(sample + node + QStringLiteral(".pdf"));
-        prints.push_back({probe,
-            {QStringLiteral("print"), sampleFolder() + QLatin1Char('/') + sample + QStringLiteral(".q3w"), node, pdf},
-            -1, QString()});
+        prints.push_back({probe, {QStringLiteral("print"), files.value(sample), node, pdf}, -1, QString()});
         texts.push_back(
             {QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, -1, QString()});
     }
@@ -425,7 +436,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
 {
     QFETCH(QString, sample);
     QFETCH(QString, node);
-    const QString file = sampleFolder() + QLatin1Char('/') + sample + QStringLiteral(".q3w");
+    const QString file = sampleFiles().value(sample);
     DocumentSet set;
     QVERIFY(InitializeDocuments(set, file));
     const DocumentOptions& options = set.options();
