@@ -359,29 +359,38 @@ FaceExpectation expectedOn(
     return e;
 }
 
-// The placements not found on paper: each takes its own characters there,
-// the longest values first.
-std::vector<Placement> missingFrom(const QString& paper, std::vector<Placement> placements)
+// The placements sought on paper: those not found, and the paper without
+// the characters of those found. Each takes its own characters there, the
+// longest sought (its neighbours included) first.
+struct Matched {
+    std::vector<Placement> missing;
+    QString rest;
+    std::vector<Placement> found;
+};
+
+Matched match(const QString& paper, std::vector<Placement> placements)
 {
     std::stable_sort(placements.begin(), placements.end(), [](const Placement& a, const Placement& b) {
-        return a.text.size() != b.text.size() ? a.text.size() > b.text.size() : a.before.size() > b.before.size();
+        const qsizetype soughtA = a.before.size() + a.text.size() + a.after.size();
+        const qsizetype soughtB = b.before.size() + b.text.size() + b.after.size();
+        return soughtA != soughtB ? soughtA > soughtB : a.text.size() > b.text.size();
     });
-    std::vector<bool> taken(size_t(paper.size()), false);
-    std::vector<Placement> missing;
+    Matched m;
+    m.rest = paper;
     for (const Placement& p : placements) {
         const QString sought = p.before + p.text + p.after;
         bool found = false;
         for (qsizetype at = paper.indexOf(sought); at >= 0 && !found; at = paper.indexOf(sought, at + 1)) {
-            const auto from = taken.begin() + at + p.before.size();
-            if (std::none_of(from, from + p.text.size(), [](bool t) { return t; })) {
-                std::fill(from, from + p.text.size(), true);
+            const qsizetype from = at + p.before.size();
+            if (std::none_of(m.rest.cbegin() + from, m.rest.cbegin() + from + p.text.size(),
+                    [](QChar c) { return c.isNull(); })) {
+                m.rest.replace(from, p.text.size(), QString(p.text.size(), QChar()));
                 found = true;
             }
         }
-        if (!found)
-            missing.push_back(p);
+        (found ? m.found : m.missing).push_back(p);
     }
-    return missing;
+    return m;
 }
 
 } // namespace
@@ -519,7 +528,8 @@ void TestPaperValues::storedValuesOnTheirFaces()
         placed += int(expected.placements.size());
         for (const Placement& p : expected.placements)
             ticked += p.text.startsWith(QStringLiteral("☑")) ? 1 : 0;
-        for (const Placement& p : missingFrom(paper, expected.placements)) {
+        const Matched matched = match(paper, expected.placements);
+        for (const Placement& p : matched.missing) {
             QString what = QStringLiteral("%1 「%2」 not on paper").arg(p.id, p.text);
             if (!p.before.isEmpty())
                 what += QStringLiteral(" after 「%1」").arg(p.before);
@@ -539,7 +549,8 @@ void TestPaperValues::storedValuesOnTheirFaces()
                     QStringLiteral("%1 「%2」 printed in the half of a floor or building not there").arg(p.id, p.text));
         }
 
-        // A distinctive value prints no more often than the face's texts hold it.
+        // A distinctive value prints no more often than the face's texts hold
+        // it: none beside the values found in their places.
         QSet<QString> sought;
         for (const FieldValueStore::Entry& e : store.entries()) {
             const QString v = compact(e.value.toText());
@@ -548,12 +559,14 @@ void TestPaperValues::storedValuesOnTheirFaces()
                 || std::none_of(v.begin(), v.end(), [](QChar c) { return c.isLetter(); }))
                 continue;
             sought.insert(v);
-            const int printed = count(paper, v);
+            const int printed = count(matched.rest, v);
             if (printed == 0)
                 continue;
             int places = 0;
             for (const QString& t : expected.texts)
                 places += count(compact(t), v);
+            for (const Placement& p : matched.found)
+                places -= count(p.text, v);
             if (printed > places)
                 fault(face.drawn, name, e.id,
                     QStringLiteral("「%1」 (%2) printed %3 times, the sheet has %4 places for it")
