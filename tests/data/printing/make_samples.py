@@ -77,6 +77,34 @@ SAMPLES = {
         "structure": "鉄骨鉄筋コンクリート造",
         "site_area": 18844.26, "building_area": 11306.55, "floor_area": 114192.91, "height": 44.85, "stories": 9,
     },
+    # Kobe edition: three buildings, the first two printed as a pair; long
+    # names that wrap, two places of decimals.
+    "kobe": {
+        "options": {"PaperStyle": 1, "ConfirmLimit": True, "ConfirmPref": 4, "OwnerCount": 2,
+                    "BuildCount": 3, "floors": [3, 2, 1], "ConfirmFirst": True},
+        "work": "神戸市中央区港島中町七丁目医療産業都市研究開発拠点第二期研究棟及び附属駐車場棟新築工事",
+        "kana": "コウベシチュウオウクミナトジマナカマチナナチョウメケンキュウトウシンチクコウジ",
+        "site": "兵庫県神戸市中央区港島中町七丁目３番地の１、３番地の２及び３番地の５",
+        "address": "兵庫県神戸市中央区港島中町七丁目３番１号",
+        "owners": [("公益財団法人神戸医療産業都市推進機構　理事長　松本二郎", "ｺｳｴｷｻﾞｲﾀﾞﾝﾎｳｼﾞﾝｺｳﾍﾞｲﾘｮｳｻﾝｷﾞｮｳﾄｼ"),
+                   ("ポートアイランド研究施設管理株式会社　代表取締役　井上三枝子", "ﾎﾟｰﾄｱｲﾗﾝﾄﾞｹﾝｷｭｳｼｾﾂｶﾝﾘ")],
+        "others": 2, "area": 1322.25, "use": ("08110", "大学又は高等専門学校"),
+        "structure": "鉄骨造",
+        "site_area": 4132.25, "building_area": 1132.25, "floor_area": 3968.75, "height": 13.25, "stories": 3,
+    },
+    # Nagoya edition: two buildings, one owner, the 建築物概要 on the 第一面.
+    "nagoya": {
+        "options": {"PaperStyle": 1, "ConfirmLimit": True, "ConfirmPref": 3, "OwnerCount": 1,
+                    "BuildCount": 2, "floors": [4, 7], "ConfirmFirst": True},
+        "work": "名古屋市中区栄四丁目事務所ビル及び店舗併用共同住宅新築工事",
+        "kana": "ナゴヤシナカクサカエヨンチョウメジムショビルシンチクコウジ",
+        "site": "愛知県名古屋市中区栄四丁目１６番２及び１６番３",
+        "address": "愛知県名古屋市中区栄四丁目１６番２号",
+        "owners": [("栄四丁目開発株式会社　代表取締役社長　長谷川宗一郎", "ｻｶｴﾖﾝﾁｮｳﾒｶｲﾊﾂ")],
+        "others": 1, "area": 2740.15, "use": ("08060", "住宅で事務所、店舗その他これらに類する用途を兼ねるもの"),
+        "structure": "鉄骨鉄筋コンクリート造",
+        "site_area": 1250.45, "building_area": 810.35, "floor_area": 5480.25, "height": 24.65, "stories": 7,
+    },
 }
 
 DESIGNERS = [
