@@ -38,32 +38,6 @@ using namespace q3;
 
 namespace {
 
-// Faults of the print known today: a sample, a node, the face (the sheet
-// drawn) and the ids whose values it misses or repeats. Delete an entry once
-// its fault is gone.
-struct Known {
-    const char* sample;
-    const char* node;
-    const char* face;
-    const char* ids;
-};
-const Known knownOnMain[] = {
-    // The Osaka 第一面's 【建築物概要】 block prints empty in the 計画変更 document.
-    {"osaka", "K006", "KS024Osaka",
-        "S000003 S000004 S002006035 S002006040 S002006041 S002006042 S002006043 S002006049 S002006050 "
-        "S002006051 S002006068 S002006072 S002006073 S002006074 S002006078 SO002006003"},
-    // The empty half of the Tokyo 第五面 pair of a building of five floors prints its 【1.番号】.
-    {"estate", "K002", "KS012_01_05Tokyo", "S002007001001"},
-};
-
-bool isKnown(const QString& sample, const QString& node, const QString& face, const QString& id)
-{
-    return std::any_of(std::begin(knownOnMain), std::end(knownOnMain), [&](const Known& k) {
-        return sample == QLatin1String(k.sample) && node == QLatin1String(k.node) && face == QLatin1String(k.face)
-            && QString::fromLatin1(k.ids).split(QLatin1Char(' ')).contains(id);
-    });
-}
-
 // The sample work files: those of the print checks and the examples.
 QMap<QString, QString> sampleFiles()
 {
@@ -401,14 +375,12 @@ private Q_SLOTS:
     void initTestCase();
     void storedValuesOnTheirFaces_data();
     void storedValuesOnTheirFaces();
-    void cleanupTestCase();
 
 private:
     QTemporaryDir dir_;
     // Each document printed and read back, by sample and node: the probe's
     // lines and the paper's text.
     QHash<QString, std::pair<Run, Run>> printed_;
-    QStringList seen_; // the known faults met
 };
 
 void TestPaperValues::initTestCase()
@@ -500,12 +472,8 @@ void TestPaperValues::storedValuesOnTheirFaces()
     QVERIFY2(book, qPrintable(bookName));
 
     QStringList problems;
-    const auto fault = [&](const QString& drawn, const QString& face, const QString& id, const QString& what) {
-        const QString where = sample + QLatin1Char(' ') + node + QLatin1Char(' ') + face;
-        if (isKnown(sample, node, drawn, id))
-            seen_ << where + QStringLiteral(": ") + what;
-        else
-            problems << where + QStringLiteral(": ") + what;
+    const auto fault = [&](const QString& face, const QString& what) {
+        problems << sample + QLatin1Char(' ') + node + QLatin1Char(' ') + face + QStringLiteral(": ") + what;
     };
 
     QSet<QString> treePages;
@@ -535,7 +503,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
                 what += QStringLiteral(" after 「%1」").arg(p.before);
             if (!p.after.isEmpty())
                 what += QStringLiteral(" before 「%1」").arg(p.after);
-            fault(face.drawn, name, p.id, what);
+            fault(name, what);
         }
 
         // The half of a pair without its floor or building carries no value.
@@ -545,7 +513,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
             for (const Placement& q : expected.placements)
                 places += count(q.before + q.text + q.after, sought);
             if (count(paper, sought) > places)
-                fault(face.drawn, name, p.id,
+                fault(name,
                     QStringLiteral("%1 「%2」 printed in the half of a floor or building not there").arg(p.id, p.text));
         }
 
@@ -568,7 +536,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
             for (const Placement& p : matched.found)
                 places -= count(p.text, v);
             if (printed > places)
-                fault(face.drawn, name, e.id,
+                fault(name,
                     QStringLiteral("「%1」 (%2) printed %3 times, the sheet has %4 places for it")
                         .arg(v, e.id)
                         .arg(printed)
@@ -588,7 +556,7 @@ void TestPaperValues::storedValuesOnTheirFaces()
             if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ComboBox
                     ? !v.isEmpty()
                     : markOf(store.value(c.name)) == Mark::On)
-                fault(QString(), page->name, c.name, QStringLiteral("%1 「%2」 on no face").arg(c.name, v));
+                fault(page->name, QStringLiteral("%1 「%2」 on no face").arg(c.name, v));
         }
     }
 
@@ -596,12 +564,6 @@ void TestPaperValues::storedValuesOnTheirFaces()
         qWarning("%s", qPrintable(p));
     qInfo("%d values sought on %d faces, %d of them ☑", placed, int(faces.size()), ticked);
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 values not as stored").arg(problems.size())));
-}
-
-void TestPaperValues::cleanupTestCase()
-{
-    for (const QString& s : std::as_const(seen_))
-        qInfo("known fault: %s", qPrintable(s));
 }
 
 QTEST_GUILESS_MAIN(TestPaperValues)
