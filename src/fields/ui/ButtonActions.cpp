@@ -112,6 +112,11 @@ void pickRootParty(const QPushButton* button, const ButtonRule& rule, const Fiel
 void addToMaster(const QPushButton* button, const ButtonRule& rule, const FieldContext& context)
 {
     QWidget* parent = window(button);
+    // A master that failed to load takes no record: say why before anything is typed.
+    if (const QString refusal = MasterWriteRefusal(); !refusal.isEmpty()) {
+        MessageBox::error(parent, QStringLiteral("マスターデータを保存できませんでした。\r\n") + refusal);
+        return;
+    }
     frmMasterEdit editor(parent, context.scroll);
     for (int i = 0; i < MasterRecord::FlagCount; ++i) {
         if (rule.flags & (1u << i))

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -909,6 +910,29 @@ private Q_SLOTS:
             qPrintable(messages_.first()));
         QCOMPARE(MasterTable().size(), 1);
         QCOMPARE(MasterTable().first(), everyone());
+    }
+
+    // A master that failed to load: the button says why before the editor
+    // opens, and the file stays as it is.
+    void addToMasterRefusedWhileMasterFailedToLoad()
+    {
+        const QString path = folders_->userCsv() + QStringLiteral("/MASTER.csv");
+        QVERIFY(test::writeBytes(path, QByteArray("\"\x81\"\r\n"))); // not code page 932
+        // The load state outlives the test: a master that loads puts it back.
+        const auto reload = qScopeGuard([&] {
+            test::writeBytes(path, QByteArray());
+            LoadMaster();
+        });
+        QVERIFY(!LoadMaster());
+        const QByteArray before = test::readBytes(path);
+        QVERIFY(show(QStringLiteral("Sub001_1")));
+        qobject_cast<QLineEdit*>(control(QStringLiteral("S001039")))->setText(QStringLiteral("大阪太郎"));
+        click(button(QStringLiteral("regS001038")), {});
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().startsWith(QStringLiteral("マスターデータを保存できませんでした。")),
+            qPrintable(messages_.first()));
+        QVERIFY2(messages_.first().contains(QStringLiteral("MASTER.csv")), qPrintable(messages_.first()));
+        QCOMPARE(test::readBytes(path), before);
     }
 
     // The picture button: the remembered folder, the path written, the folder
