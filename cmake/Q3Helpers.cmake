@@ -90,8 +90,12 @@ function(q3_add_tests)
         q3_target_defaults(${target})
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${prefix}/${base} COMMAND ${target})
+        # The leak check leaves threads' local storage unscanned (use_tls=0): GCC 12's
+        # checker crashes at exit reading the dynamic thread-local blocks of the
+        # print plugins. What only that storage holds is reported, never hidden;
+        # the system libraries that keep memory there are in .ci/lsan.supp.
         set_tests_properties(${prefix}/${base} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA3_DATA_DIR=${Q3_BUILD_DATA_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENDRA3_DATA_DIR=${Q3_BUILD_DATA_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/.ci/lsan.supp:use_tls=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             TIMEOUT 600)
     endforeach()
 endfunction()
