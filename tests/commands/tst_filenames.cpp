@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "commands/FileFilters.h"
 #include "commands/FileNames.h"
 
@@ -20,18 +21,6 @@ QStringList patternsOf(const QString& nameFilter)
     static const QRegularExpression re(QStringLiteral("^(.*)\\(([^()]*)\\)$"));
     const QRegularExpressionMatch m = re.match(nameFilter);
     return m.hasMatch() ? m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
-}
-
-// Runs what as the unprivileged user "nobody" when the test runs as root (who
-// may write anything); false when that cannot be done.
-template <typename What>
-bool asNobody(What what)
-{
-    constexpr uid_t nobody = 65534;
-    if (geteuid() != 0 || ::setegid(nobody) != 0 || ::seteuid(nobody) != 0)
-        return false;
-    what();
-    return ::seteuid(0) == 0 && ::setegid(0) == 0;
 }
 
 } // namespace
@@ -169,11 +158,12 @@ private Q_SLOTS:
 
         bool folderWritable = false;
         bool othersFileReadOnly = false;
-        if (!asNobody([&] {
-                folderWritable = WriteAccessOf(dir.path()).userMayWrite;
-                othersFileReadOnly = IsReadOnlyFile(mine);
-            }))
+        if (geteuid() != 0)
             QSKIP("another user's file needs a second user: run as root to switch to nobody");
+        QVERIFY(test::asUnprivileged([&] {
+            folderWritable = WriteAccessOf(dir.path()).userMayWrite;
+            othersFileReadOnly = IsReadOnlyFile(mine);
+        }));
         QVERIFY(folderWritable);
         QVERIFY(othersFileReadOnly);
     }

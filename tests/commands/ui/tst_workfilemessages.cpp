@@ -1,3 +1,4 @@
+#include "Unprivileged.h"
 #include "app/DocumentSet.h"
 #include "commands/ui/WorkFileMessages.h"
 #include "platform/SafeFile.h"
@@ -13,22 +14,28 @@
 #include <QTest>
 #include <QTimer>
 
-#include <unistd.h>
-
 using namespace q3;
 
 namespace {
 
-// Runs what as the unprivileged user "nobody" when the test runs as root (for
-// whom no folder is read-only), else as the user; false when that fails.
-template <typename What> bool asUser(What what)
+// A work file of n fields, long enough for its read to show its progress.
+bool writeLongFile(const QString& path, int n)
 {
-    constexpr uid_t nobody = 65534;
-    const bool root = geteuid() == 0;
-    if (root && (::setegid(nobody) != 0 || ::seteuid(nobody) != 0))
-        return false;
-    what();
-    return !root || (::seteuid(0) == 0 && ::setegid(0) == 0);
+    FieldValueStore values;
+    for (int i = 0; i < n; ++i)
+        values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
+    DocumentSet big;
+    big.replace(std::move(values), DocumentOptions(), QString());
+    return SerializeDocuments(nullptr, big, path);
+}
+
+// The open set a cancelled read must leave as it is: one changed field.
+void holdOneChangedField(DocumentSet& set, const DocumentOptions& options)
+{
+    FieldValueStore before;
+    before.set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
+    set.replace(before, options, QStringLiteral("/work/before.Q3W"));
+    set.setDirty(true);
 }
 
 } // namespace
@@ -124,7 +131,7 @@ private Q_SLOTS:
             path = folder + QStringLiteral("/工事.Q3W");
             bool saved = true;
             QString error;
-            QVERIFY2(asUser([&] {
+            QVERIFY2(test::asUnprivileged([&] {
                 saved = SerializeDocuments(nullptr, set, path);
                 SafeFile::write(path, "x", &error);
             }),
@@ -159,23 +166,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("long.Q3W"));
-        {
-            FieldValueStore values;
-            for (int i = 0; i < 200000; ++i)
-                values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
-            DocumentSet big;
-            big.replace(std::move(values), DocumentOptions(), QString());
-            QVERIFY(SerializeDocuments(nullptr, big, path));
-        }
+        QVERIFY(writeLongFile(path, 200000));
         QWidget window;
         window.show();
         DocumentSet set;
-        FieldValueStore before;
-        before.set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
         DocumentOptions options;
         options.OwnerCount = 2;
-        set.replace(before, options, QStringLiteral("/work/before.Q3W"));
-        set.setDirty(true);
+        holdOneChangedField(set, options);
 
         setReadProgressDelayForTests(0);
         QString label;
@@ -209,21 +206,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("long.Q3W"));
-        {
-            FieldValueStore values;
-            for (int i = 0; i < 100000; ++i)
-                values.set(QStringLiteral("F%1").arg(i), FieldValue::text(QStringLiteral("value")));
-            DocumentSet big;
-            big.replace(std::move(values), DocumentOptions(), QString());
-            QVERIFY(SerializeDocuments(nullptr, big, path));
-        }
+        QVERIFY(writeLongFile(path, 100000));
         QWidget window;
         window.show();
         DocumentSet set;
-        FieldValueStore before;
-        before.set(QStringLiteral("S000003"), FieldValue::text(QStringLiteral("前の工事")));
-        set.replace(before, DocumentOptions(), QStringLiteral("/work/before.Q3W"));
-        set.setDirty(true);
+        holdOneChangedField(set, DocumentOptions());
 
         setReadProgressDelayForTests(0);
         bool pressed = false;
