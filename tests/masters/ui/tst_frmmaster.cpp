@@ -458,13 +458,7 @@ private Q_SLOTS:
     // A master that failed to load takes no change: new, edit and delete say
     // why (the file and the reason) before anything is asked, and the file
     // stays as it is.
-    void masterThatFailedToLoadRefusesEveryChange_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("new") << QStringLiteral("btnNew");
-        QTest::newRow("edit") << QStringLiteral("btnEdit");
-        QTest::newRow("delete") << QStringLiteral("btnDelete");
-    }
+    void masterThatFailedToLoadRefusesEveryChange_data() { failedSaveIsReportedAndNotKept_data(); }
     void masterThatFailedToLoadRefusesEveryChange()
     {
         QFETCH(QString, action);
